@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Questions and messages that need the user. The window answers them with message boxes,
+// the command-line tool and the tests with fixed or scripted answers.
+class Prompts {
+public:
+    enum class Icon { None, Information, Warning, Critical };
+
+    virtual ~Prompts() = default;
+    virtual void message(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
+    // True for OK.
+    virtual bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
+    // True for Yes.
+    virtual bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
+};

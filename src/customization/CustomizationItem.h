@@ -1,0 +1,48 @@
+#pragma once
+
+#include "customization/CustomizationData.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class ItemPage { SoftControl = 0, Mechanical = 1, Interface = 2 };
+
+// Where an item stands on its page: a cell of the page grid, or of a group frame on the Interface page.
+enum class ItemGroup { None, ParallelIF, SerialIF };
+
+// One memory-switch item: the single source of its code, texts, entries, defaults, file key and ranges.
+struct CustomizationItem {
+    int code;
+    const char* messageName; // name in the range-check log line; empty for code 35
+    const char* label;       // caption as designed
+    const char* control;     // object name of its list
+    ItemPage page;
+    ItemGroup group;
+    int column; // 1-based cell in the page grid (or in the group frame)
+    int row;
+    int labelIndex; // element of the label array LblComment
+    QStringList entries;  // empty for the two numeric items, which fill their lists at start
+    qint32 defaultValue;  // VR-K740's default
+    const char* key;      // key in the command section; empty for code 35
+    qint32 acceptedMax;   // highest value accepted on reading a file and by the range check
+    qint32 fallback;      // stored by the range check for a value outside 0..acceptedMax
+    bool editable = false;
+
+    bool isList() const { return code != ItemCode::CutPosition && code != ItemCode::TwoWayPrint; }
+};
+
+const std::vector<CustomizationItem>& Catalogue();
+const CustomizationItem* FindItem(int code);
+
+// Factory defaults of the base model.
+void SetDefaultData(CustomizationData& data, int baseModel);
+qint32 DefaultValue(int code, int baseModel);
+
+// Entries of the numeric lists: index i is -35 + i for the cut position, i for the two-way adjustment.
+QStringList CutPositionEntries();
+QStringList TwoWayPrintEntries();
+
+// The range check after receiving: one log line per value out of range, then its fallback.
+class Log;
+void ConvertReceivedData(CustomizationData& data, Log& log);

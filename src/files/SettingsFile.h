@@ -1,0 +1,43 @@
+#pragma once
+
+#include "customization/CustomizationData.h"
+#include "customization/ItemControls.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+struct AppState;
+class OperationView;
+
+struct SettingLine {
+    QString key;   // trimmed, upper case
+    QString value; // trimmed, upper case
+};
+
+// A key line split into key and value; nothing for empty lines, section lines and anything else.
+std::optional<SettingLine> SplitSettingLine(const QString& line);
+
+// The item code a command key names when its value is accepted, else 0. Key and value are
+// trimmed and upper-cased; the prefix "CMD" is dropped.
+int ParseCommandKey(const QString& key, const QString& value);
+
+// One "Key=value" line with CR LF for every item whose control differs from its omission value.
+QString WriteCommandSection(const QString& prefix, const ItemControls& controls, OperationView* view = nullptr);
+
+// "dd.mmm.yyyy  hh:mm:ss" with English month abbreviations.
+QString HeaderDate(const QDateTime& when);
+
+// Applies the settings file of state.AppPath to the options, interface settings and items.
+// A missing, unreadable or foreign file changes nothing.
+void ReadIniFile(AppState& state);
+
+// Writes the settings file from the state and the item controls; baseModelIndex is the base model
+// list's selection and is stored into the options. The old file stays until the new one is complete.
+bool WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex,
+                  const QDateTime& now = QDateTime::currentDateTime());
+
+// Command data files, by full path. Loading changes only the items the file names.
+bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view = nullptr);
+bool SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view = nullptr,
+                     const QDateTime& now = QDateTime::currentDateTime());

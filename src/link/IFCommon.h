@@ -1,0 +1,74 @@
+#pragma once
+
+#include "link/InterfaceSettings.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct AppState;
+class Log;
+class Prompts;
+class RegisterIo;
+class Transport;
+
+// The one doorway to the printer: opens, sends to, receives from and closes the configured
+// interface, with the busy wait and its question, and drives the online lamp while a port is open.
+class IFCommon : public QObject {
+    Q_OBJECT
+public:
+    enum class Lamp { Hidden, Red, Green };
+    using RegisterIoFactory = std::function<std::unique_ptr<RegisterIo>(int lptPort)>;
+
+    IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent = nullptr);
+    ~IFCommon() override;
+
+    void OpenPort();
+    void SendHex(const QString& hexCommand);
+    void ReceiveHex();
+    void ClosePort();
+
+    // Returns whether the byte may be sent: waits while busy, asking every busy-timeout whether to go on.
+    bool WaitWhileBusy(const std::function<bool()>& busy);
+
+    // How long one byte may be held before the busy question comes (5 s in the window).
+    void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
+    // Where the parallel port's registers come from (ppdev unless a test or a simulation says otherwise).
+    void setRegisterIoFactory(RegisterIoFactory factory) { m_registerIoFactory = std::move(factory); }
+
+    AppState& state() { return m_state; }
+    Log& log() { return m_log; }
+    Prompts& prompts() { return m_prompts; }
+    Lamp lamp() const { return m_lamp; }
+
+signals:
+    void lampChanged(IFCommon::Lamp lamp);
+
+private:
+    void setLamp(Lamp lamp);
+    void onlineTick();
+
+    AppState& m_state;
+    Log& m_log;
+    Prompts& m_prompts;
+    QTimer m_online;  // TmrOnline
+    QTimer m_timeOut; // TmrTimeOut
+    Lamp m_lamp = Lamp::Hidden;
+    std::unique_ptr<Transport> m_transport;
+    RegisterIoFactory m_registerIoFactory;
+};
+
+// The bytes of a command held as hexadecimal text: pairs from the start, an odd last character ignored.
+QByteArray HexToBytes(const QString& hexCommand);
+QString BytesToHex(const QByteArray& bytes);
+// Each character's single-byte code as two upper-case hexadecimal digits.
+QString TextToHex(const QString& text);
+// Hexadecimal pairs of ASCII decimal digits to their number; 255 when a pair is no digit.
+int HexDigitsToNumber(const QString& hexText);
+
+// The interface summary of the main window, lines separated by CR LF.
+QString InterfaceInfoText(const InterfaceSettings& settings);
+// The value of the Interface item for the kind; nothing for the kinds that leave it unchanged.
+std::optional<int> InterfaceItemValue(int interfaceKind);

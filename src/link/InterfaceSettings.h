@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QtGlobal>
+
+enum InterfaceKindValue : quint8 {
+    Serial = 0,
+    Parallel = 1,
+    USB = 2,
+    LAN = 3,
+    WindowsDriver = 4,
+    VirtualParallel = 5,
+};
+
+// How the tool reaches the printer. The device bindings say which device file stands for a
+// port number; a port without a binding uses the system's usual name for it.
+struct InterfaceSettings {
+    quint8 InterfaceKind = Serial;
+    quint8 ComPort = 1;
+    qint16 ComBaud = 192; // hundreds of bit/s
+    quint8 ComParity = 0; // 0 none, 1 odd, 2 even
+    quint8 ComBitLength = 8;
+    quint8 ComStopBit = 1;
+    quint8 ComFlow = 0; // 0 DTR/DSR, 1 XON/XOFF
+    quint8 LptPort = 1;
+    qint16 LptNibbleTiming = 0;
+    qint16 LptStrobeLength = 0;
+    QMap<int, QString> ComDevices;
+    QMap<int, QString> LptDevices;
+
+    QString comDevice(int port) const;
+    QString lptDevice(int port) const;
+    bool operator==(const InterfaceSettings&) const = default;
+};

@@ -1,0 +1,28 @@
+#include "ScriptedPrompts.h"
+
+#include <QStringList>
+
+QStringList ScriptedPrompts::titles() const {
+    QStringList titles;
+    for (const Shown& s : m_shown)
+        titles << s.title;
+    return titles;
+}
+
+void ScriptedPrompts::message(const QString& title, const QString& text, Icon icon) {
+    m_shown.append({title, text, icon});
+}
+
+bool ScriptedPrompts::askOkCancel(const QString& title, const QString& text, Icon icon) {
+    m_shown.append({title, text, icon});
+    return nextAnswer();
+}
+
+bool ScriptedPrompts::askYesNo(const QString& title, const QString& text, Icon icon) {
+    m_shown.append({title, text, icon});
+    return nextAnswer();
+}
+
+bool ScriptedPrompts::nextAnswer() {
+    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+}

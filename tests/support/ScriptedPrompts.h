@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <QList>
+#include <QString>
+
+// Answers questions from a script and records every box, so no test waits on a modal box.
+// Without a scripted answer a question is answered with OK or Yes.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown {
+        QString title;
+        QString text;
+        Icon icon;
+    };
+
+    void setNextAnswers(const QList<bool>& answers) { m_answers = answers; }
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList titles() const;
+
+    void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) override;
+
+private:
+    bool nextAnswer();
+    QList<bool> m_answers;
+    QList<Shown> m_shown;
+};

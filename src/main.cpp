@@ -1,1 +1,22 @@
-int main() { return 0; }
+#include "app/Main.h"
+#include "app/MessageBoxPrompts.h"
+#include "app/UnixSignals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    MessageBoxPrompts prompts;
+    Main window(prompts);
+    prompts.setParent(&window);
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &Main::close);
+
+    const StartOptions options{QCoreApplication::arguments().mid(1), QDir::currentPath(), QFontDatabase::families(),
+                               true};
+    if (!window.Form_Load(options))
+        return 0;
+    return app.exec();
+}

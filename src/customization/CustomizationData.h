@@ -11,6 +11,8 @@ enum BaseModelKind : quint8 { VRK740 = 0, VRK741 = 1, VRK743 = 2 };
 
 namespace ItemCode {
 constexpr int CommandType = 5;
+constexpr int CodePage = 16;
+constexpr int Buzzer = 18;
 constexpr int AutoCutter = 20;
 constexpr int TakeUpDevice = 22;
 constexpr int CutPosition = 24;

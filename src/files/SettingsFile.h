@@ -11,8 +11,9 @@ struct AppState;
 class OperationView;
 
 struct SettingLine {
-    QString key;   // trimmed, upper case
-    QString value; // trimmed, upper case
+    QString key;      // trimmed, upper case
+    QString value;    // trimmed, upper case
+    QString rawValue; // trimmed, letter case kept (device paths)
 };
 
 // A key line split into key and value; nothing for empty lines, section lines and anything else.

@@ -33,3 +33,17 @@ struct InterfaceSettings {
     QString lptDevice(int port) const;
     bool operator==(const InterfaceSettings&) const = default;
 };
+
+// The I/O base address that belongs to a parallel port number; any other number keeps the current one.
+constexpr quint16 LptBaseAddressOf(int lptPort, quint16 current) {
+    switch (lptPort) {
+    case 1:
+        return 0x378;
+    case 2:
+        return 0x278;
+    case 3:
+        return 0x3BC;
+    default:
+        return current;
+    }
+}

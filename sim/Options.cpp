@@ -1,0 +1,132 @@
+#include "Options.h"
+
+#include <charconv>
+#include <fstream>
+#include <string_view>
+
+namespace sim {
+
+const char UsageText[] = R"(Usage: vrk740-sim [options]
+Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output is the slave path.
+
+  --link PATH             also make PATH a symbolic link to the slave (removed on exit)
+  --transcript FILE       write one line per received command to FILE
+  --items FILE            start values instead of the factory settings, "code=value" lines
+  --id HEX                answer the printer ID request with this byte (default 59)
+  --long-reply            answer the printer ID request with one more byte 00
+  --silent                never answer
+  --bad-reply CODES       answer Read item for these codes (comma list) with 5F 00
+  --nondigit-reply CODES  answer Read item for these codes with 5F 2D 31 00
+  --busy-after N          after N bytes received, hold the line for a while (once)
+  --busy-seconds S        how long --busy-after holds the line (default 1)
+  --vanish-after N        after N bytes received, exit at once without answering, as if unplugged
+  --help                  show this text
+Ends cleanly on SIGTERM, SIGINT or SIGHUP.
+)";
+
+namespace {
+
+template <typename Number>
+bool parseWhole(std::string_view text, Number& value, int base = 10) {
+    if (text.empty())
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSeconds(std::string_view text, double& value) {
+    if (text.empty())
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseCodes(std::string_view text, std::set<int>& codes) {
+    while (true) {
+        const std::size_t comma = text.find(',');
+        int code = 0;
+        if (!parseWhole(text.substr(0, comma), code))
+            return false;
+        codes.insert(code);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        if (name == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--silent") {
+            options.behaviour.silent = true;
+            continue;
+        }
+        if (name == "--long-reply") {
+            options.behaviour.longIdReply = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return "unknown option or missing value: " + std::string(name);
+        const std::string_view value = argv[++i];
+        bool good = true;
+        if (name == "--link") {
+            options.linkPath = value;
+        } else if (name == "--transcript") {
+            options.transcriptPath = value;
+        } else if (name == "--items") {
+            options.itemsPath = value;
+        } else if (name == "--id") {
+            good = value.size() <= 2 && parseWhole(value, options.behaviour.idByte, 16);
+        } else if (name == "--bad-reply") {
+            good = parseCodes(value, options.behaviour.badReplyCodes);
+        } else if (name == "--nondigit-reply") {
+            good = parseCodes(value, options.behaviour.nondigitReplyCodes);
+        } else if (name == "--busy-after") {
+            std::uint64_t count = 0;
+            good = parseWhole(value, count);
+            options.busyAfter = count;
+        } else if (name == "--busy-seconds") {
+            good = parseSeconds(value, options.busySeconds) && options.busySeconds >= 0 && options.busySeconds <= 3600;
+        } else if (name == "--vanish-after") {
+            std::uint64_t count = 0;
+            good = parseWhole(value, count);
+            options.vanishAfter = count;
+        } else {
+            return "unknown option: " + std::string(name);
+        }
+        if (!good)
+            return "bad value for " + std::string(name) + ": " + std::string(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> loadItems(const std::string& path, PrinterModel& model) {
+    std::ifstream file(path);
+    if (!file)
+        return "cannot read " + path;
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::size_t equals = line.find('=');
+        int code = 0;
+        long long value = 0;
+        const std::string_view text = line;
+        if (equals == std::string::npos || !parseWhole(text.substr(0, equals), code) ||
+            !parseWhole(text.substr(equals + 1), value) || !model.setItem(code, value))
+            return path + ":" + std::to_string(number) + ": expected code=value for a known item code";
+    }
+    return std::nullopt;
+}
+
+} // namespace sim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PrinterModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sim {
+
+struct Options {
+    Behaviour behaviour;
+    std::string linkPath;       // symbolic link to the slave, empty for none
+    std::string transcriptPath; // one line per command, empty for none
+    std::string itemsPath;      // start values, "code=value" lines, empty for the factory settings
+    std::optional<std::uint64_t> busyAfter;
+    double busySeconds = 1.0;
+    std::optional<std::uint64_t> vanishAfter;
+    bool help = false;
+};
+
+extern const char UsageText[];
+
+// Fills `options` from the command line; returns what is wrong with it, or nothing.
+std::optional<std::string> parseOptions(int argc, char** argv, Options& options);
+
+// Reads "code=value" lines (blank lines and lines starting with # skipped) into the printer's memory.
+std::optional<std::string> loadItems(const std::string& path, PrinterModel& model);
+
+} // namespace sim

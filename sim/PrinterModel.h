@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CommandParser.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace sim {
+
+// Ways a real printer misbehaves; the default is a well-behaved VR-K740.
+struct Behaviour {
+    std::uint8_t idByte = 0x59;
+    bool silent = false;              // never answers anything
+    bool longIdReply = false;         // one byte 00 after the ID byte
+    std::set<int> badReplyCodes;      // Read item answered 5F 00: no digits
+    std::set<int> nondigitReplyCodes; // Read item answered 5F 2D 31 00: framed, with a non-digit
+};
+
+// The printer's customization memory and its answers.
+// Set item takes effect only at End customization, so a run that stops before End leaves the memory as it was,
+// and a new Begin drops what an unfinished run had set. Set item outside Begin/End is ignored. Read item is
+// answered at any time, from the memory (not from sets still waiting for End).
+class PrinterModel {
+public:
+    explicit PrinterModel(Behaviour behaviour);
+
+    // The reply to one command; empty when the printer stays quiet.
+    std::vector<std::uint8_t> handle(const Command& command);
+
+    // Writes the memory directly (start values); false for a code the printer does not have.
+    bool setItem(int code, long long value);
+    std::optional<long long> item(int code) const;
+
+private:
+    void setFromData(const std::vector<std::uint8_t>& data);
+    std::vector<std::uint8_t> readReply(const std::vector<std::uint8_t>& data) const;
+
+    Behaviour m_behaviour;
+    std::map<int, long long> m_items;
+    std::map<int, long long> m_pending;
+    bool m_customizing = false;
+};
+
+} // namespace sim

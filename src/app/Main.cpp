@@ -1,0 +1,514 @@
+#include "app/Main.h"
+
+#include "app/DlgTitle.h"
+#include "app/Header.h"
+#include "app/Language.h"
+#include "app/LedIndicator.h"
+#include "app/ProgramIcon.h"
+#include "app/Prompts.h"
+#include "customization/CustomizationItem.h"
+#include "customization/ItemPages.h"
+#include "files/DlgIF.h"
+#include "files/SettingsFile.h"
+#include "link/LPTCont.h"
+#include "printer/Receiving.h"
+#include "printer/Registration.h"
+#include "printer/TestPrinting.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLockFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+namespace {
+
+QFont sizedFont(const QFont& base, double points, bool bold = false, bool italic = false) {
+    QFont font = base;
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QString trueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+Main::Main(Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), m_prompts(prompts), m_endProcess([] { QCoreApplication::exit(0); }) {
+    m_port = std::make_unique<IFCommon>(m_state, m_log, m_prompts);
+    buildWindow();
+    buildMenus();
+
+    connect(&m_log, &Log::started, this, [this](const QString& line) { m_txtLog->setPlainText(line.chopped(2)); });
+    connect(&m_log, &Log::appended, this, [this](const QString& line) {
+        m_txtLog->appendPlainText(line.chopped(2));
+        m_txtLog->moveCursor(QTextCursor::End);
+        m_txtLog->ensureCursorVisible();
+    });
+    connect(m_port.get(), &IFCommon::lampChanged, this, [this](IFCommon::Lamp lamp) {
+        m_ledOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
+        m_ledOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    });
+}
+
+Main::~Main() = default;
+
+void Main::buildWindow() {
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Customization for VR-K740"));
+    setWindowIcon(QIcon(ProgramIcon()));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(12);
+    setFont(font);
+
+    auto* central = new QWidget(this);
+    central->setFixedSize(641, 403);
+    setCentralWidget(central);
+
+    m_lblItems = new QLabel(QStringLiteral("Items"), central);
+    m_lblItems->setObjectName(QStringLiteral("LblComment_0"));
+    m_lblItems->setGeometry(16, 16, 57, 25);
+    m_lblItems->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblItems->setFont(sizedFont(font, 14.25));
+    m_lblItems->setToolTip(QStringLiteral("Items"));
+
+    m_cboItems = new QComboBox(central);
+    m_cboItems->setObjectName(QStringLiteral("CboItems"));
+    m_cboItems->setGeometry(88, 8, 177, 29);
+    m_cboItems->setFont(sizedFont(font, 14.25));
+    m_cboItems->addItems({QStringLiteral(" Soft-Control SW"), QStringLiteral(" Mechanical SW"),
+                          QStringLiteral(" Interface SW")});
+    m_cboItems->setAccessibleName(QStringLiteral("Items"));
+    m_lblItems->setBuddy(m_cboItems);
+    connect(m_cboItems, &QComboBox::currentIndexChanged, this, &Main::CboItems_Click);
+
+    m_pages = new ItemPages(central);
+    connect(m_pages->list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this,
+            &Main::CboCommandType_Click);
+
+    m_txtLog = new QPlainTextEdit(central);
+    m_txtLog->setObjectName(QStringLiteral("TxtLog"));
+    m_txtLog->setGeometry(8, 320, 449, 73);
+    m_txtLog->setReadOnly(true);
+    m_txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtLog->setFont(sizedFont(font, 9));
+    m_txtLog->setToolTip(QStringLiteral("Log Data"));
+    m_txtLog->setAccessibleName(QStringLiteral("Log Data"));
+
+    auto makeButton = [&](const char* name, const QString& caption, QRect geometry) {
+        auto* button = new QPushButton(caption, central);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(geometry);
+        button->setFont(sizedFont(font, 15.75));
+        button->setToolTip(caption);
+        return button;
+    };
+    m_cmdClearData = makeButton("CmdClearData", QStringLiteral("Clear Data"), {472, 40, 153, 49});
+    connect(m_cmdClearData, &QPushButton::clicked, this, &Main::CmdClearData_Click);
+
+    m_cboBaseModel = new QComboBox(central);
+    m_cboBaseModel->setObjectName(QStringLiteral("CboBaseModel"));
+    m_cboBaseModel->setGeometry(488, 96, 137, 27);
+    m_cboBaseModel->addItems({QStringLiteral(" based VR-K740"), QStringLiteral(" based VR-K741"),
+                              QStringLiteral(" based VR-K743")});
+    m_cboBaseModel->setAccessibleName(QStringLiteral("Base model"));
+
+    m_cmdRecData = makeButton("CmdRecData", QStringLiteral("Receive Data"), {472, 136, 153, 49});
+    connect(m_cmdRecData, &QPushButton::clicked, this, &Main::CmdRecData_Click);
+    m_cmdReg = makeButton("CmdReg", QStringLiteral("Register"), {472, 200, 153, 49});
+    connect(m_cmdReg, &QPushButton::clicked, this, &Main::CmdReg_Click);
+
+    m_lblProgress = new QLabel(QStringLiteral("Now Registering"), central);
+    m_lblProgress->setObjectName(QStringLiteral("LblProgress"));
+    m_lblProgress->setGeometry(464, 264, 169, 25);
+    m_lblProgress->setAlignment(Qt::AlignCenter);
+    m_lblProgress->setFont(sizedFont(font, 14.25, true, true));
+    QPalette red = m_lblProgress->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_lblProgress->setPalette(red);
+    m_lblProgress->hide();
+
+    m_ledOnline = new LedIndicator(central);
+    m_ledOnline->setObjectName(QStringLiteral("LEDOnline"));
+    m_ledOnline->setGeometry(472, 296, 17, 17);
+    m_ledOnline->setAccessibleName(QStringLiteral("Online"));
+    m_ledOnline->hide();
+
+    m_prBar = new QProgressBar(central);
+    m_prBar->setObjectName(QStringLiteral("PrBar"));
+    m_prBar->setGeometry(496, 296, 137, 17);
+    m_prBar->setRange(0, 50);
+    m_prBar->setTextVisible(false);
+    m_prBar->hide();
+
+    m_lblIFInfo = new QLabel(central);
+    m_lblIFInfo->setObjectName(QStringLiteral("LblIFInfo"));
+    m_lblIFInfo->setGeometry(472, 320, 161, 73);
+    m_lblIFInfo->setAlignment(Qt::AlignCenter);
+    m_lblIFInfo->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_lblIFInfo->setAutoFillBackground(true);
+    QPalette white = m_lblIFInfo->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_lblIFInfo->setPalette(white);
+    m_lblIFInfo->setFont(sizedFont(font, 9.75));
+    m_lblIFInfo->setToolTip(QStringLiteral("Interface Info."));
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Main::buildMenus() {
+    auto addMenu = [this](const char* name, const QString& caption) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto addAction = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+
+    QMenu* file = addMenu("MnuFile", QStringLiteral("&File"));
+    addAction(file, "MnuFileOpen", QStringLiteral("&Open ..."), [this] { notAvailableYet(QStringLiteral("Open")); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    addAction(file, "MnuFileSaveNew", QStringLiteral("Save &as ..."),
+              [this] { notAvailableYet(QStringLiteral("Save as")); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    file->addSeparator();
+    addAction(file, "MnuFileExit", QStringLiteral("E&xit"), &Main::MnuFileExit_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+
+    QMenu* set = addMenu("MnuSet", QStringLiteral("&Set"));
+    addAction(set, "MnuSetInterface", QStringLiteral("&Interface ..."), &Main::MnuSetInterface_Click);
+    set->addSeparator();
+    addAction(set, "MnuSetNVBI", QStringLiteral("&NV Bit image ..."),
+              [this] { notAvailableYet(QStringLiteral("NV Bit image")); });
+    set->addSeparator();
+    addAction(set, "MnuSetPrnID", QStringLiteral("&Check PrinterID"), &Main::MnuSetPrnID_Click)->setCheckable(true);
+    QAction* beforeReg =
+        addAction(set, "MnuSetBeforeRegMsg", QStringLiteral("&Message before Reg."), &Main::MnuSetBeforeRegMsg_Click);
+    beforeReg->setCheckable(true);
+    beforeReg->setChecked(true);
+    addAction(set, "MnuSetAutoReg", QStringLiteral("&Auto registration after loading data"), &Main::MnuSetAutoReg_Click)
+        ->setCheckable(true);
+
+    m_mnuTest = addMenu("MnuTest", QStringLiteral("&Test"));
+    for (int i = 0; i < 7; ++i) {
+        const Caption& caption = MenuCaptions().at(size_t(11 + i));
+        QAction* a = m_mnuTest->addAction(CaptionText(caption, false));
+        a->setObjectName(QString::fromLatin1(caption.name));
+        connect(a, &QAction::triggered, this, [this, i] { MnuTestPrn_Click(i); });
+        m_mnuTestPrn.append(a);
+    }
+
+    QMenu* view = addMenu("MnuView", QStringLiteral("&View"));
+    addAction(view, "MnuViewJapanese", QStringLiteral("&Japanese"), &Main::MnuViewJapanese_Click);
+    addAction(view, "MnuViewEnglish", QStringLiteral("&English"), &Main::MnuViewEnglish_Click);
+
+    QMenu* help = addMenu("MnuHelp", QStringLiteral("&Help"));
+    addAction(help, "MnuHelpVersion", QStringLiteral("&Version Info. ..."), &Main::MnuHelpVersion_Click);
+}
+
+QAction* Main::action(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+bool Main::Form_Load(const StartOptions& options) {
+    m_state.Initializing = true;
+    if (options.singleInstance) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QDir().mkpath(folder);
+        m_instanceLock = std::make_unique<QLockFile>(folder + QStringLiteral("/vrk740-customizer.lock"));
+        if (!m_instanceLock->tryLock(0)) {
+            Form_Unload();
+            return false;
+        }
+    }
+    m_state.AppPath = options.workingFolder;
+    m_state.SpecialMode = options.arguments == QStringList{QStringLiteral("-Admin")};
+    m_cboBaseModel->setCurrentIndex(0);
+    InitProgram(options.fontFamilies);
+    setWindowTitle(windowTitle() + QStringLiteral("   Version ") + Version::text());
+
+    DlgTitle title(m_state, [this] { readIniFile(); }, this);
+    title.exec();
+    QCoreApplication::processEvents();
+
+    if (m_state.JapaneseFontKind == 0) {
+        action("MnuViewJapanese")->setEnabled(false);
+        action("MnuViewEnglish")->setVisible(false);
+        m_state.options.Japanese = false;
+    } else if (m_state.options.Japanese) {
+        MnuViewJapanese_Click();
+    }
+    showCustomizationData();
+    ShowInterfaceInfo();
+    show();
+    m_cboItems->setCurrentIndex(0);
+    CboItems_Click(0);
+    m_lblProgress->hide();
+    m_ledOnline->hide();
+    m_cboBaseModel->setCurrentIndex(m_state.options.BaseModel);
+    m_log.WriteLog(QStringLiteral("End of Initialization"));
+
+    if (m_state.SystemError != 0) {
+        m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
+                          QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software."));
+        Form_Unload();
+        return false;
+    }
+    m_state.Initializing = false;
+    return true;
+}
+
+void Main::InitProgram(const QStringList& fontFamilies) {
+    m_log.start();
+    StartPortIo(m_log);
+    if (m_state.SpecialMode)
+        m_log.WriteLog(QStringLiteral("(Special Mode)"));
+    else
+        m_pages->list(ItemCode::TwoWayPrint)->setEnabled(false);
+    m_log.WriteLog(QStringLiteral("Initializing Program..."));
+
+    m_state.options.Japanese = false;
+    m_state.interface = InterfaceSettings();
+    m_state.options.BaseModel = 0;
+    m_pages->fillNumericLists();
+    m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
+    SetDefaultData(m_state.customization, m_state.options.BaseModel);
+
+    m_state.JapaneseFontKind = quint8(DetectJapaneseFont(fontFamilies, font().family(), m_log));
+    m_state.EnglishFontName = font().family();
+    m_state.SelectedFontName = m_state.EnglishFontName;
+    action(m_state.options.Japanese ? "MnuViewJapanese" : "MnuViewEnglish")->setVisible(false);
+
+    m_state.port = PortFlags();
+    m_state.CommandFileName.clear();
+    m_log.WriteLog(QStringLiteral("Selected Font >> ") + m_state.SelectedFontName);
+}
+
+void Main::readIniFile() {
+    ReadIniFile(m_state);
+    setCheck(action("MnuSetPrnID"), m_state.options.CheckPrinterID);
+    setCheck(action("MnuSetBeforeRegMsg"), m_state.options.BeforeRegMsg);
+}
+
+void Main::setCheck(QAction* a, bool checked) {
+    a->setChecked(checked);
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void Main::Form_Unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    SetBusy(true);
+    if (!m_state.Initializing) {
+        WriteIniFile(m_state, m_pages->controls(), m_cboBaseModel->currentIndex());
+        WaitMs(200);
+    }
+    SetBusy(false);
+    m_endProcess();
+}
+
+void Main::notAvailableYet(const QString& what) {
+    m_log.WriteLog(what + QStringLiteral(" is not available yet."));
+}
+
+// ---- OperationView
+
+void Main::SetBusy(bool busy) {
+    if (busy && isEnabled())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!busy && !isEnabled())
+        QApplication::restoreOverrideCursor();
+    setEnabled(!busy);
+}
+
+void Main::showProgressLabel(const QString& text) {
+    m_lblProgress->setText(text);
+    m_lblProgress->show();
+}
+
+void Main::hideProgressLabel() {
+    m_lblProgress->hide();
+}
+
+void Main::setProgressValue(int value) {
+    // A value above the maximum shows the bar full.
+    m_prBar->setValue(qMin(value, m_prBar->maximum()));
+}
+
+void Main::setProgressMaximum(int maximum) {
+    m_prBar->setMaximum(maximum);
+}
+
+int Main::progressMaximum() const {
+    return m_prBar->maximum();
+}
+
+void Main::setProgressVisible(bool visible) {
+    m_prBar->setVisible(visible);
+}
+
+void Main::setTestMenuEnabled(bool enabled) {
+    m_mnuTest->setEnabled(enabled);
+}
+
+void Main::showCustomizationData() {
+    m_log.WriteLog(QStringLiteral("View Command Setting data."));
+    m_pages->show(ShowCustomizationData(m_state.customization));
+    // Setting the command type from code counts as choosing it, also when the entry did not change.
+    CboCommandType_Click();
+}
+
+// ---- Handlers
+
+void Main::CboItems_Click(int index) {
+    m_pages->selectPage(index);
+}
+
+void Main::CboCommandType_Click() {
+    m_mnuTestPrn[0]->setEnabled(m_pages->list(ItemCode::CommandType)->currentIndex() == 0);
+    m_mnuTest->setEnabled(true);
+}
+
+void Main::CmdClearData_Click() {
+    m_log.WriteLog(QStringLiteral("Clear Customization Data to Default value"));
+    m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
+    SetDefaultData(m_state.customization, m_state.options.BaseModel);
+    showCustomizationData();
+}
+
+void Main::CmdReg_Click() {
+    CollectCustomizationData(m_pages->controls(), m_state.customization);
+    Register(*m_port, *this);
+}
+
+void Main::CmdRecData_Click() {
+    Receive(*m_port, *this);
+}
+
+void Main::MnuTestPrn_Click(int index) {
+    TestPrint(*m_port, *this, index, m_pages->list(ItemCode::CommandType)->currentIndex());
+}
+
+void Main::MnuSetInterface_Click() {
+    setEnabled(false);
+    m_log.WriteLog(QStringLiteral("Start Interface Setting"));
+    DlgIF dialog(m_state, this);
+    dialog.exec();
+    ShowInterfaceInfo();
+    m_log.WriteLog(QStringLiteral("End Interface Setting"));
+    setEnabled(true);
+}
+
+void Main::ShowInterfaceInfo() {
+    const InterfaceSettings& s = m_state.interface;
+    m_lblIFInfo->setText(InterfaceInfoText(s));
+    m_cmdRecData->setEnabled(s.InterfaceKind == Serial || s.InterfaceKind == Parallel);
+    if (const std::optional<int> item = InterfaceItemValue(s.InterfaceKind))
+        m_state.customization[ItemCode::Interface] = *item;
+    m_pages->list(ItemCode::Interface)->setCurrentIndex(m_state.customization[ItemCode::Interface]);
+}
+
+void Main::MnuSetPrnID_Click() {
+    m_state.options.CheckPrinterID = action("MnuSetPrnID")->isChecked();
+    m_log.WriteLog(m_state.options.CheckPrinterID ? QStringLiteral("Printer ID check >> valid")
+                                                  : QStringLiteral("Printer ID check >> invalid"));
+}
+
+void Main::MnuSetBeforeRegMsg_Click() {
+    m_state.options.BeforeRegMsg = action("MnuSetBeforeRegMsg")->isChecked();
+    m_log.WriteLog(QStringLiteral("Message before reg. >> ") + trueFalse(m_state.options.BeforeRegMsg));
+}
+
+void Main::MnuSetAutoReg_Click() {
+    m_state.options.AutoRegistration = action("MnuSetAutoReg")->isChecked();
+    m_log.WriteLog(QStringLiteral("Auto Registration >> ") + trueFalse(m_state.options.AutoRegistration));
+}
+
+void Main::applyCaptions(bool japanese) {
+    for (const Caption& caption : MenuCaptions()) {
+        const QString name = QString::fromLatin1(caption.name);
+        if (auto* menu = findChild<QMenu*>(name))
+            menu->setTitle(CaptionText(caption, japanese));
+        else if (QAction* a = findChild<QAction*>(name))
+            a->setText(CaptionText(caption, japanese));
+    }
+    for (const Caption& caption : ControlCaptions()) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(caption.name));
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            button->setText(CaptionText(caption, japanese));
+        else if (auto* frame = qobject_cast<QGroupBox*>(w))
+            frame->setTitle(CaptionText(caption, japanese));
+    }
+    for (const Caption& caption : LabelCaptions())
+        findChild<QLabel*>(QString::fromLatin1(caption.name))->setText(CaptionText(caption, japanese));
+}
+
+void Main::applyCaptionFont(const QString& labelFont, const QString& controlFont) {
+    for (const Caption& caption : LabelCaptions()) {
+        QLabel* label = findChild<QLabel*>(QString::fromLatin1(caption.name));
+        QFont f = label->font();
+        f.setFamily(labelFont);
+        label->setFont(f);
+    }
+    for (const Caption& caption : ControlCaptions()) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(caption.name));
+        QFont f = w->font();
+        f.setFamily(controlFont);
+        w->setFont(f);
+    }
+}
+
+void Main::MnuViewJapanese_Click() {
+    m_log.WriteLog(QStringLiteral("Change menu to Japanese"));
+    action("MnuViewEnglish")->setVisible(true);
+    action("MnuViewJapanese")->setVisible(false);
+    // Qt draws every script from Unicode, so there is no character set to switch.
+    m_state.SelectedFontName = m_state.JapaneseFontKind == 0 ? m_state.EnglishFontName
+                                                              : JapaneseFontName(m_state.JapaneseFontKind);
+    applyCaptionFont(m_state.SelectedFontName, m_state.SelectedFontName);
+    applyCaptions(true);
+    m_state.options.Japanese = true;
+}
+
+void Main::MnuViewEnglish_Click() {
+    m_log.WriteLog(QStringLiteral("Change menu to English"));
+    action("MnuViewJapanese")->setVisible(true);
+    action("MnuViewEnglish")->setVisible(false);
+    m_state.SelectedFontName = m_state.EnglishFontName;
+    applyCaptionFont(m_state.EnglishFontName, m_state.SelectedFontName);
+    applyCaptions(false);
+    m_state.options.Japanese = false;
+}
+
+void Main::MnuHelpVersion_Click() {
+    m_log.WriteLog(QStringLiteral("View of Version Info."));
+    DlgTitle title(m_state, [] {}, this);
+    title.exec();
+}
+
+void Main::MnuFileExit_Click() {
+    close();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Log.h"
+#include "app/OperationView.h"
+#include "link/IFCommon.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class ItemPages;
+class LedIndicator;
+class Prompts;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLockFile;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+// How the program was started.
+struct StartOptions {
+    QStringList arguments;    // the command line without the program name
+    QString workingFolder;    // becomes AppPath
+    QStringList fontFamilies; // installed font families, in the order the system lists them
+    bool singleInstance = true;
+};
+
+// The main window: owns the program's state, the log and the port layer.
+class Main : public QMainWindow, public OperationView {
+    Q_OBJECT
+public:
+    explicit Main(Prompts& prompts, QWidget* parent = nullptr);
+    ~Main() override;
+
+    // The start-up sequence; false when the program must end (second instance, system error).
+    bool Form_Load(const StartOptions& options);
+
+    AppState& state() { return m_state; }
+    IFCommon& port() { return *m_port; }
+    Log& log() { return m_log; }
+    ItemPages& pages() { return *m_pages; }
+    // What happens once the shut-down is done (ends the event loop unless a test says otherwise).
+    void setEndProcess(std::function<void()> endProcess) { m_endProcess = std::move(endProcess); }
+
+    // OperationView
+    void SetBusy(bool busy) override;
+    void showProgressLabel(const QString& text) override;
+    void hideProgressLabel() override;
+    void setProgressValue(int value) override;
+    void setProgressMaximum(int maximum) override;
+    int progressMaximum() const override;
+    void setProgressVisible(bool visible) override;
+    void setTestMenuEnabled(bool enabled) override;
+    void showCustomizationData() override;
+
+    // Event handlers, named after their control and event.
+    void CboItems_Click(int index);
+    void CboCommandType_Click();
+    void CmdClearData_Click();
+    void CmdReg_Click();
+    void CmdRecData_Click();
+    void MnuTestPrn_Click(int index);
+    void MnuSetInterface_Click();
+    void MnuSetPrnID_Click();
+    void MnuSetBeforeRegMsg_Click();
+    void MnuSetAutoReg_Click();
+    void MnuViewJapanese_Click();
+    void MnuViewEnglish_Click();
+    void MnuHelpVersion_Click();
+    void MnuFileExit_Click();
+    void ShowInterfaceInfo();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void InitProgram(const QStringList& fontFamilies);
+    void Form_Unload();
+    void readIniFile();
+    void notAvailableYet(const QString& what);
+    void applyCaptions(bool japanese);
+    void applyCaptionFont(const QString& labelFont, const QString& controlFont);
+    void setCheck(QAction* action, bool checked);
+    QAction* action(const char* name) const;
+
+    Prompts& m_prompts;
+    AppState m_state;
+    Log m_log;
+    std::unique_ptr<IFCommon> m_port;
+    std::unique_ptr<QLockFile> m_instanceLock;
+    std::function<void()> m_endProcess;
+    bool m_unloaded = false;
+
+    QLabel* m_lblItems = nullptr;
+    QComboBox* m_cboItems = nullptr;
+    ItemPages* m_pages = nullptr;
+    QPlainTextEdit* m_txtLog = nullptr;
+    QPushButton* m_cmdClearData = nullptr;
+    QComboBox* m_cboBaseModel = nullptr;
+    QPushButton* m_cmdRecData = nullptr;
+    QPushButton* m_cmdReg = nullptr;
+    QLabel* m_lblProgress = nullptr;
+    LedIndicator* m_ledOnline = nullptr;
+    QProgressBar* m_prBar = nullptr;
+    QLabel* m_lblIFInfo = nullptr;
+    QMenu* m_mnuTest = nullptr;
+    QList<QAction*> m_mnuTestPrn;
+};

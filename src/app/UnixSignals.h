@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+// Turns SIGTERM and SIGINT into a Qt signal on the event loop, so they end the program through
+// the same shut-down as Exit.
+class UnixSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit UnixSignals(QObject* parent = nullptr);
+
+signals:
+    void terminationRequested();
+};

@@ -1,0 +1,398 @@
+#include "files/SettingsFile.h"
+
+#include "app/AppState.h"
+#include "app/Header.h"
+#include "app/NumberText.h"
+#include "app/OperationView.h"
+#include "customization/CustomizationItem.h"
+#include "files/FilePaths.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Tag = QStringLiteral("VRK740TL");
+
+// Only blanks are trimmed; a tab is part of the text.
+QString trimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Lines ended by CR, CR LF or LF, so that files edited on any system read the same.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& device) : m_device(device) {}
+
+    bool atEnd() const { return m_device.atEnd(); }
+
+    // Nothing at the end of the file or when reading fails.
+    std::optional<QString> next() {
+        char c = 0;
+        if (!m_device.getChar(&c))
+            return std::nullopt;
+        QByteArray line;
+        for (;;) {
+            if (c == '\n')
+                break;
+            if (c == '\r') {
+                char following = 0;
+                if (m_device.getChar(&following) && following != '\n')
+                    m_device.ungetChar(following);
+                break;
+            }
+            line.append(c);
+            if (!m_device.getChar(&c))
+                break;
+        }
+        return QString::fromUtf8(line);
+    }
+
+private:
+    QIODevice& m_device;
+};
+
+// Only the tag counts; the date after it is for people.
+bool headerMatches(LineReader& reader) {
+    const std::optional<QString> first = reader.next();
+    return first && (*first + QStringLiteral("        ")).left(8).toUpper() == Tag;
+}
+
+bool isDecimalOf(const QString& value, int lowest, int highest) {
+    for (int n = lowest; n <= highest; ++n)
+        if (value == QString::number(n))
+            return true;
+    return false;
+}
+
+// What an item's control stands for, or nothing when a list has no selection.
+std::optional<qint32> controlValue(const CustomizationItem& item, const ItemControls& controls) {
+    if (item.code == ItemCode::CutPosition) {
+        double v = RoundHalfEven(LeadingNumber(NumericListValueText(controls.cutPositionText)));
+        if (v < -999 || v > 999)
+            v = 0;
+        // The printer takes the 16-bit two's complement of a negative adjustment.
+        return v < 0 ? 65536 + qint32(v) : qint32(v);
+    }
+    if (item.code == ItemCode::TwoWayPrint) {
+        const double v = RoundHalfEven(LeadingNumber(NumericListValueText(controls.twoWayPrintText)));
+        return v < 0 || v > 65535 ? 0 : qint32(v);
+    }
+    const int index = controls.index[item.code];
+    if (index < 0)
+        return std::nullopt;
+    return index;
+}
+
+// A delay count of the parallel port: the value rounded up to the next step from one below it.
+// Nothing when the number does not fit the 16-bit field; the line is then dropped.
+std::optional<qint16> delayCount(const QString& value, int step, int highest) {
+    const double n = RoundHalfEven(LeadingNumber(value));
+    if (!(n >= -32768 && n <= 32766))
+        return std::nullopt;
+    const int t = (int(n) + 1) / step * step;
+    return qint16(t < 0 || t > highest ? 0 : t);
+}
+
+// The port number of a device binding key such as COM3DEVICE, or nothing.
+std::optional<int> devicePort(const QString& key, QLatin1String kind, int highestPort) {
+    const QLatin1String suffix("DEVICE");
+    if (key.size() != kind.size() + 1 + suffix.size() || !key.startsWith(kind) || !key.endsWith(suffix))
+        return std::nullopt;
+    const QChar digit = key[kind.size()];
+    if (digit < QLatin1Char('1') || digit > QLatin1Char('0' + highestPort))
+        return std::nullopt;
+    return digit.unicode() - '0';
+}
+
+qint16 baudFromText(const QString& value) {
+    for (int baud : {12, 24, 48, 96})
+        if (value == QString::number(baud) || value == QString::number(baud * 100))
+            return qint16(baud);
+    return 192;
+}
+
+void applySetting(AppState& state, const SettingLine& line) {
+    AppOptions& options = state.options;
+    InterfaceSettings& interface = state.interface;
+    const QString& key = line.key;
+    const QString& value = line.value;
+
+    if (key == QLatin1String("CHECKPRINTERID")) {
+        options.CheckPrinterID = value == QLatin1String("ON");
+    } else if (key == QLatin1String("BEFOREREGMSG")) {
+        options.BeforeRegMsg = value != QLatin1String("OFF");
+    } else if (key == QLatin1String("LANGUAGE")) {
+        options.Japanese = value == QLatin1String("JAPANESE") && state.JapaneseFontKind != 0;
+    } else if (key == QLatin1String("BASEMODEL")) {
+        options.BaseModel = value == QLatin1String("1") ? VRK741 : value == QLatin1String("3") ? VRK743 : VRK740;
+    } else if (key == QLatin1String("INTERFACE")) {
+        interface.InterfaceKind = value == QLatin1String("PARALLEL")  ? Parallel
+                                  : value == QLatin1String("VIRTUAL") ? VirtualParallel
+                                                                      : Serial;
+    } else if (key == QLatin1String("COMPORT")) {
+        interface.ComPort = isDecimalOf(value, 1, 9) ? quint8(value.toInt()) : 1;
+    } else if (key == QLatin1String("LPTPORT")) {
+        interface.LptPort = isDecimalOf(value, 1, 3) ? quint8(value.toInt()) : 1;
+    } else if (key == QLatin1String("COMBAUD")) {
+        interface.ComBaud = baudFromText(value);
+    } else if (key == QLatin1String("COMPARITY")) {
+        interface.ComParity = value == QLatin1String("1") || value == QLatin1String("ODD")    ? 1
+                              : value == QLatin1String("2") || value == QLatin1String("EVEN") ? 2
+                                                                                              : 0;
+    } else if (key == QLatin1String("COMBITLENGTH")) {
+        interface.ComBitLength = value == QLatin1String("7") ? 7 : 8;
+    } else if (key == QLatin1String("COMSTOPBIT")) {
+        interface.ComStopBit = value == QLatin1String("2") ? 2 : 1;
+    } else if (key == QLatin1String("COMFLOW")) {
+        interface.ComFlow = value == QLatin1String("XONXOFF") || value == QLatin1String("1") ? 1 : 0;
+    } else if (key == QLatin1String("LPTNIBBLETIMING")) {
+        if (const std::optional<qint16> t = delayCount(value, 500, 9500))
+            interface.LptNibbleTiming = *t;
+    } else if (key == QLatin1String("LPTSTROBELENGTH")) {
+        if (const std::optional<qint16> t = delayCount(value, 10, 200))
+            interface.LptStrobeLength = *t;
+    } else if (const std::optional<int> port = devicePort(key, QLatin1String("COM"), 9)) {
+        interface.ComDevices[*port] = line.rawValue;
+    } else if (const std::optional<int> port = devicePort(key, QLatin1String("LPT"), 3)) {
+        interface.LptDevices[*port] = line.rawValue;
+    } else if (const int code = ParseCommandKey(key, value)) {
+        // An accepted value always fits: the lists are small and the adjustments are range-checked.
+        state.customization[code] = LeadingInt32(value).value_or(0);
+    }
+}
+
+QString interfaceName(quint8 kind) {
+    switch (kind) {
+    case Serial:
+        return QStringLiteral("Serial");
+    case Parallel:
+        return QStringLiteral("Parallel");
+    case USB:
+        return QStringLiteral("USB");
+    case LAN:
+        return QStringLiteral("LAN");
+    case VirtualParallel:
+        return QStringLiteral("Virtual");
+    default:
+        return {};
+    }
+}
+
+QString deviceLines(const QMap<int, QString>& devices, const QString& kind, int highestPort) {
+    QString text;
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+        if (it.key() >= 1 && it.key() <= highestPort && !it.value().isEmpty())
+            text += kind + QString::number(it.key()) + QStringLiteral("Device=") + it.value() + CrLf;
+    return text;
+}
+
+QString settingsText(const AppState& state, const ItemControls& controls, const QDateTime& now) {
+    const AppOptions& options = state.options;
+    const InterfaceSettings& interface = state.interface;
+    QString text = Tag + QStringLiteral("    ") + HeaderDate(now) + CrLf;
+
+    text += QStringLiteral("<Setting Info.>") + CrLf;
+    if (options.CheckPrinterID)
+        text += QStringLiteral("CheckPrinterID=ON") + CrLf;
+    if (!options.BeforeRegMsg)
+        text += QStringLiteral("BeforeRegMsg=OFF") + CrLf;
+    if (options.Japanese)
+        text += QStringLiteral("Language=Japanese") + CrLf;
+    // The stored digit is the last one of the model name.
+    if (options.BaseModel == VRK741)
+        text += QStringLiteral("BaseModel=1") + CrLf;
+    else if (options.BaseModel == VRK743)
+        text += QStringLiteral("BaseModel=3") + CrLf;
+    text += CrLf;
+
+    text += QStringLiteral("<Interface>") + CrLf;
+    text += QStringLiteral("Interface=") + interfaceName(interface.InterfaceKind) + CrLf;
+    if (interface.ComPort != 1)
+        text += QStringLiteral("COMPort=%1").arg(interface.ComPort) + CrLf;
+    if (interface.LptPort != 1)
+        text += QStringLiteral("LPTPort=%1").arg(interface.LptPort) + CrLf;
+    if (interface.ComBaud != 192)
+        text += QStringLiteral("COMBaud=") + QString::number(interface.ComBaud) + QStringLiteral("00") + CrLf;
+    if (interface.ComParity == 1)
+        text += QStringLiteral("COMParity=ODD") + CrLf;
+    else if (interface.ComParity == 2)
+        text += QStringLiteral("COMParity=EVEN") + CrLf;
+    if (interface.ComBitLength != 8)
+        text += QStringLiteral("COMBitLength=%1").arg(interface.ComBitLength) + CrLf;
+    if (interface.ComStopBit != 1)
+        text += QStringLiteral("COMStopBit=%1").arg(interface.ComStopBit) + CrLf;
+    if (interface.ComFlow == 1)
+        text += QStringLiteral("COMFlow=XonXOff") + CrLf;
+    if (interface.LptNibbleTiming != 0)
+        text += QStringLiteral("LPTNibbleTiming=%1").arg(interface.LptNibbleTiming) + CrLf;
+    if (interface.LptStrobeLength != 0)
+        text += QStringLiteral("LPTStrobeLength=%1").arg(interface.LptStrobeLength) + CrLf;
+    text += deviceLines(interface.ComDevices, QStringLiteral("COM"), 9);
+    text += deviceLines(interface.LptDevices, QStringLiteral("LPT"), 3);
+    text += CrLf;
+
+    text += QStringLiteral("<Command>") + CrLf;
+    text += WriteCommandSection(QStringLiteral("Cmd"), controls) + CrLf;
+    return text;
+}
+
+// Everything written and flushed, checked here: commit() does not notice a failed flush of buffered
+// data, and a write that stops short (a full disk, a size limit) sets no error at all. A file that is
+// not committed is discarded, so the old one stays.
+bool writeAll(QSaveFile& file, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace
+
+std::optional<SettingLine> SplitSettingLine(const QString& line) {
+    const QString text = trimBlanks(line);
+    if (text.isEmpty() || text.startsWith(QLatin1Char('<')))
+        return std::nullopt;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals < 2)
+        return std::nullopt;
+    SettingLine result;
+    result.key = trimBlanks(text.left(equals)).toUpper();
+    result.rawValue = trimBlanks(text.mid(equals + 1));
+    result.value = result.rawValue.toUpper();
+    if (result.key.isEmpty() || result.value.isEmpty())
+        return std::nullopt;
+    return result;
+}
+
+int ParseCommandKey(const QString& key, const QString& value) {
+    QString name = trimBlanks(key).toUpper();
+    const QString text = trimBlanks(value).toUpper();
+    if (name.size() > 3 && name.startsWith(QLatin1String("CMD")))
+        name.remove(0, 3);
+    if (name.isEmpty())
+        return 0;
+    for (const CustomizationItem& item : Catalogue()) {
+        if (name != QString::fromLatin1(item.key).toUpper())
+            continue;
+        if (item.isList())
+            return isDecimalOf(text, 0, item.acceptedMax) ? item.code : 0;
+        // A number too large for 32 bits is not accepted rather than ending the reading.
+        const std::optional<qint32> v = LeadingInt32(text);
+        return v && *v >= 0 && *v <= item.acceptedMax ? item.code : 0;
+    }
+    return 0;
+}
+
+QString WriteCommandSection(const QString& prefix, const ItemControls& controls, OperationView* view) {
+    const auto progress = [view](int value) {
+        if (view)
+            view->setProgressValue(value);
+    };
+    // Progress after the rows named here; display only.
+    constexpr std::array<std::pair<int, int>, 4> steps = {{{8, 30}, {12, 40}, {17, 60}, {22, 80}}};
+
+    progress(10);
+    QString text;
+    int row = 0;
+    for (int code : TransferableItems) {
+        const CustomizationItem& item = *FindItem(code);
+        const std::optional<qint32> v = controlValue(item, controls);
+        if (v && *v != item.defaultValue)
+            text += prefix + QString::fromLatin1(item.key) + QLatin1Char('=') + QString::number(*v) + CrLf;
+        ++row;
+        for (const auto& [afterRow, value] : steps)
+            if (row == afterRow)
+                progress(value);
+    }
+    return text;
+}
+
+QString HeaderDate(const QDateTime& when) {
+    // Fixed English abbreviations: the file must read the same whatever the user's locale.
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate date = when.date();
+    const QTime time = when.time();
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1.%2.%3  %4:%5:%6")
+        .arg(date.day(), 2, 10, zero)
+        .arg(QLatin1String(months[date.month() - 1]))
+        .arg(date.year(), 4, 10, zero)
+        .arg(time.hour(), 2, 10, zero)
+        .arg(time.minute(), 2, 10, zero)
+        .arg(time.second(), 2, 10, zero);
+}
+
+void ReadIniFile(AppState& state) {
+    QFile file(SettingsFilePath(state.AppPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    LineReader reader(file);
+    if (!headerMatches(reader))
+        return;
+    while (const std::optional<QString> line = reader.next())
+        if (const std::optional<SettingLine> setting = SplitSettingLine(*line))
+            applySetting(state, *setting);
+}
+
+bool WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex, const QDateTime& now) {
+    QSaveFile file(SettingsFilePath(state.AppPath));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // No selection (or one the list cannot have) stores the first model, which the file leaves out.
+    state.options.BaseModel = quint8(baseModelIndex >= VRK740 && baseModelIndex <= VRK743 ? baseModelIndex : VRK740);
+    return writeAll(file, settingsText(state, controls, now)) && file.commit();
+}
+
+bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    LineReader reader(file);
+    if (!headerMatches(reader))
+        return false;
+    if (view) {
+        view->setProgressValue(0);
+        view->setProgressMaximum(100);
+        view->setProgressVisible(true);
+    }
+    // At most 90 lines after the header are looked at; the counter doubles as the progress value.
+    for (int counter = 5; counter <= 94 && !reader.atEnd(); ++counter) {
+        if (view)
+            view->setProgressValue(counter);
+        const std::optional<QString> line = reader.next();
+        if (!line)
+            break;
+        const std::optional<SettingLine> setting = SplitSettingLine(*line);
+        if (!setting)
+            continue;
+        if (const int code = ParseCommandKey(setting->key, setting->value))
+            data[code] = LeadingInt32(setting->value).value_or(0);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (view)
+        view->setProgressValue(view->progressMaximum());
+    WaitMs(300);
+    return true;
+}
+
+bool SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view, const QDateTime& now) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QString text =
+        Tag + QStringLiteral("  ") + HeaderDate(now) + CrLf + WriteCommandSection({}, controls, view) + CrLf;
+    if (!writeAll(file, text))
+        return false;
+    if (view)
+        view->setProgressValue(view->progressMaximum());
+    WaitMs(300);
+    return file.commit();
+}

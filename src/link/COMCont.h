@@ -1,0 +1,32 @@
+#pragma once
+
+#include "link/Transport.h"
+
+#include <QSerialPort>
+
+class IFCommon;
+struct InterfaceSettings;
+
+// The serial transport: one byte at a time, each only when the printer is ready.
+class COMCont : public Transport {
+public:
+    explicit COMCont(IFCommon& port);
+
+    void open() override;
+    void send(const QByteArray& bytes) override;
+    void receive() override;
+    bool busy() override;
+    QString close() override;
+
+private:
+    bool configure(const InterfaceSettings& s);
+    void sendByte(char b);
+    int bytesNotTransmitted();
+
+    IFCommon& m_port;
+    QSerialPort m_serial;
+    bool m_modemLines = true; // false on devices that have none, such as a pseudo-terminal
+};
+
+// "19200,N,8,1": speed, parity letter, data bits and stop bits.
+QString SerialSettingsText(const InterfaceSettings& s);

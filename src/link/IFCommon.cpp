@@ -1,0 +1,193 @@
+#include "link/IFCommon.h"
+
+#include "app/AppState.h"
+#include "app/Header.h"
+#include "app/Log.h"
+#include "app/Prompts.h"
+#include "link/COMCont.h"
+#include "link/LPTCont.h"
+#include "link/PpdevRegisterIo.h"
+#include "link/Transport.h"
+#include "link/VirtualParallelPort.h"
+
+#include <QEventLoop>
+
+IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent)
+    : QObject(parent), m_state(state), m_log(log), m_prompts(prompts) {
+    m_online.setInterval(500);
+    m_timeOut.setInterval(5000);
+    m_timeOut.setSingleShot(true);
+    connect(&m_online, &QTimer::timeout, this, &IFCommon::onlineTick);
+}
+
+IFCommon::~IFCommon() = default;
+
+void IFCommon::setLamp(Lamp lamp) {
+    if (lamp == m_lamp)
+        return;
+    m_lamp = lamp;
+    emit lampChanged(lamp);
+}
+
+void IFCommon::OpenPort() {
+    m_state.port.PortOpenFailed = false;
+    m_transport.reset();
+    const InterfaceSettings& s = m_state.interface;
+    switch (s.InterfaceKind) {
+    case Serial:
+        m_transport = std::make_unique<COMCont>(*this);
+        break;
+    case Parallel:
+        m_transport = std::make_unique<LPTCont>(*this, m_registerIoFactory ? m_registerIoFactory(s.LptPort)
+                                                                           : std::make_unique<PpdevRegisterIo>(s.LptPort));
+        break;
+    case VirtualParallel:
+        m_transport = std::make_unique<VirtualParallelPort>(*this);
+        break;
+    default:
+        m_state.port.PortOpenFailed = true;
+        break;
+    }
+    if (m_transport)
+        m_transport->open();
+    // The lamp comes on whatever the outcome; ClosePort switches it off again.
+    setLamp(Lamp::Red);
+    m_online.start();
+}
+
+void IFCommon::SendHex(const QString& hexCommand) {
+    if (m_transport)
+        m_transport->send(HexToBytes(hexCommand));
+}
+
+void IFCommon::ReceiveHex() {
+    WaitMs(100);
+    if (m_transport)
+        m_transport->receive();
+}
+
+void IFCommon::ClosePort() {
+    m_online.stop();
+    setLamp(Lamp::Hidden);
+    QString failure;
+    if (m_transport) {
+        failure = m_transport->close();
+        m_transport.reset();
+    }
+    if (failure.isEmpty()) {
+        m_log.WriteLog(QStringLiteral("Port Closed"));
+    } else {
+        m_log.WriteLog(failure);
+        m_prompts.message(QStringLiteral("Port Error"), failure);
+    }
+}
+
+void IFCommon::onlineTick() {
+    if (!m_transport) {
+        setLamp(Lamp::Green);
+        return;
+    }
+    setLamp(m_transport->busy() ? Lamp::Red : Lamp::Green);
+}
+
+bool IFCommon::WaitWhileBusy(const std::function<bool()>& busy) {
+    PortFlags& flags = m_state.port;
+    while (busy()) {
+        if (flags.AbortRequested)
+            return false;
+        flags.TimeOutExpired = false;
+        // The wait ends on the time-out or as soon as the printer is ready; a short poll timer
+        // wakes the loop to look, so the CPU stays idle meanwhile.
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(1);
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!busy() || flags.AbortRequested)
+                loop.quit();
+        });
+        const auto expired = connect(&m_timeOut, &QTimer::timeout, &loop, [&] {
+            flags.TimeOutExpired = true;
+            loop.quit();
+        });
+        m_timeOut.start();
+        poll.start();
+        loop.exec();
+        poll.stop();
+        m_timeOut.stop();
+        disconnect(expired);
+        if (busy() || flags.TimeOutExpired) {
+            const bool goOn =
+                m_prompts.askYesNo(QStringLiteral("Communication Error"), QStringLiteral("Printer is busy. Continue the printing?"));
+            flags.TimeOutExpired = false;
+            if (!goOn)
+                flags.AbortRequested = true;
+        }
+    }
+    return !flags.AbortRequested;
+}
+
+QByteArray HexToBytes(const QString& hexCommand) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i + 1 < hexCommand.size(); i += 2)
+        bytes.append(char(hexCommand.mid(i, 2).toUInt(nullptr, 16)));
+    return bytes;
+}
+
+QString BytesToHex(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+QString TextToHex(const QString& text) {
+    return BytesToHex(text.toLatin1());
+}
+
+int HexDigitsToNumber(const QString& hexText) {
+    int value = 0;
+    bool bad = false;
+    for (qsizetype i = 0; i + 1 < hexText.size(); i += 2) {
+        const QString pair = hexText.mid(i, 2);
+        value *= 10;
+        if (pair.size() == 2 && pair[0] == QLatin1Char('3') && pair[1] >= QLatin1Char('0') && pair[1] <= QLatin1Char('9'))
+            value += pair[1].unicode() - '0';
+        else
+            bad = true;
+    }
+    return bad ? 255 : value;
+}
+
+QString InterfaceInfoText(const InterfaceSettings& s) {
+    const QString crlf = QStringLiteral("\r\n");
+    switch (s.InterfaceKind) {
+    case Serial:
+        return QStringLiteral("COM%1:").arg(s.ComPort) + crlf + QStringLiteral("%100bps").arg(s.ComBaud) + crlf +
+               QStringLiteral("NOE").mid(s.ComParity, 1) + QString::number(s.ComBitLength) +
+               QString::number(s.ComStopBit) + QStringLiteral("NX").mid(s.ComFlow, 1) + crlf +
+               (s.ComFlow == 0 ? QStringLiteral("DTR/DSR") : QStringLiteral("XON/XOFF"));
+    case Parallel:
+        return QStringLiteral("LPT%1:").arg(s.LptPort) + crlf +
+               QStringLiteral("(%1h)").arg(QString::number(LptBaseAddressOf(s.LptPort, 0x378), 16).toUpper()) + crlf;
+    case USB:
+        return QStringLiteral("USB");
+    case LAN:
+        return QStringLiteral("LAN");
+    case WindowsDriver:
+        return QStringLiteral("Windows Driver");
+    case VirtualParallel:
+        return QStringLiteral("Virtual Port") + crlf + QStringLiteral("LPT%1:").arg(s.LptPort);
+    }
+    return {};
+}
+
+std::optional<int> InterfaceItemValue(int interfaceKind) {
+    switch (interfaceKind) {
+    case Serial:
+    case Parallel:
+    case USB:
+    case LAN:
+        return interfaceKind;
+    case VirtualParallel:
+        return 1;
+    default:
+        return std::nullopt;
+    }
+}

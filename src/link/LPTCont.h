@@ -1,0 +1,48 @@
+#pragma once
+
+#include "link/Transport.h"
+
+#include <QString>
+#include <memory>
+
+class IFCommon;
+class Log;
+class RegisterIo;
+
+// The parallel transport: bytes go out in IEEE 1284 compatibility mode (data, strobe pulse),
+// replies come back through the nibble-mode reverse channel, register by register.
+class LPTCont : public Transport {
+public:
+    LPTCont(IFCommon& port, std::unique_ptr<RegisterIo> io);
+    ~LPTCont() override;
+
+    void open() override;
+    void send(const QByteArray& bytes) override;
+    void receive() override;
+    bool busy() override;
+    QString close() override;
+
+    // LptBaseAddress: chosen by open() from LptPort; 0x378 until then.
+    quint16 baseAddress() const { return m_base; }
+
+private:
+    enum class Outcome { Failed, More, Last };
+
+    quint8 readPort(int offset);
+    void writePort(int offset, quint8 value);
+    void sendByte(quint8 b);
+    bool negotiate();
+    QString readNibbleBytes();
+    Outcome readNibbleByte(quint8& value);
+    void terminate();
+    bool pollStatus(int bound, quint8 mask, quint8 value);
+    static void delay(int counts);
+
+    IFCommon& m_port;
+    std::unique_ptr<RegisterIo> m_io;
+    quint16 m_base = 0x378;
+    quint8 m_lastStatus = 0;
+};
+
+// Starts register access for the parallel ports once at program start and logs whether it is available.
+bool StartPortIo(Log& log);

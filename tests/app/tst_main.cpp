@@ -1,0 +1,257 @@
+#include "app/Main.h"
+#include "customization/CustomizationItem.h"
+#include "customization/ItemPages.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
+
+// A working folder with the two data folders and their markers.
+struct WorkFolder {
+    QTemporaryDir dir;
+    explicit WorkFolder(bool markers = true) {
+        for (const char* folder : {"NVBI", "CmdData"}) {
+            QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+            if (markers) {
+                QFile marker(dir.path() + QLatin1Char('/') + QString::fromLatin1(folder) + QStringLiteral("/Dummy"));
+                marker.open(QIODevice::WriteOnly);
+            }
+        }
+    }
+    QString settings() const { return dir.path() + QStringLiteral("/VRK740TL.ini"); }
+    void writeSettings(const QByteArray& text) const {
+        QFile file(settings());
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+};
+
+struct Started {
+    ScriptedPrompts prompts;
+    Main window{prompts};
+    bool ended = false;
+    bool loaded = false;
+
+    Started(const WorkFolder& folder, QStringList args = {}, QStringList fonts = {}) {
+        window.setEndProcess([this] { ended = true; });
+        loaded = window.Form_Load({args, folder.dir.path(), fonts, false});
+    }
+    QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+    QComboBox* list(int code) { return window.pages().list(code); }
+    QComboBox* combo(const char* name) { return window.findChild<QComboBox*>(QString::fromLatin1(name)); }
+    QStringList messages() { return window.log().messages(); }
+};
+
+} // namespace
+
+class TestMain : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpLogAndLayout();
+    void specialModeOnlyForExactArgument_data();
+    void specialModeOnlyForExactArgument();
+    void missingMarkerIsSystemError();
+    void pagesAndCommandType();
+    void clearDataUsesBaseModelChosen();
+    void menuOptionsLog();
+    void languageSwitch();
+    void noJapaneseFontKeepsEnglish();
+    void exitWritesSettingsThatRestoreTheState();
+    void interfaceInfo();
+};
+
+void TestMain::startUpLogAndLayout() {
+    WorkFolder folder;
+    Started s(folder);
+    QVERIFY(s.loaded);
+    QVERIFY(!s.window.state().Initializing);
+    QCOMPARE(s.window.windowTitle(), QStringLiteral("Customization for VR-K740   Version 1.02"));
+    const QStringList expected{QStringLiteral("WinIO Initialization  Result=False"),
+                               QStringLiteral("Initializing Program..."),
+                               QStringLiteral("English >> Times New Roman"),
+                               QStringLiteral("Selected Font >> Times New Roman"),
+                               QStringLiteral("View Command Setting data."),
+                               QStringLiteral("End of Initialization")};
+    QCOMPARE(s.messages(), expected);
+    QVERIFY(s.window.findChild<QGroupBox*>(QStringLiteral("FraMode"))->isVisible());
+    QVERIFY(!s.window.findChild<QGroupBox*>(QStringLiteral("FraMechanism"))->isVisible());
+    QVERIFY(!s.list(ItemCode::TwoWayPrint)->isEnabled());
+    QCOMPARE(s.list(ItemCode::CutPosition)->count(), 71);
+    QCOMPARE(s.list(ItemCode::CutPosition)->currentIndex(), 35);
+    QCOMPARE(s.list(ItemCode::Buzzer)->currentText(), QStringLiteral(" ON"));
+    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblComment_1"))->toolTip(), QStringLiteral("Code=5"));
+    QCOMPARE(s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->geometry(), QRect(472, 200, 153, 49));
+    QVERIFY(!s.window.findChild<QLabel*>(QStringLiteral("LblProgress"))->isVisible());
+    QVERIFY(s.action("MnuSetBeforeRegMsg")->isChecked());
+    QVERIFY(!s.action("MnuViewJapanese")->isEnabled());
+    QVERIFY(!s.action("MnuViewEnglish")->isVisible());
+}
+
+void TestMain::specialModeOnlyForExactArgument_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("special");
+    QTest::newRow("exact") << QStringList{"-Admin"} << true;
+    QTest::newRow("lower case") << QStringList{"-admin"} << false;
+    QTest::newRow("trailing blank") << QStringList{"-Admin "} << false;
+    QTest::newRow("further argument") << QStringList{"-Admin", "x"} << false;
+}
+
+void TestMain::specialModeOnlyForExactArgument() {
+    QFETCH(bool, special);
+    WorkFolder folder;
+    QFETCH(QStringList, args);
+    Started s(folder, args);
+    QCOMPARE(s.window.state().SpecialMode, special);
+    QCOMPARE(s.messages().contains(QStringLiteral("(Special Mode)")), special);
+    QCOMPARE(s.list(ItemCode::TwoWayPrint)->isEnabled(), special);
+}
+
+void TestMain::missingMarkerIsSystemError() {
+    WorkFolder folder(false);
+    folder.writeSettings("VRK740TL\r\nCheckPrinterID=ON\r\n");
+    const QByteArray before = [&] {
+        QFile f(folder.settings());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    Started s(folder);
+    QVERIFY(!s.loaded);
+    QVERIFY(s.ended);
+    QCOMPARE(s.messages().last(), QStringLiteral("End of Initialization"));
+    QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("SYSTEM ERROR!")});
+    QCOMPARE(s.prompts.shown().first().text,
+             QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software."));
+    QFile f(folder.settings());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+void TestMain::pagesAndCommandType() {
+    WorkFolder folder;
+    Started s(folder);
+    QComboBox* items = s.combo("CboItems");
+    items->setCurrentIndex(2);
+    QVERIFY(s.window.findChild<QGroupBox*>(QStringLiteral("FraInterface"))->isVisible());
+    QVERIFY(!s.window.findChild<QGroupBox*>(QStringLiteral("FraMode"))->isVisible());
+
+    QAction* self = s.action("MnuTestPrn_0");
+    for (int type : {1, 2, 3, 0}) {
+        s.list(ItemCode::CommandType)->setCurrentIndex(type);
+        QCOMPARE(self->isEnabled(), type == 0);
+        QVERIFY(s.window.findChild<QMenu*>(QStringLiteral("MnuTest"))->isEnabled());
+    }
+}
+
+void TestMain::clearDataUsesBaseModelChosen() {
+    WorkFolder folder;
+    Started s(folder);
+    s.combo("CboBaseModel")->setCurrentIndex(2);
+    QCOMPARE(s.list(ItemCode::AutoCutter)->currentText(), QStringLiteral(" OFF")); // nothing changes yet
+    s.window.findChild<QPushButton*>(QStringLiteral("CmdClearData"))->click();
+    QCOMPARE(s.list(ItemCode::AutoCutter)->currentText(), QStringLiteral(" Free"));
+    QCOMPARE(s.list(ItemCode::TakeUpDevice)->currentText(), QStringLiteral(" ON"));
+    QVERIFY(s.messages().contains(QStringLiteral("Clear Customization Data to Default value")));
+}
+
+void TestMain::menuOptionsLog() {
+    WorkFolder folder;
+    Started s(folder);
+    const int before = int(s.messages().size());
+    s.action("MnuSetPrnID")->trigger();
+    s.action("MnuSetPrnID")->trigger();
+    s.action("MnuSetBeforeRegMsg")->trigger();
+    s.action("MnuSetAutoReg")->trigger();
+    QCOMPARE(s.messages().mid(before),
+             (QStringList{"Printer ID check >> valid", "Printer ID check >> invalid", "Message before reg. >> False",
+                          "Auto Registration >> True"}));
+    QVERIFY(!s.window.state().options.BeforeRegMsg);
+    QVERIFY(s.window.state().options.AutoRegistration);
+}
+
+void TestMain::languageSwitch() {
+    WorkFolder folder;
+    folder.writeSettings("VRK740TL    01.Jan.2026  10:00:00\r\nLanguage=Japanese\r\n");
+    Started s(folder, {}, {QStringLiteral("DejaVu Sans"), JapaneseFamily});
+    QVERIFY(s.loaded);
+    QVERIFY(s.window.state().options.Japanese);
+    QCOMPARE(s.messages().mid(1, 6),
+             (QStringList{"Initializing Program...", "Japanese >>  7", "English >> Times New Roman",
+                          "Selected Font >> Times New Roman", "Change menu to Japanese", "View Command Setting data."}));
+    auto* reg = s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"));
+    QCOMPARE(reg->text(), QStringLiteral("登 録"));
+    QCOMPARE(reg->font().family(), JapaneseFamily);
+    QCOMPARE(s.window.findChild<QMenu*>(QStringLiteral("MnuFile"))->title(), QStringLiteral("ファイル(&F)"));
+    QVERIFY(!s.action("MnuViewJapanese")->isVisible());
+    QVERIFY(s.action("MnuViewEnglish")->isVisible());
+
+    s.action("MnuViewEnglish")->trigger();
+    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblComment_1"))->text(), QStringLiteral("Command Mode"));
+    QCOMPARE(s.action("MnuSetPrnID")->text(), QStringLiteral("&Check Printer ID"));
+    QCOMPARE(reg->text(), QStringLiteral("Register"));
+    QCOMPARE(s.messages().last(), QStringLiteral("Change menu to English"));
+    QVERIFY(!s.window.state().options.Japanese);
+    // Lists and the group frames are not translated.
+    QCOMPARE(s.list(ItemCode::Buzzer)->itemText(1), QStringLiteral(" ON"));
+}
+
+void TestMain::noJapaneseFontKeepsEnglish() {
+    WorkFolder folder;
+    folder.writeSettings("VRK740TL\r\nLanguage=Japanese\r\n");
+    Started s(folder, {}, {QStringLiteral("DejaVu Sans")});
+    QVERIFY(!s.window.state().options.Japanese);
+    QVERIFY(!s.messages().contains(QStringLiteral("Change menu to Japanese")));
+    QCOMPARE(s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->text(), QStringLiteral("Register"));
+}
+
+void TestMain::exitWritesSettingsThatRestoreTheState() {
+    WorkFolder folder;
+    {
+        Started s(folder, {}, {JapaneseFamily});
+        s.action("MnuSetPrnID")->trigger();
+        s.action("MnuSetBeforeRegMsg")->trigger();
+        s.action("MnuViewJapanese")->trigger();
+        s.combo("CboBaseModel")->setCurrentIndex(1);
+        s.window.findChild<QPushButton*>(QStringLiteral("CmdClearData"))->click();
+        s.list(ItemCode::CodePage)->setCurrentIndex(3);
+        s.list(ItemCode::CutPosition)->setEditText(QStringLiteral("-100"));
+        s.window.state().interface.ComBaud = 96;
+        s.window.state().interface.InterfaceKind = VirtualParallel;
+        s.action("MnuFileExit")->trigger();
+        QVERIFY(s.ended);
+    }
+    QVERIFY(QFile::exists(folder.settings()));
+    Started s(folder, {}, {JapaneseFamily});
+    QVERIFY(s.window.state().options.CheckPrinterID);
+    QVERIFY(s.action("MnuSetPrnID")->isChecked());
+    QVERIFY(!s.action("MnuSetBeforeRegMsg")->isChecked());
+    QVERIFY(s.window.state().options.Japanese);
+    QCOMPARE(s.combo("CboBaseModel")->currentIndex(), 1);
+    QCOMPARE(s.list(ItemCode::AutoCutter)->currentIndex(), 1);
+    QCOMPARE(s.list(ItemCode::CodePage)->currentIndex(), 3);
+    QCOMPARE(s.list(ItemCode::CutPosition)->currentText(), QStringLiteral("-100"));
+    QCOMPARE(s.window.state().interface.ComBaud, 96);
+    QCOMPARE(s.window.state().interface.InterfaceKind, quint8(VirtualParallel));
+    QVERIFY(!s.action("MnuSetAutoReg")->isChecked());
+}
+
+void TestMain::interfaceInfo() {
+    WorkFolder folder;
+    folder.writeSettings("VRK740TL\r\nInterface=Virtual\r\nLPTPort=3\r\n");
+    Started s(folder);
+    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblIFInfo"))->text(),
+             QStringLiteral("Virtual Port\r\nLPT3:"));
+    QVERIFY(!s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->isEnabled());
+    QCOMPARE(s.list(ItemCode::Interface)->currentText(), QStringLiteral(" Parallel"));
+}
+
+QTEST_MAIN(TestMain)
+#include "tst_main.moc"

@@ -1,0 +1,826 @@
+#include "app/AppState.h"
+#include "app/OperationView.h"
+#include "customization/CustomizationItem.h"
+#include "customization/ItemControls.h"
+#include "files/FilePaths.h"
+#include "files/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using StateChange = std::function<void(AppState&)>;
+using ControlsChange = std::function<void(ItemControls&)>;
+Q_DECLARE_METATYPE(StateChange)
+Q_DECLARE_METATYPE(ControlsChange)
+Q_DECLARE_METATYPE(CustomizationData)
+
+namespace {
+
+const QDateTime WrittenAt(QDate(2005, 3, 5), QTime(14, 7, 9));
+
+// Remembers what an operation showed on the progress bar.
+class RecordingView : public OperationView {
+public:
+    void setProgressValue(int value) override {
+        OperationView::setProgressValue(value);
+        values << value;
+    }
+    void setProgressVisible(bool visible) override { shown = visible; }
+
+    QList<int> values;
+    bool shown = false;
+};
+
+// Lowers the file size limit so that writing fails part way, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QByteArray settingsFile(const char* body) {
+    return QByteArray("VRK740TL    01.Jan.2024  00:00:00\r\n") + body;
+}
+
+CustomizationData defaults(int baseModel = VRK740) {
+    CustomizationData data{};
+    SetDefaultData(data, baseModel);
+    return data;
+}
+
+// Every item away from its default (and the code page within what a file accepts).
+CustomizationData everyItemChanged() {
+    CustomizationData data = defaults();
+    const std::pair<int, qint32> values[] = {{5, 3},  {7, 1},  {8, 0},   {9, 2},      {10, 0},   {11, 1}, {13, 1},
+                                             {14, 0}, {15, 1}, {16, 10}, {17, 0},     {18, 0},   {19, 2}, {20, 3},
+                                             {21, 0}, {22, 1}, {23, 1},  {24, 65436}, {25, 300}, {26, 1}, {36, 0},
+                                             {37, 0}, {38, 1}, {39, 2},  {40, 1},     {41, 1},   {42, 0}, {43, 0}};
+    for (const auto& [code, value] : values)
+        data[code] = value;
+    return data;
+}
+
+void changeEverySetting(AppState& state) {
+    state.options.CheckPrinterID = true;
+    state.options.BeforeRegMsg = false;
+    state.options.Japanese = true;
+    state.options.BaseModel = VRK743;
+    InterfaceSettings& i = state.interface;
+    i.InterfaceKind = VirtualParallel;
+    i.ComPort = 9;
+    i.LptPort = 3;
+    i.ComBaud = 12;
+    i.ComParity = 2;
+    i.ComBitLength = 7;
+    i.ComStopBit = 2;
+    i.ComFlow = 1;
+    i.LptNibbleTiming = 9500;
+    i.LptStrobeLength = 200;
+    i.ComDevices = {{2, QStringLiteral("/dev/serial/by-id/USB-Serial")}, {1, QStringLiteral("/dev/ttyACM0")}};
+    i.LptDevices = {{3, QStringLiteral("/dev/usb/Lp0")}};
+    state.customization = everyItemChanged();
+}
+
+// Everything the settings file stores, one field a line, so that a mismatch shows where it is.
+QString describe(const AppState& state) {
+    const AppOptions& o = state.options;
+    const InterfaceSettings& i = state.interface;
+    QStringList lines;
+    lines << QStringLiteral("CheckPrinterID %1 BeforeRegMsg %2 Japanese %3 BaseModel %4")
+                 .arg(o.CheckPrinterID)
+                 .arg(o.BeforeRegMsg)
+                 .arg(o.Japanese)
+                 .arg(o.BaseModel);
+    lines << QStringLiteral("Kind %1 COM%2 LPT%3 Baud %4 Parity %5 Bits %6 Stop %7 Flow %8 Nibble %9")
+                 .arg(i.InterfaceKind)
+                 .arg(i.ComPort)
+                 .arg(i.LptPort)
+                 .arg(i.ComBaud)
+                 .arg(i.ComParity)
+                 .arg(i.ComBitLength)
+                 .arg(i.ComStopBit)
+                 .arg(i.ComFlow)
+                 .arg(i.LptNibbleTiming);
+    lines << QStringLiteral("Strobe %1").arg(i.LptStrobeLength);
+    for (auto it = i.ComDevices.cbegin(); it != i.ComDevices.cend(); ++it)
+        lines << QStringLiteral("COM%1 -> %2").arg(it.key()).arg(it.value());
+    for (auto it = i.LptDevices.cbegin(); it != i.LptDevices.cend(); ++it)
+        lines << QStringLiteral("LPT%1 -> %2").arg(it.key()).arg(it.value());
+    for (int code = 0; code < int(state.customization.size()); ++code)
+        lines << QStringLiteral("item %1 = %2").arg(code).arg(state.customization[code]);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeAll(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private:
+    AppState freshState(quint8 japaneseFontKind = 0) const {
+        AppState state;
+        state.AppPath = m_dir->path();
+        state.JapaneseFontKind = japaneseFontKind;
+        state.customization = defaults();
+        return state;
+    }
+    QString path(const QString& relative) const { return m_dir->filePath(relative); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void splitSettingLine_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("isKeyLine");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("rawValue");
+
+        QTest::newRow("plain key line") << "COMPort=3" << true << "COMPORT"
+                                        << "3"
+                                        << "3";
+        QTest::newRow("blanks around the line and the equals sign") << "   comport = 3   " << true << "COMPORT"
+                                                                    << "3"
+                                                                    << "3";
+        QTest::newRow("value upper-cased, raw value kept") << "COM1Device=/dev/ttyUSB0" << true << "COM1DEVICE"
+                                                           << "/DEV/TTYUSB0"
+                                                           << "/dev/ttyUSB0";
+        QTest::newRow("later equals signs belong to the value") << "Key=a=b" << true << "KEY"
+                                                                << "A=B"
+                                                                << "a=b";
+        QTest::newRow("one-letter key padded to two characters") << "A =1" << true << "A"
+                                                                 << "1"
+                                                                 << "1";
+        QTest::newRow("tab is not trimmed") << "COMPort=\t3" << true << "COMPORT"
+                                            << "\t3"
+                                            << "\t3";
+        QTest::newRow("empty line") << "" << false << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("blanks only") << "     " << false << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("section line") << "<Interface>" << false << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("section line after blanks") << "   <Command>=1" << false << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("no equals sign") << "COMPort" << false << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("equals sign first") << "=1" << false << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("equals sign second") << "A=1" << false << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("equals sign second after trimming") << "   A=1" << false << ""
+                                                           << ""
+                                                           << "";
+        QTest::newRow("empty value") << "COMPort=" << false << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("blank value") << "COMPort=    " << false << ""
+                                     << ""
+                                     << "";
+    }
+
+    void splitSettingLine() {
+        QFETCH(QString, line);
+        QFETCH(bool, isKeyLine);
+
+        const std::optional<SettingLine> split = SplitSettingLine(line);
+        QCOMPARE(split.has_value(), isKeyLine);
+        if (split) {
+            QTEST(split->key, "key");
+            QTEST(split->value, "value");
+            QTEST(split->rawValue, "rawValue");
+        }
+    }
+
+    void parseCommandKey_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("code");
+
+        QTest::newRow("key without prefix") << "COMMANDTYPE"
+                                            << "3" << 5;
+        QTest::newRow("key with prefix") << "CMDCOMMANDTYPE"
+                                         << "3" << 5;
+        QTest::newRow("lower-case key and value") << "cmdpaperwidth"
+                                                  << "2" << 19;
+        QTest::newRow("value above the list") << "COMMANDTYPE"
+                                              << "4" << 0;
+        QTest::newRow("highest value of the list") << "PRIMEMASKTIME"
+                                                   << "1" << 43;
+        QTest::newRow("code page 10 accepted") << "CMDCODEPAGE"
+                                               << "10" << 16;
+        QTest::newRow("code page 11 rejected") << "CMDCODEPAGE"
+                                               << "11" << 0;
+        QTest::newRow("leading zero rejected") << "CODEPAGE"
+                                               << "01" << 0;
+        QTest::newRow("plus sign rejected") << "BUZZER"
+                                            << "+1" << 0;
+        QTest::newRow("decimal point rejected") << "BUZZER"
+                                                << "1.0" << 0;
+        QTest::newRow("negative list value rejected") << "BUZZER"
+                                                      << "-1" << 0;
+        QTest::newRow("text after the number rejected") << "BUZZER"
+                                                        << "1X" << 0;
+        QTest::newRow("prefix alone is no key") << "CMD"
+                                                << "1" << 0;
+        QTest::newRow("prefix dropped once only") << "CMDCMDBUZZER"
+                                                  << "1" << 0;
+        QTest::newRow("settings key is no item") << "COMPORT"
+                                                 << "1" << 0;
+        QTest::newRow("empty key") << ""
+                                   << "1" << 0;
+        QTest::newRow("cut adjustment highest") << "CUTADJUST"
+                                                << "65535" << 24;
+        QTest::newRow("cut adjustment above the range") << "CUTADJUST"
+                                                        << "65536" << 0;
+        QTest::newRow("cut adjustment negative") << "CUTADJUST"
+                                                 << "-1" << 0;
+        QTest::newRow("adjustment rounding to zero") << "PRINTADJUST"
+                                                     << "-0.4" << 25;
+        QTest::newRow("adjustment half rounding to even above the range") << "PRINTADJUST"
+                                                                          << "65535.5" << 0;
+        QTest::newRow("adjustment followed by text") << "CMDPRINTADJUST"
+                                                     << "300 (1500MICROSEC.)" << 25;
+        QTest::newRow("adjustment without a number reads as zero") << "PRINTADJUST"
+                                                                   << "ABC" << 25;
+        QTest::newRow("adjustment too large for 32 bits") << "CUTADJUST"
+                                                          << "3E9" << 0;
+    }
+
+    void parseCommandKey() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTEST(ParseCommandKey(key, value), "code");
+    }
+
+    void writeCommandSection_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<CustomizationData>("data");
+        QTest::addColumn<ControlsChange>("change");
+        QTest::addColumn<QString>("expected");
+
+        const ControlsChange none = [](ItemControls&) {};
+        const auto cutText = [](const QString& text) { return [text](ItemControls& c) { c.cutPositionText = text; }; };
+        const auto twoWayText = [](const QString& text) {
+            return [text](ItemControls& c) { c.twoWayPrintText = text; };
+        };
+
+        QTest::newRow("defaults write nothing") << "Cmd" << defaults() << none << "";
+        QTest::newRow("omission values are VR-K740's")
+            << "" << defaults(VRK743) << none << "AutoCutter=1\r\nTakeUpDevice=1\r\n";
+        QTest::newRow("table order, prefix, list index beyond the file's range")
+            << "Cmd" << defaults() << ControlsChange([](ItemControls& c) {
+                   c.index[43] = 0;
+                   c.index[16] = 11;
+                   c.index[5] = 2;
+               })
+            << "CmdCommandType=2\r\nCmdCodePage=11\r\nCmdPrimeMaskTime=0\r\n";
+        QTest::newRow("list without selection")
+            << "" << defaults() << ControlsChange([](ItemControls& c) { c.index[8] = -1; }) << "";
+        QTest::newRow("cut position entry -1")
+            << "Cmd" << defaults() << ControlsChange(cutText(CutPositionEntries()[34])) << "CmdCutAdjust=65535\r\n";
+        QTest::newRow("cut position entry -35")
+            << "" << defaults() << ControlsChange(cutText(CutPositionEntries()[0])) << "CutAdjust=65501\r\n";
+        QTest::newRow("cut position typed -999")
+            << "" << defaults() << ControlsChange(cutText("-999")) << "CutAdjust=64537\r\n";
+        QTest::newRow("cut position typed 1000") << "" << defaults() << ControlsChange(cutText("1000")) << "";
+        QTest::newRow("cut position typed -1000") << "" << defaults() << ControlsChange(cutText("-1000")) << "";
+        QTest::newRow("cut position half rounding to even")
+            << "" << defaults() << ControlsChange(cutText("12.5")) << "CutAdjust=12\r\n";
+        QTest::newRow("every item changed")
+            << "" << everyItemChanged() << none
+            << "CommandType=3\r\nLineColumns=1\r\nFontSelect=0\r\nCopyMode=2\r\nPaperEnd=0\r\nPaperNearEnd=1\r\n"
+               "SlashZero=1\r\nPrintDirection=0\r\nAutoLF=1\r\nCodePage=10\r\nBufferSize=0\r\nBuzzer=0\r\n"
+               "PaperWidth=2\r\nAutoCutter=3\r\nColorControl=0\r\nTakeUpDevice=1\r\nPFBacklash=1\r\n"
+               "CutAdjust=65436\r\nPrintAdjust=300\r\nPowerOnInfo=1\r\nInitSignal=0\r\nBaudRate=0\r\n"
+               "DataLength=1\r\nParityBit=2\r\nStopBit=1\r\nProtocol=1\r\nAckTiming=0\r\nPrimeMaskTime=0\r\n";
+        QTest::newRow("two-way entry 255")
+            << "" << defaults() << ControlsChange(twoWayText(TwoWayPrintEntries()[255])) << "PrintAdjust=255\r\n";
+        QTest::newRow("two-way typed 65535")
+            << "" << defaults() << ControlsChange(twoWayText("65535")) << "PrintAdjust=65535\r\n";
+        QTest::newRow("two-way typed 65536") << "" << defaults() << ControlsChange(twoWayText("65536")) << "";
+        QTest::newRow("two-way typed -1") << "" << defaults() << ControlsChange(twoWayText("-1")) << "";
+    }
+
+    void writeCommandSection() {
+        QFETCH(QString, prefix);
+        QFETCH(CustomizationData, data);
+        QFETCH(ControlsChange, change);
+        QFETCH(QString, expected);
+
+        ItemControls controls = ShowCustomizationData(data);
+        change(controls);
+        QCOMPARE(WriteCommandSection(prefix, controls), expected);
+    }
+
+    void writeCommandSectionShowsProgress() {
+        RecordingView view;
+        WriteCommandSection(QString(), ShowCustomizationData(everyItemChanged()), &view);
+        QCOMPARE(view.values, QList<int>({10, 30, 40, 60, 80}));
+    }
+
+    void headerDate_data() {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("single digits padded") << WrittenAt << "05.Mar.2005  14:07:09";
+        QTest::newRow("last second of the year")
+            << QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)) << "31.Dec.2023  23:59:59";
+        QTest::newRow("midnight") << QDateTime(QDate(2024, 5, 1), QTime(0, 0, 0)) << "01.May.2024  00:00:00";
+    }
+
+    void headerDate() {
+        QFETCH(QDateTime, when);
+        QTEST(HeaderDate(when), "expected");
+    }
+
+    void headerDateMonthsIgnoreLocale() {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QStringList months;
+        for (int month = 1; month <= 12; ++month)
+            months << HeaderDate(QDateTime(QDate(2020, month, 10), QTime(12, 0, 0))).mid(3, 3);
+        QLocale::setDefault(saved);
+        QCOMPARE(months,
+                 QStringList({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}));
+    }
+
+    void readIniFile_data() {
+        QTest::addColumn<QByteArray>("content"); // a null array: no file
+        QTest::addColumn<int>("fontKind");
+        QTest::addColumn<StateChange>("change");
+
+        const StateChange nothing = [](AppState&) {};
+        const auto row = [](const char* name, const QByteArray& content, const StateChange& change, int fontKind = 0) {
+            QTest::newRow(name) << content << fontKind << change;
+        };
+        const auto comPort = [](quint8 port) {
+            return StateChange([port](AppState& s) { s.interface.ComPort = port; });
+        };
+        const auto baud = [](qint16 b) { return StateChange([b](AppState& s) { s.interface.ComBaud = b; }); };
+        const auto nibble = [](qint16 t) { return StateChange([t](AppState& s) { s.interface.LptNibbleTiming = t; }); };
+        const auto strobe = [](qint16 t) { return StateChange([t](AppState& s) { s.interface.LptStrobeLength = t; }); };
+        const auto parity = [](quint8 p) { return StateChange([p](AppState& s) { s.interface.ComParity = p; }); };
+        const auto model = [](quint8 m) { return StateChange([m](AppState& s) { s.options.BaseModel = m; }); };
+
+        row("lower-case key with blanks around equals", settingsFile("comport = 3\r\n"), comPort(3));
+        row("lower-case values", settingsFile("interface=virtual\r\ncomflow=xonxoff\r\n"), [](AppState& s) {
+            s.interface.InterfaceKind = VirtualParallel;
+            s.interface.ComFlow = 1;
+        });
+        row("keys in any section", settingsFile("<Command>\r\nCOMPort=3\r\n<Setting Info.>\r\nCmdBuzzer=0\r\n"),
+            [](AppState& s) {
+                s.interface.ComPort = 3;
+                s.customization[18] = 0;
+            });
+        row("COMBaud in bit/s", settingsFile("COMBaud=4800\r\n"), baud(48));
+        row("COMBaud in hundreds", settingsFile("COMBaud=96\r\n"), baud(96));
+        row("COMBaud 19200 gives 192", settingsFile("COMBaud=24\r\nCOMBaud=19200\r\n"), baud(192));
+        row("COMBaud not in the list gives 192", settingsFile("COMBaud=24\r\nCOMBaud=300\r\n"), baud(192));
+        row("Interface USB reads as serial", settingsFile("Interface=Parallel\r\nInterface=USB\r\n"), nothing);
+        row("Interface Parallel", settingsFile("Interface=Parallel\r\n"),
+            [](AppState& s) { s.interface.InterfaceKind = Parallel; });
+        row("BaseModel 1 gives VR-K741", settingsFile("BaseModel=1\r\n"), model(VRK741));
+        row("BaseModel 3 gives VR-K743", settingsFile("BaseModel=3\r\n"), model(VRK743));
+        row("BaseModel 2 gives VR-K740", settingsFile("BaseModel=3\r\nBaseModel=2\r\n"), nothing);
+        row(
+            "Language Japanese with a Japanese font", settingsFile("Language=Japanese\r\n"),
+            [](AppState& s) { s.options.Japanese = true; }, 1);
+        row("Language Japanese without a Japanese font", settingsFile("Language=Japanese\r\n"), nothing);
+        row("CheckPrinterID on", settingsFile("CheckPrinterID=on\r\n"),
+            [](AppState& s) { s.options.CheckPrinterID = true; });
+        row("CheckPrinterID other than ON", settingsFile("CheckPrinterID=ON\r\nCheckPrinterID=YES\r\n"), nothing);
+        row("BeforeRegMsg off", settingsFile("BeforeRegMsg=off\r\n"),
+            [](AppState& s) { s.options.BeforeRegMsg = false; });
+        row("BeforeRegMsg other than OFF", settingsFile("BeforeRegMsg=OFF\r\nBeforeRegMsg=NO\r\n"), nothing);
+        row("COMParity by name", settingsFile("COMParity=odd\r\n"), parity(1));
+        row("COMParity by digit", settingsFile("COMParity=2\r\n"), parity(2));
+        row("COMParity unknown gives none", settingsFile("COMParity=EVEN\r\nCOMParity=MARK\r\n"), parity(0));
+        row("serial frame and flow", settingsFile("COMBitLength=7\r\nCOMStopBit=2\r\nCOMFlow=1\r\n"), [](AppState& s) {
+            s.interface.ComBitLength = 7;
+            s.interface.ComStopBit = 2;
+            s.interface.ComFlow = 1;
+        });
+        row("COMPort out of range gives 1", settingsFile("COMPort=5\r\nCOMPort=10\r\n"), comPort(1));
+        row("LPTPort 3", settingsFile("LPTPort=3\r\n"), [](AppState& s) { s.interface.LptPort = 3; });
+        row("LPTPort out of range gives 1", settingsFile("LPTPort=2\r\nLPTPort=4\r\n"), nothing);
+        row("nibble timing 499 gives 500", settingsFile("LPTNibbleTiming=499\r\n"), nibble(500));
+        row("nibble timing 998 gives 500", settingsFile("LPTNibbleTiming=998\r\n"), nibble(500));
+        row("nibble timing 999 gives 1000", settingsFile("LPTNibbleTiming=999\r\n"), nibble(1000));
+        row("nibble timing 9500 stays", settingsFile("LPTNibbleTiming=9500\r\n"), nibble(9500));
+        row("nibble timing above 9500 gives 0", settingsFile("LPTNibbleTiming=1500\r\nLPTNibbleTiming=9999\r\n"),
+            nibble(0));
+        row("nibble timing negative gives 0", settingsFile("LPTNibbleTiming=1500\r\nLPTNibbleTiming=-501\r\n"),
+            nibble(0));
+        row("nibble timing half rounding to even", settingsFile("LPTNibbleTiming=1500\r\nLPTNibbleTiming=498.5\r\n"),
+            nibble(0));
+        row("nibble timing largest that fits", settingsFile("LPTNibbleTiming=1500\r\nLPTNibbleTiming=32766\r\n"),
+            nibble(0));
+        row("strobe length 9 gives 10", settingsFile("LPTStrobeLength=9\r\n"), strobe(10));
+        row("strobe length 8 gives 0", settingsFile("LPTStrobeLength=50\r\nLPTStrobeLength=8\r\n"), strobe(0));
+        row("nibble timing too large is skipped",
+            settingsFile("LPTNibbleTiming=1500\r\nLPTNibbleTiming=32767\r\nCOMPort=4\r\n"), [](AppState& s) {
+                s.interface.LptNibbleTiming = 1500;
+                s.interface.ComPort = 4;
+            });
+        row("strobe length too small is skipped",
+            settingsFile("LPTStrobeLength=50\r\nLPTStrobeLength=-40000\r\nCOMStopBit=2\r\n"), [](AppState& s) {
+                s.interface.LptStrobeLength = 50;
+                s.interface.ComStopBit = 2;
+            });
+        row("item value too large is skipped", settingsFile("CmdCutAdjust=100\r\nCmdCutAdjust=3E9\r\nCmdBuzzer=0\r\n"),
+            [](AppState& s) {
+                s.customization[24] = 100;
+                s.customization[18] = 0;
+            });
+        row("item keys without prefix", settingsFile("CodePage=10\r\nCmdPaperWidth=2\r\n"), [](AppState& s) {
+            s.customization[16] = 10;
+            s.customization[19] = 2;
+        });
+        row("code page 11 ignored", settingsFile("CmdCodePage=3\r\nCmdCodePage=11\r\n"),
+            [](AppState& s) { s.customization[16] = 3; });
+        row("adjustments half rounding to even", settingsFile("CmdCutAdjust=12.5\r\nCmdPrintAdjust=13.5\r\n"),
+            [](AppState& s) {
+                s.customization[24] = 12;
+                s.customization[25] = 14;
+            });
+        row("device bindings keep letter case",
+            settingsFile("COM3Device=/dev/serial/by-id/USB-Adapter\r\ncom9device = /dev/ttyACM0\r\n"
+                         "Lpt2Device=/dev/usb/LP0\r\n"),
+            [](AppState& s) {
+                s.interface.ComDevices = {{3, "/dev/serial/by-id/USB-Adapter"}, {9, "/dev/ttyACM0"}};
+                s.interface.LptDevices = {{2, "/dev/usb/LP0"}};
+            });
+        row("device bindings outside the port range",
+            settingsFile("COM0Device=/dev/a\r\nCOM10Device=/dev/b\r\nLPT4Device=/dev/c\r\nCOMXDevice=/dev/d\r\n"),
+            nothing);
+        row("tag in lower case, last line without an end", "vrk740tl\r\nCOMPort=3", comPort(3));
+        row("wrong tag", "VRK741TL    01.Jan.2024  00:00:00\r\nCOMPort=3\r\n", nothing);
+        row("header shorter than the tag", "VRK740T\r\nCOMPort=3\r\n", nothing);
+        row("empty file", "", nothing);
+        row("no file", QByteArray(), nothing);
+        row("lines ended by CR", "VRK740TL\rCOMPort=3\rLPTPort=2\r", [](AppState& s) {
+            s.interface.ComPort = 3;
+            s.interface.LptPort = 2;
+        });
+        row("lines ended by LF", "VRK740TL\nCOMPort=3\n\nLPTPort=2\n", [](AppState& s) {
+            s.interface.ComPort = 3;
+            s.interface.LptPort = 2;
+        });
+    }
+
+    void readIniFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, fontKind);
+        QFETCH(StateChange, change);
+
+        if (!content.isNull())
+            QVERIFY(writeAll(path("VRK740TL.ini"), content));
+        AppState state = freshState(quint8(fontKind));
+        AppState expected = freshState(quint8(fontKind));
+        change(expected);
+
+        ReadIniFile(state);
+        QCOMPARE(describe(state), describe(expected));
+    }
+
+    void writeIniFile_data() {
+        QTest::addColumn<StateChange>("change");
+        QTest::addColumn<int>("baseModelIndex");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray header = "VRK740TL    05.Mar.2005  14:07:09\r\n";
+        const auto interfaceOnly = [&header](const QByteArray& interfaceLines) {
+            return header + "<Setting Info.>\r\n\r\n<Interface>\r\n" + interfaceLines + "\r\n<Command>\r\n\r\n";
+        };
+
+        QTest::newRow("start values, base model taken from the list")
+            << StateChange([](AppState& s) { s.options.BaseModel = VRK743; }) << 0
+            << interfaceOnly("Interface=Serial\r\n");
+        QTest::newRow("every setting changed")
+            << StateChange([](AppState& s) {
+                   changeEverySetting(s);
+                   s.interface.ComDevices[4] = QString(); // an empty path binds nothing
+                   s.customization[16] = 11;
+                   s.customization[24] = 65501;
+                   s.customization[25] = 255;
+               })
+            << 2
+            << header +
+                   "<Setting Info.>\r\nCheckPrinterID=ON\r\nBeforeRegMsg=OFF\r\nLanguage=Japanese\r\nBaseModel=3\r\n"
+                   "\r\n<Interface>\r\nInterface=Virtual\r\nCOMPort=9\r\nLPTPort=3\r\nCOMBaud=1200\r\n"
+                   "COMParity=EVEN\r\nCOMBitLength=7\r\nCOMStopBit=2\r\nCOMFlow=XonXOff\r\nLPTNibbleTiming=9500\r\n"
+                   "LPTStrobeLength=200\r\nCOM1Device=/dev/ttyACM0\r\nCOM2Device=/dev/serial/by-id/USB-Serial\r\n"
+                   "LPT3Device=/dev/usb/Lp0\r\n\r\n<Command>\r\nCmdCommandType=3\r\nCmdLineColumns=1\r\n"
+                   "CmdFontSelect=0\r\nCmdCopyMode=2\r\nCmdPaperEnd=0\r\nCmdPaperNearEnd=1\r\nCmdSlashZero=1\r\n"
+                   "CmdPrintDirection=0\r\nCmdAutoLF=1\r\nCmdCodePage=11\r\nCmdBufferSize=0\r\nCmdBuzzer=0\r\n"
+                   "CmdPaperWidth=2\r\nCmdAutoCutter=3\r\nCmdColorControl=0\r\nCmdTakeUpDevice=1\r\n"
+                   "CmdPFBacklash=1\r\nCmdCutAdjust=65501\r\nCmdPrintAdjust=255\r\nCmdPowerOnInfo=1\r\n"
+                   "CmdInitSignal=0\r\nCmdBaudRate=0\r\nCmdDataLength=1\r\nCmdParityBit=2\r\nCmdStopBit=1\r\n"
+                   "CmdProtocol=1\r\nCmdAckTiming=0\r\nCmdPrimeMaskTime=0\r\n\r\n";
+        QTest::newRow("VR-K741, parallel, odd parity")
+            << StateChange([](AppState& s) {
+                   s.interface.InterfaceKind = Parallel;
+                   s.interface.ComParity = 1;
+               })
+            << 1
+            << header + "<Setting Info.>\r\nBaseModel=1\r\n\r\n<Interface>\r\nInterface=Parallel\r\nCOMParity=ODD\r\n"
+                        "\r\n<Command>\r\n\r\n";
+        QTest::newRow("USB") << StateChange([](AppState& s) { s.interface.InterfaceKind = USB; }) << 0
+                             << interfaceOnly("Interface=USB\r\n");
+        QTest::newRow("LAN") << StateChange([](AppState& s) { s.interface.InterfaceKind = LAN; }) << 0
+                             << interfaceOnly("Interface=LAN\r\n");
+        QTest::newRow("Windows driver has no name")
+            << StateChange([](AppState& s) { s.interface.InterfaceKind = WindowsDriver; }) << 0
+            << interfaceOnly("Interface=\r\n");
+    }
+
+    void writeIniFile() {
+        QFETCH(StateChange, change);
+        QFETCH(int, baseModelIndex);
+
+        AppState state = freshState();
+        change(state);
+        QVERIFY(WriteIniFile(state, ShowCustomizationData(state.customization), baseModelIndex, WrittenAt));
+        QTEST(readAll(path("VRK740TL.ini")), "expected");
+        QCOMPARE(int(state.options.BaseModel), baseModelIndex);
+    }
+
+    void writeThenReadGivesSameState_data() {
+        QTest::addColumn<StateChange>("change");
+
+        QTest::newRow("start values") << StateChange([](AppState&) {});
+        QTest::newRow("every setting changed") << StateChange(changeEverySetting);
+        QTest::newRow("VR-K741 with typed adjustments") << StateChange([](AppState& s) {
+            s.options.BaseModel = VRK741;
+            s.customization = defaults(VRK741);
+            s.customization[24] = 64537;
+            s.customization[25] = 65535;
+            s.interface.ComBaud = 96;
+            s.interface.LptNibbleTiming = 500;
+            s.interface.LptStrobeLength = 10;
+        });
+    }
+
+    void writeThenReadGivesSameState() {
+        QFETCH(StateChange, change);
+
+        AppState written = freshState(1);
+        change(written);
+        QVERIFY(WriteIniFile(written, ShowCustomizationData(written.customization), written.options.BaseModel));
+
+        AppState read = freshState(1);
+        ReadIniFile(read);
+        QCOMPARE(describe(read), describe(written));
+    }
+
+    void writeKeepsSpellingOfExistingFile() {
+        QVERIFY(writeAll(path("vrk740tl.INI"), "VRK740TL\r\nCOMPort=3\r\n"));
+        AppState state = freshState();
+        ReadIniFile(state);
+        QCOMPARE(state.interface.ComPort, quint8(3));
+
+        QVERIFY(WriteIniFile(state, ShowCustomizationData(state.customization), 0));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"vrk740tl.INI"});
+        QVERIFY(readAll(path("vrk740tl.INI")).contains("COMPort=3\r\n"));
+    }
+
+    void failedWriteKeepsOldFile_data() {
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("settings file") << true;
+        QTest::newRow("command data file") << false;
+    }
+
+    void failedWriteKeepsOldFile() {
+        QFETCH(bool, settings);
+
+        const QByteArray old = "VRK740TL  01.Jan.2024  00:00:00\r\nBuzzer=0\r\n\r\n";
+        const QString target = path(settings ? "VRK740TL.ini" : "OLD.K74");
+        QVERIFY(writeAll(target, old));
+        AppState state = freshState();
+        changeEverySetting(state);
+        const ItemControls controls = ShowCustomizationData(state.customization);
+
+        bool written = true;
+        {
+            const FileSizeLimit limit(64); // less than the new text, so the write breaks off part way
+            written = settings ? WriteIniFile(state, controls, 2) : SaveCommandFile(target, controls);
+        }
+        QVERIFY(!written);
+        QCOMPARE(readAll(target), old);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+    }
+
+    void writeIntoMissingFolderFails() {
+        QVERIFY(writeAll(path("notAFolder"), "x"));
+        AppState state = freshState();
+        state.AppPath = path("notAFolder");
+        const ItemControls controls = ShowCustomizationData(state.customization);
+        QVERIFY(!WriteIniFile(state, controls, 0));
+        QVERIFY(!SaveCommandFile(path("notAFolder/NEW.K74"), controls));
+        QCOMPARE(readAll(path("notAFolder")), QByteArray("x"));
+    }
+
+    void commandFileRoundTrip_data() {
+        QTest::addColumn<CustomizationData>("saved");
+        QTest::addColumn<CustomizationData>("before");
+        QTest::addColumn<CustomizationData>("expected");
+
+        QTest::newRow("every item changed, loaded over defaults")
+            << everyItemChanged() << defaults() << everyItemChanged();
+        QTest::newRow("defaults leave every item as it was") << defaults() << everyItemChanged() << everyItemChanged();
+    }
+
+    void commandFileRoundTrip() {
+        QFETCH(CustomizationData, saved);
+        QFETCH(CustomizationData, before);
+
+        const QString file = path("DATA.K74");
+        QVERIFY(SaveCommandFile(file, ShowCustomizationData(saved)));
+        CustomizationData data = before;
+        QVERIFY(LoadCommandFile(file, data));
+        QTEST(data, "expected");
+    }
+
+    void savedCommandFile() {
+        CustomizationData data = defaults();
+        data[5] = 1;
+        data[18] = 0;
+        RecordingView view;
+
+        const QString file = path("DATA.K74");
+        QVERIFY(SaveCommandFile(file, ShowCustomizationData(data), &view, WrittenAt));
+        QCOMPARE(readAll(file), QByteArray("VRK740TL  05.Mar.2005  14:07:09\r\nCommandType=1\r\nBuzzer=0\r\n\r\n"));
+        QCOMPARE(view.values, QList<int>({10, 30, 40, 60, 80, view.progressMaximum()}));
+    }
+
+    void loadCommandFile_data() {
+        QTest::addColumn<QByteArray>("content"); // a null array: no file
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("examinedLines");
+        QTest::addColumn<StateChange>("change");
+
+        const StateChange nothing = [](AppState&) {};
+        const StateChange buzzerOff = [](AppState& s) { s.customization[18] = 0; };
+        const auto filler = [](int lines) {
+            QByteArray text = "VRK740TL  01.Jan.2024  00:00:00\r\n";
+            for (int i = 0; i < lines; ++i)
+                text += "filler\r\n";
+            return text;
+        };
+
+        QTest::newRow("header only") << QByteArray("VRK740TL  01.Jan.2024  00:00:00\r\n") << true << 0 << nothing;
+        QTest::newRow("rejected values change nothing")
+            << QByteArray("vrk740tl\r\nBuzzer=2\r\nCutAdjust=65536\r\nCodePage=01\r\n") << true << 3 << nothing;
+        QTest::newRow("key on the 90th line after the header") << filler(89) + "Buzzer=0\r\n"
+                                                               << true << 90 << buzzerOff;
+        QTest::newRow("key on the 91st line after the header") << filler(90) + "Buzzer=0\r\n" << true << 90 << nothing;
+        QTest::newRow("settings file loads as data file")
+            << QByteArray("VRK740TL    01.Jan.2024  00:00:00\r\n<Setting Info.>\r\nBaseModel=3\r\n\r\n<Interface>\r\n"
+                          "COMPort=3\r\nCOM1Device=/dev/x\r\n\r\n<Command>\r\nCmdBuzzer=0\r\nCmdCodePage=11\r\n"
+                          "CmdCutAdjust=65501\r\n\r\n")
+            << true << 12 << StateChange([](AppState& s) {
+                   s.customization[18] = 0;
+                   s.customization[24] = 65501;
+               });
+        QTest::newRow("wrong header") << QByteArray("VRK74OTL\r\nBuzzer=0\r\n") << false << -1 << nothing;
+        QTest::newRow("empty file") << QByteArray("") << false << -1 << nothing;
+        QTest::newRow("no file") << QByteArray() << false << -1 << nothing;
+    }
+
+    void loadCommandFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, loaded);
+        QFETCH(int, examinedLines);
+        QFETCH(StateChange, change);
+
+        const QString file = path("DATA.K74");
+        if (!content.isNull())
+            QVERIFY(writeAll(file, content));
+        AppState expected = freshState();
+        change(expected);
+        CustomizationData data = defaults();
+        RecordingView view;
+
+        QCOMPARE(LoadCommandFile(file, data, &view), loaded);
+        QCOMPARE(data, expected.customization);
+        if (loaded) {
+            QList<int> progress{0};
+            for (int line = 0; line < examinedLines; ++line)
+                progress << 5 + line;
+            progress << 100;
+            QCOMPARE(view.values, progress);
+            QCOMPARE(view.progressMaximum(), 100);
+            QVERIFY(view.shown);
+        } else {
+            QVERIFY(view.values.isEmpty());
+        }
+    }
+
+    void paths_data() {
+        QTest::addColumn<QStringList>("entries"); // a trailing slash makes a folder
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("folder in its own spelling") << QStringList{"CmdData/"} << "data folder"
+                                                    << "CmdData"
+                                                    << "CmdData";
+        QTest::newRow("upper-case name finds mixed-case folder") << QStringList{"CmdData/"} << "data folder"
+                                                                 << "CMDDATA"
+                                                                 << "CmdData";
+        QTest::newRow("exact spelling preferred") << QStringList{"CMDDATA/", "CmdData/", "cmddata/"} << "data folder"
+                                                  << "cmddata"
+                                                  << "cmddata";
+        QTest::newRow("missing entry keeps the given name") << QStringList{} << "entry"
+                                                            << "NVBI"
+                                                            << "NVBI";
+        QTest::newRow("settings file in other case") << QStringList{"vrk740tl.INI"} << "settings"
+                                                     << ""
+                                                     << "vrk740tl.INI";
+        QTest::newRow("longer name does not match") << QStringList{"VRK740TL.ini.bak"} << "settings"
+                                                    << ""
+                                                    << "VRK740TL.ini";
+        QTest::newRow("command file in upper-case folder")
+            << QStringList{"CMDDATA/", "CMDDATA/shop.k74"} << "command file"
+            << "SHOP"
+            << "CMDDATA/shop.k74";
+        QTest::newRow("new command file in existing folder") << QStringList{"cmddata/"} << "command file"
+                                                             << "NEW"
+                                                             << "cmddata/NEW.K74";
+        QTest::newRow("command file without its folder") << QStringList{} << "command file"
+                                                         << "NEW"
+                                                         << "CmdData/NEW.K74";
+    }
+
+    void paths() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, call);
+        QFETCH(QString, argument);
+        QFETCH(QString, expected);
+
+        const QString app = m_dir->path();
+        for (const QString& entry : entries)
+            QVERIFY(entry.endsWith(QLatin1Char('/')) ? QDir(app).mkdir(entry) : writeAll(path(entry), "x"));
+
+        QString found;
+        if (call == QLatin1String("entry"))
+            found = FindEntry(app, argument);
+        else if (call == QLatin1String("settings"))
+            found = SettingsFilePath(app);
+        else if (call == QLatin1String("data folder"))
+            found = DataFolderPath(app, argument);
+        else
+            found = CommandFilePath(app, argument);
+        QCOMPARE(found, app + QLatin1Char('/') + expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

@@ -1,0 +1,474 @@
+// The simulated printer, driven over its pseudo-terminal exactly as the tool drives a serial printer.
+
+#include "CommandParser.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytes(const char* hexText) {
+    return QByteArray::fromHex(hexText);
+}
+
+QByteArray idRequest() {
+    return bytes("1D4901");
+}
+QByteArray beginCustomization() {
+    return bytes("1D7E49");
+}
+QByteArray endCustomization() {
+    return bytes("1D7E4F");
+}
+
+QByteArray setItem(const QByteArray& data) {
+    return bytes("1D7E53") + char(data.size()) + char(0) + data;
+}
+
+QByteArray readItem(int code) {
+    return bytes("1D7E520400") + QByteArray::number(code).rightJustified(4, '0');
+}
+
+QByteArray readReply(const QByteArray& digits) {
+    return char(0x5F) + digits + char(0);
+}
+
+// Item codes and factory values of a VR-K740, written out here on purpose rather than taken from the simulator.
+const QList<QPair<int, int>> FactoryItems = {
+    {5, 0},  {7, 0},  {8, 1},  {9, 0},  {10, 1}, {11, 0}, {13, 0}, {14, 1}, {15, 0}, {16, 0},
+    {17, 1}, {18, 1}, {19, 0}, {20, 0}, {21, 1}, {22, 0}, {23, 0}, {24, 0}, {25, 0}, {26, 0},
+    {36, 1}, {37, 4}, {38, 0}, {39, 0}, {40, 0}, {41, 0}, {42, 1}, {43, 1},
+};
+
+// One simulator process and the tool's end of its line.
+class SimulatedPrinter {
+public:
+    ~SimulatedPrinter() {
+        closeLine();
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(1000);
+        }
+    }
+
+    QString dir() const { return m_dir.path(); }
+    QString slavePath() const { return m_slavePath; }
+    QProcess& process() { return m_process; }
+
+    // Starts the simulator and takes the slave path from its first line of output.
+    bool start(const QStringList& arguments) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VRK_SIM_PATH),
+                        QStringList{"--transcript", m_dir.filePath("transcript.txt")} + arguments);
+        if (!m_process.waitForStarted(5000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine()) {
+            if (timer.hasExpired(5000) || !m_process.waitForReadyRead(5000))
+                return false;
+        }
+        m_slavePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+        return m_slavePath.startsWith("/dev/pts/");
+    }
+
+    bool openLine(const QString& path = {}) {
+        closeLine();
+        m_fd = ::open(QFile::encodeName(path.isEmpty() ? m_slavePath : path).constData(),
+                      O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0)
+            return false;
+        termios settings{};
+        if (::tcgetattr(m_fd, &settings) != 0)
+            return false;
+        ::cfmakeraw(&settings);
+        return ::tcsetattr(m_fd, TCSANOW, &settings) == 0;
+    }
+
+    void closeLine() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    int fd() const { return m_fd; }
+
+    bool write(const QByteArray& data) {
+        qsizetype done = 0;
+        while (done < data.size()) {
+            pollfd entry{m_fd, POLLOUT, 0};
+            if (::poll(&entry, 1, 5000) != 1)
+                return false;
+            const ssize_t count = ::write(m_fd, data.constData() + done, static_cast<size_t>(data.size() - done));
+            if (count < 0 && errno != EAGAIN)
+                return false;
+            done += qMax<ssize_t>(count, 0);
+        }
+        return true;
+    }
+
+    // Reads until `count` bytes have come or nothing more came for `timeoutMs`.
+    QByteArray read(qsizetype count, int timeoutMs) {
+        QByteArray data;
+        while (data.size() < count || count < 0) {
+            pollfd entry{m_fd, POLLIN, 0};
+            if (::poll(&entry, 1, timeoutMs) != 1 || !(entry.revents & POLLIN))
+                break;
+            char buffer[256];
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            data.append(buffer, got);
+        }
+        return data;
+    }
+
+    QByteArray readAnything(int quietMs) { return read(-1, quietMs); }
+
+    QStringList transcript() const {
+        QFile file(m_dir.filePath("transcript.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
+        lines.removeLast();
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_slavePath;
+    int m_fd = -1;
+};
+
+QStringList parseAll(const QByteArray& input, qsizetype chunk) {
+    sim::CommandParser parser;
+    std::vector<sim::Command> commands;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(input.constData());
+    for (qsizetype i = 0; i < input.size(); i += chunk)
+        parser.feed(data + i, static_cast<std::size_t>(qMin(chunk, input.size() - i)), commands);
+    parser.finish(commands);
+    QStringList lines;
+    for (const sim::Command& command : commands)
+        lines << QString::fromStdString(sim::transcriptLine(command));
+    return lines;
+}
+
+} // namespace
+
+class tst_Simulator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replies_data();
+    void replies();
+    void transcript_data();
+    void transcript();
+    void transcriptSplitAnywhere_data() { transcript_data(); }
+    void transcriptSplitAnywhere();
+    void busyHoldsTheLine();
+    void vanishLikeUnplugged();
+    void linkSurvivesReopening();
+    void linkNeverReplacesAFile();
+    void idleUsesNoCpu();
+    void commandLine_data();
+    void commandLine();
+};
+
+void tst_Simulator::replies_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("itemsFile");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("reply"); // every row ends with an ID request, answered last
+
+    QByteArray allReads = beginCustomization();
+    QByteArray allValues;
+    for (const auto& [code, value] : FactoryItems) {
+        allReads += readItem(code);
+        allValues += readReply(QByteArray::number(value));
+    }
+    allReads += endCustomization();
+
+    QTest::newRow("ID request answered 59") << QStringList{} << QByteArray() << QByteArray() << bytes("59");
+    QTest::newRow("ID byte chosen by --id") << QStringList{"--id", "58"} << QByteArray() << QByteArray() << bytes("58");
+    QTest::newRow("ID reply with a trailing byte")
+        << QStringList{"--long-reply"} << QByteArray() << QByteArray() << bytes("5900");
+    QTest::newRow("silent printer answers nothing")
+        << QStringList{"--silent"} << QByteArray() << beginCustomization() + readItem(5) << QByteArray();
+    QTest::newRow("factory settings of all 28 items")
+        << QStringList{} << QByteArray() << allReads << allValues + bytes("59");
+    QTest::newRow("codes without an item get no reply")
+        << QStringList{} << QByteArray()
+        << beginCustomization() + readItem(0) + readItem(6) + readItem(12) + readItem(35) + readItem(44) +
+               endCustomization()
+        << bytes("59");
+    QTest::newRow("set then read back") << QStringList{} << QByteArray()
+                                        << beginCustomization() + setItem("0005,1") + setItem("0024,65501") +
+                                               setItem("0043,0") + endCustomization() + beginCustomization() +
+                                               readItem(5) + readItem(24) + readItem(43) + endCustomization()
+                                        << readReply("1") + readReply("65501") + readReply("0") + bytes("59");
+    QTest::newRow("negative value stored as given")
+        << QStringList{} << QByteArray() << beginCustomization() + setItem("0005,-1") + endCustomization() + readItem(5)
+        << readReply("-1") + bytes("59");
+    QTest::newRow("set takes effect at end")
+        << QStringList{} << QByteArray()
+        << beginCustomization() + setItem("0016,1") + readItem(16) + endCustomization() + readItem(16)
+        << readReply("0") + readReply("1") + bytes("59");
+    QTest::newRow("unfinished run dropped by the next begin")
+        << QStringList{} << QByteArray()
+        << beginCustomization() + setItem("0016,1") + beginCustomization() + endCustomization() + readItem(16)
+        << readReply("0") + bytes("59");
+    QTest::newRow("set outside customization ignored")
+        << QStringList{} << QByteArray() << setItem("0016,1") + endCustomization() + readItem(16)
+        << readReply("0") + bytes("59");
+    QTest::newRow("malformed reply for chosen codes")
+        << QStringList{"--bad-reply", "5,16"} << QByteArray()
+        << beginCustomization() + readItem(5) + readItem(7) + readItem(16) + endCustomization()
+        << bytes("5F00") + readReply("0") + bytes("5F00") + bytes("59");
+    QTest::newRow("non-digit reply for chosen codes")
+        << QStringList{"--nondigit-reply", "7"} << QByteArray() << readItem(7) + readItem(8)
+        << bytes("5F2D3100") + readReply("1") + bytes("59");
+    QTest::newRow("start values from an items file")
+        << QStringList{} << QByteArray("# start values\n24=65501\n\n5=2\n") << readItem(24) + readItem(5) + readItem(7)
+        << readReply("65501") + readReply("2") + readReply("0") + bytes("59");
+}
+
+void tst_Simulator::replies() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, itemsFile);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, reply);
+
+    SimulatedPrinter printer;
+    if (!itemsFile.isEmpty()) {
+        QFile file(printer.dir() + "/items.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(itemsFile);
+        file.close();
+        arguments << "--items" << file.fileName();
+    }
+    QVERIFY(printer.start(arguments));
+    QVERIFY(printer.openLine());
+    QVERIFY(printer.write(input + idRequest()));
+    QTRY_VERIFY_WITH_TIMEOUT(printer.transcript().value(printer.transcript().size() - 1) == "ID", 5000);
+
+    QCOMPARE(printer.read(reply.size(), 2000).toHex(' '), reply.toHex(' '));
+    QCOMPARE(printer.readAnything(200).toHex(' '), QByteArray());
+}
+
+void tst_Simulator::transcript_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("customization commands")
+        << idRequest() + beginCustomization() + setItem("0005,0") + setItem("0024,-1") + readItem(16) +
+               endCustomization()
+        << QStringList{"ID", "BEGIN", "SET 0005,0", "SET 0024,-1", "READ 0016", "END"};
+    QTest::newRow("odd bytes in item data escaped") << bytes("1D7E5204003020310A") << QStringList{"READ 0\\x201\\x0A"};
+
+    // Image data that looks like commands must be passed over, not obeyed.
+    const QByteArray image1 = bytes("01000100") + bytes("1D49011D49011D49");
+    const QByteArray image2 = bytes("02000300") + QByteArray(48, '\x1B');
+    const QByteArray label = "===== NVBI No.1 =====";
+    QTest::newRow("NV images, label and print")
+        << bytes("1C7102") + image1 + image2 + label + bytes("0A") + bytes("1C7001000A") + bytes("0A0A")
+        << QStringList{"FSQ 2 1x1 2x3",
+                       "TEXT " + QString::fromLatin1(label.toHex().toUpper()),
+                       "LF",
+                       "FSP 1 0",
+                       "LF",
+                       "LF",
+                       "LF"};
+    QTest::newRow("largest NV image") << bytes("1C710132003C00") + QByteArray(50 * 60 * 8, '\x0A') + bytes("0A")
+                                      << QStringList{"FSQ 1 50x60", "LF"};
+    QTest::newRow("FS q with no image") << bytes("1C71000A") << QStringList{"FSQ 0", "LF"};
+
+    QTest::newRow("test print commands") << bytes("1D284102000102") + bytes("0A") + bytes("1D5601") + bytes("1B6401") +
+                                                bytes("1B5001") + bytes("1B700032C8") + bytes("1B700132C8") +
+                                                bytes("07") + bytes("1A") + bytes("1B1E") + bytes("1E") +
+                                                bytes("1D564205") + bytes("1D2841000007")
+                                         << QStringList{"GS(A 0102",
+                                                        "LF",
+                                                        "CUT GS V 1",
+                                                        "CUT ESC d 1",
+                                                        "CUT ESC P 1",
+                                                        "DRAWER 0 50 200",
+                                                        "DRAWER 1 50 200",
+                                                        "BEL",
+                                                        "SUB",
+                                                        "BUZZER ESC RS",
+                                                        "RS",
+                                                        "CUT GS V 66 5",
+                                                        "GS(A",
+                                                        "BEL"};
+
+    QByteArray chart;
+    for (int value = 0x20; value <= 0xFE; ++value)
+        chart += char(value);
+    QTest::newRow("character chart") << chart + bytes("0A0A0A")
+                                     << QStringList{"TEXT " + QString::fromLatin1(chart.toHex().toUpper()), "LF", "LF",
+                                                    "LF"};
+    QTest::newRow("bytes that start no command, one line each")
+        << bytes("00FF1D411B001D7E580A")
+        << QStringList{"UNKNOWN 00", "UNKNOWN FF", "UNKNOWN 1D", "TEXT 41", "UNKNOWN 1B",
+                       "UNKNOWN 00", "UNKNOWN 1D", "TEXT 7E58",  "LF"};
+}
+
+void tst_Simulator::transcript() {
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({}));
+    QVERIFY(printer.openLine());
+    QVERIFY(printer.write(input));
+    QTRY_COMPARE_WITH_TIMEOUT(printer.transcript(), lines, 5000);
+}
+
+void tst_Simulator::transcriptSplitAnywhere() {
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+
+    QCOMPARE(parseAll(input, qMax<qsizetype>(input.size(), 1)), lines);
+    QCOMPARE(parseAll(input, 1), lines);
+    QCOMPARE(parseAll(input, 7), lines);
+}
+
+void tst_Simulator::busyHoldsTheLine() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--busy-after", "3", "--busy-seconds", "1.5"}));
+    QVERIFY(printer.openLine());
+    // The begin command reaches the line before the spell but is read only after it.
+    QVERIFY(printer.write(idRequest() + beginCustomization()));
+    QCOMPARE(printer.read(1, 2000).toHex(), QByteArray("59"));
+    QElapsedTimer held;
+    held.start();
+
+    const char byte = 0x1D;
+    const ssize_t written = ::write(printer.fd(), &byte, 1);
+    const int error = errno;
+    QCOMPARE(written, ssize_t(-1));
+    QCOMPARE(error, EAGAIN);
+    QTest::qWait(300);
+    QCOMPARE(printer.transcript(), QStringList{"ID"});
+
+    pollfd entry{printer.fd(), POLLOUT, 0};
+    QCOMPARE(::poll(&entry, 1, 5000), 1);
+    QVERIFY2(held.elapsed() >= 1200, qPrintable(QString::number(held.elapsed())));
+    QVERIFY(printer.write(idRequest()));
+    QCOMPARE(printer.read(1, 2000).toHex(), QByteArray("59"));
+    QTRY_COMPARE_WITH_TIMEOUT(printer.transcript(), (QStringList{"ID", "BEGIN", "ID"}), 5000);
+}
+
+void tst_Simulator::vanishLikeUnplugged() {
+    SimulatedPrinter printer;
+    const QString link = printer.dir() + "/printer";
+    QVERIFY(printer.start({"--vanish-after", "5", "--link", link}));
+    QVERIFY(printer.openLine(link));
+    QVERIFY(printer.write(idRequest() + beginCustomization()));
+
+    QVERIFY(printer.process().waitForFinished(5000));
+    QCOMPARE(printer.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(printer.process().exitCode(), 0);
+    QCOMPARE(printer.transcript(), QStringList{"ID"});
+    QVERIFY(!QFileInfo(link).isSymLink());
+    pollfd entry{printer.fd(), POLLIN, 0};
+    QCOMPARE(::poll(&entry, 1, 1000), 1);
+    QVERIFY(entry.revents & POLLHUP);
+    QCOMPARE(printer.readAnything(100), QByteArray());
+}
+
+void tst_Simulator::linkSurvivesReopening() {
+    SimulatedPrinter printer;
+    const QString link = printer.dir() + "/printer";
+    QVERIFY(QFile::link("/nonexistent/old-printer", link));
+    QVERIFY(printer.start({"--link", link}));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), printer.slavePath());
+
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(printer.openLine(link));
+        QVERIFY(printer.write(idRequest()));
+        QCOMPARE(printer.read(1, 2000).toHex(), QByteArray("59"));
+        printer.closeLine();
+    }
+
+    printer.process().terminate();
+    QVERIFY(printer.process().waitForFinished(5000));
+    QCOMPARE(printer.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(printer.process().exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+}
+
+void tst_Simulator::linkNeverReplacesAFile() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("printer"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+
+    QProcess process;
+    process.start(QStringLiteral(VRK_SIM_PATH), {"--link", file.fileName()});
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+}
+
+void tst_Simulator::idleUsesNoCpu() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({}));
+    QVERIFY(printer.openLine());
+    const auto cpuTicks = [&printer] {
+        QFile stat(QString("/proc/%1/stat").arg(printer.process().processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1LL;
+        // Fields after the parenthesised name: state is field 3, utime 14, stime 15.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    };
+    const long long before = cpuTicks();
+    QVERIFY(before >= 0);
+    QTest::qWait(1000);
+    QVERIFY2(cpuTicks() - before <= 5, "the simulator is spinning instead of waiting");
+}
+
+void tst_Simulator::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("unknown option") << QStringList{"--bogus", "1"} << 2;
+    QTest::newRow("ID byte not hexadecimal") << QStringList{"--id", "ZZ"} << 2;
+    QTest::newRow("item codes not numbers") << QStringList{"--bad-reply", "5,x"} << 2;
+    QTest::newRow("missing value") << QStringList{"--busy-after"} << 2;
+    QTest::newRow("items file missing") << QStringList{"--items", "/nonexistent/items.txt"} << 2;
+}
+
+void tst_Simulator::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+
+    QProcess process;
+    process.start(QStringLiteral(VRK_SIM_PATH), arguments);
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    if (exitCode == 0)
+        QVERIFY(process.readAllStandardOutput().startsWith("Usage: vrk740-sim"));
+}
+
+QTEST_GUILESS_MAIN(tst_Simulator)
+#include "tst_simulator.moc"

@@ -89,15 +89,14 @@ void Main::buildWindow() {
     m_cboItems->setObjectName(QStringLiteral("CboItems"));
     m_cboItems->setGeometry(88, 8, 177, 29);
     m_cboItems->setFont(sizedFont(font, 14.25));
-    m_cboItems->addItems({QStringLiteral(" Soft-Control SW"), QStringLiteral(" Mechanical SW"),
-                          QStringLiteral(" Interface SW")});
+    m_cboItems->addItems(
+        {QStringLiteral(" Soft-Control SW"), QStringLiteral(" Mechanical SW"), QStringLiteral(" Interface SW")});
     m_cboItems->setAccessibleName(QStringLiteral("Items"));
     m_lblItems->setBuddy(m_cboItems);
     connect(m_cboItems, &QComboBox::currentIndexChanged, this, &Main::CboItems_Click);
 
     m_pages = new ItemPages(central);
-    connect(m_pages->list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this,
-            &Main::CboCommandType_Click);
+    connect(m_pages->list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this, &Main::CboCommandType_Click);
 
     m_txtLog = new QPlainTextEdit(central);
     m_txtLog->setObjectName(QStringLiteral("TxtLog"));
@@ -122,8 +121,8 @@ void Main::buildWindow() {
     m_cboBaseModel = new QComboBox(central);
     m_cboBaseModel->setObjectName(QStringLiteral("CboBaseModel"));
     m_cboBaseModel->setGeometry(488, 96, 137, 27);
-    m_cboBaseModel->addItems({QStringLiteral(" based VR-K740"), QStringLiteral(" based VR-K741"),
-                              QStringLiteral(" based VR-K743")});
+    m_cboBaseModel->addItems(
+        {QStringLiteral(" based VR-K740"), QStringLiteral(" based VR-K741"), QStringLiteral(" based VR-K743")});
     m_cboBaseModel->setAccessibleName(QStringLiteral("Base model"));
 
     m_cmdRecData = makeButton("CmdRecData", QStringLiteral("Receive Data"), {472, 136, 153, 49});
@@ -183,12 +182,13 @@ void Main::buildMenus() {
     };
 
     QMenu* file = addMenu("MnuFile", QStringLiteral("&File"));
-    addAction(file, "MnuFileOpen", QStringLiteral("&Open ..."), [this] { notAvailableYet(QStringLiteral("Open")); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(file, "MnuFileOpen", QStringLiteral("&Open ..."), [this] {
+        notAvailableYet(QStringLiteral("Open"));
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
-    addAction(file, "MnuFileSaveNew", QStringLiteral("Save &as ..."),
-              [this] { notAvailableYet(QStringLiteral("Save as")); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addAction(file, "MnuFileSaveNew", QStringLiteral("Save &as ..."), [this] {
+        notAvailableYet(QStringLiteral("Save as"));
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     file->addSeparator();
     addAction(file, "MnuFileExit", QStringLiteral("E&xit"), &Main::MnuFileExit_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -245,7 +245,8 @@ bool Main::Form_Load(const StartOptions& options) {
     InitProgram(options.fontFamilies);
     setWindowTitle(windowTitle() + QStringLiteral("   Version ") + Version::text());
 
-    DlgTitle title(m_state, [this] { readIniFile(); }, this);
+    DlgTitle title(
+        m_state, [this] { readIniFile(); }, this);
     title.exec();
     QCoreApplication::processEvents();
 
@@ -486,8 +487,8 @@ void Main::MnuViewJapanese_Click() {
     action("MnuViewEnglish")->setVisible(true);
     action("MnuViewJapanese")->setVisible(false);
     // Qt draws every script from Unicode, so there is no character set to switch.
-    m_state.SelectedFontName = m_state.JapaneseFontKind == 0 ? m_state.EnglishFontName
-                                                              : JapaneseFontName(m_state.JapaneseFontKind);
+    m_state.SelectedFontName =
+        m_state.JapaneseFontKind == 0 ? m_state.EnglishFontName : JapaneseFontName(m_state.JapaneseFontKind);
     applyCaptionFont(m_state.SelectedFontName, m_state.SelectedFontName);
     applyCaptions(true);
     m_state.options.Japanese = true;
@@ -505,7 +506,8 @@ void Main::MnuViewEnglish_Click() {
 
 void Main::MnuHelpVersion_Click() {
     m_log.WriteLog(QStringLiteral("View of Version Info."));
-    DlgTitle title(m_state, [] {}, this);
+    DlgTitle title(
+        m_state, [] {}, this);
     title.exec();
 }
 

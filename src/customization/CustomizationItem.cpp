@@ -5,8 +5,12 @@
 
 namespace {
 
-QStringList offOn() { return {QStringLiteral(" OFF"), QStringLiteral(" ON")}; }
-QStringList disableEnable() { return {QStringLiteral(" Disable"), QStringLiteral(" Enable")}; }
+QStringList offOn() {
+    return {QStringLiteral(" OFF"), QStringLiteral(" ON")};
+}
+QStringList disableEnable() {
+    return {QStringLiteral(" Disable"), QStringLiteral(" Enable")};
+}
 
 std::vector<CustomizationItem> buildCatalogue() {
     using P = ItemPage;

@@ -21,12 +21,12 @@ struct CustomizationItem {
     ItemGroup group;
     int column; // 1-based cell in the page grid (or in the group frame)
     int row;
-    int labelIndex; // element of the label array LblComment
-    QStringList entries;  // empty for the two numeric items, which fill their lists at start
-    qint32 defaultValue;  // VR-K740's default
-    const char* key;      // key in the command section; empty for code 35
-    qint32 acceptedMax;   // highest value accepted on reading a file and by the range check
-    qint32 fallback;      // stored by the range check for a value outside 0..acceptedMax
+    int labelIndex;      // element of the label array LblComment
+    QStringList entries; // empty for the two numeric items, which fill their lists at start
+    qint32 defaultValue; // VR-K740's default
+    const char* key;     // key in the command section; empty for code 35
+    qint32 acceptedMax;  // highest value accepted on reading a file and by the range check
+    qint32 fallback;     // stored by the range check for a value outside 0..acceptedMax
     bool editable = false;
 
     bool isList() const { return code != ItemCode::CutPosition && code != ItemCode::TwoWayPrint; }

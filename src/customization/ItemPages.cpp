@@ -44,7 +44,7 @@ ItemPages::ItemPages(QWidget* parent) {
             cell = QRect(8, 20, CellWidth - 16, CellHeight);
         } else if (item.group == ItemGroup::SerialIF) {
             owner = serial;
-            cell = QRect(8 + (item.column - 1) * CellWidth, 20 + (item.row - 1) * (CellHeight - 4), CellWidth - 12,
+            cell = QRect(8 + (item.column - 1) * CellWidth, 18 + (item.row - 1) * (CellHeight - 8), CellWidth - 12,
                          CellHeight);
         }
 

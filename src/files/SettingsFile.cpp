@@ -91,8 +91,9 @@ std::optional<qint32> controlValue(const CustomizationItem& item, const ItemCont
     return index;
 }
 
-// A delay count of the parallel port: the value rounded up to the next step from one below it.
-// Nothing when the number does not fit the 16-bit field; the line is then dropped.
+// A delay count of the parallel port: one is added before cutting down to a whole step, so a value just
+// below a step still reaches it (499 gives 500). Nothing when the sum does not fit the 16-bit field;
+// the line is then dropped and the rest of the file still applies.
 std::optional<qint16> delayCount(const QString& value, int step, int highest) {
     const double n = RoundHalfEven(LeadingNumber(value));
     if (!(n >= -32768 && n <= 32766))

@@ -9,11 +9,8 @@
 #include <termios.h>
 
 QString SerialSettingsText(const InterfaceSettings& s) {
-    return QStringLiteral("%100,%2,%3,%4")
-        .arg(s.ComBaud)
-        .arg(QStringLiteral("NOE").mid(s.ComParity, 1))
-        .arg(s.ComBitLength)
-        .arg(s.ComStopBit);
+    return QString::number(s.ComBaud) + QStringLiteral("00,") + QStringLiteral("NOE").mid(s.ComParity, 1) +
+           QLatin1Char(',') + QString::number(s.ComBitLength) + QLatin1Char(',') + QString::number(s.ComStopBit);
 }
 
 COMCont::COMCont(IFCommon& port) : m_port(port) {}
@@ -41,17 +38,16 @@ void COMCont::open() {
 
 bool COMCont::configure(const InterfaceSettings& s) {
     static const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
-                                                    QSerialPort::EvenParity};
+                                                   QSerialPort::EvenParity};
     // A device without modem lines answers the modem-line requests with "not supported"; it cannot
     // drop DSR, so it counts as always ready, and DTR and RTS are simply not there to raise.
     int lines = 0;
     m_modemLines = ::ioctl(m_serial.handle(), TIOCMGET, &lines) == 0;
-    const bool settingsTaken = m_serial.setBaudRate(s.ComBaud * 100) &&
-                               m_serial.setParity(parities[s.ComParity < 3 ? s.ComParity : 0]) &&
-                               m_serial.setDataBits(s.ComBitLength == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
-                               m_serial.setStopBits(s.ComStopBit == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-                               m_serial.setFlowControl(s.ComFlow == 1 ? QSerialPort::SoftwareControl
-                                                                      : QSerialPort::NoFlowControl);
+    const bool settingsTaken =
+        m_serial.setBaudRate(s.ComBaud * 100) && m_serial.setParity(parities[s.ComParity < 3 ? s.ComParity : 0]) &&
+        m_serial.setDataBits(s.ComBitLength == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
+        m_serial.setStopBits(s.ComStopBit == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+        m_serial.setFlowControl(s.ComFlow == 1 ? QSerialPort::SoftwareControl : QSerialPort::NoFlowControl);
     if (!settingsTaken)
         return false;
     if (m_modemLines && !(m_serial.setDataTerminalReady(true) && m_serial.setRequestToSend(true)))

@@ -38,8 +38,8 @@ void IFCommon::OpenPort() {
         m_transport = std::make_unique<COMCont>(*this);
         break;
     case Parallel:
-        m_transport = std::make_unique<LPTCont>(*this, m_registerIoFactory ? m_registerIoFactory(s.LptPort)
-                                                                           : std::make_unique<PpdevRegisterIo>(s.LptPort));
+        m_transport = std::make_unique<LPTCont>(
+            *this, m_registerIoFactory ? m_registerIoFactory(s.LptPort) : std::make_unique<PpdevRegisterIo>(s.LptPort));
         break;
     case VirtualParallel:
         m_transport = std::make_unique<VirtualParallelPort>(*this);
@@ -116,8 +116,8 @@ bool IFCommon::WaitWhileBusy(const std::function<bool()>& busy) {
         m_timeOut.stop();
         disconnect(expired);
         if (busy() || flags.TimeOutExpired) {
-            const bool goOn =
-                m_prompts.askYesNo(QStringLiteral("Communication Error"), QStringLiteral("Printer is busy. Continue the printing?"));
+            const bool goOn = m_prompts.askYesNo(QStringLiteral("Communication Error"),
+                                                 QStringLiteral("Printer is busy. Continue the printing?"));
             flags.TimeOutExpired = false;
             if (!goOn)
                 flags.AbortRequested = true;
@@ -147,7 +147,8 @@ int HexDigitsToNumber(const QString& hexText) {
     for (qsizetype i = 0; i + 1 < hexText.size(); i += 2) {
         const QString pair = hexText.mid(i, 2);
         value *= 10;
-        if (pair.size() == 2 && pair[0] == QLatin1Char('3') && pair[1] >= QLatin1Char('0') && pair[1] <= QLatin1Char('9'))
+        if (pair.size() == 2 && pair[0] == QLatin1Char('3') && pair[1] >= QLatin1Char('0') &&
+            pair[1] <= QLatin1Char('9'))
             value += pair[1].unicode() - '0';
         else
             bad = true;
@@ -159,8 +160,8 @@ QString InterfaceInfoText(const InterfaceSettings& s) {
     const QString crlf = QStringLiteral("\r\n");
     switch (s.InterfaceKind) {
     case Serial:
-        return QStringLiteral("COM%1:").arg(s.ComPort) + crlf + QStringLiteral("%100bps").arg(s.ComBaud) + crlf +
-               QStringLiteral("NOE").mid(s.ComParity, 1) + QString::number(s.ComBitLength) +
+        return QStringLiteral("COM%1:").arg(s.ComPort) + crlf + QString::number(s.ComBaud) + QStringLiteral("00bps") +
+               crlf + QStringLiteral("NOE").mid(s.ComParity, 1) + QString::number(s.ComBitLength) +
                QString::number(s.ComStopBit) + QStringLiteral("NX").mid(s.ComFlow, 1) + crlf +
                (s.ComFlow == 0 ? QStringLiteral("DTR/DSR") : QStringLiteral("XON/XOFF"));
     case Parallel:

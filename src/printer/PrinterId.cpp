@@ -24,9 +24,11 @@ bool VerifyPrinterID(IFCommon& port, PrinterOperation operation) {
                             : QStringLiteral("Printer is not VR-K740 or unclear.");
     text += QStringLiteral("\r\n");
     if (registering)
-        text += japanese ? QStringLiteral("データの設定をキャンセルします。") : QStringLiteral("Canceling the data registering.");
+        text += japanese ? QStringLiteral("データの設定をキャンセルします。")
+                         : QStringLiteral("Canceling the data registering.");
     else
-        text += japanese ? QStringLiteral("データの受信をキャンセルします。") : QStringLiteral("Canceling the data receiving.");
+        text += japanese ? QStringLiteral("データの受信をキャンセルします。")
+                         : QStringLiteral("Canceling the data receiving.");
     text += QStringLiteral("   Code=") + (received.isEmpty() ? QStringLiteral("00") : received);
 
     port.log().WriteLog((registering ? QStringLiteral("Failed to get printer ID.  Code=")

@@ -6,8 +6,8 @@ class IFCommon;
 class OperationView;
 
 struct ReceiveResult {
-    bool completed = false;  // every item was requested and End customization sent
-    QList<int> failedItems;  // items without a proper reply
+    bool completed = false; // every item was requested and End customization sent
+    QList<int> failedItems; // items without a proper reply
 };
 
 // Reads the printer's items into state.customization, range-checks and shows them.

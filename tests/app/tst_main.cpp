@@ -75,12 +75,10 @@ void TestMain::startUpLogAndLayout() {
     QVERIFY(s.loaded);
     QVERIFY(!s.window.state().Initializing);
     QCOMPARE(s.window.windowTitle(), QStringLiteral("Customization for VR-K740   Version 1.02"));
-    const QStringList expected{QStringLiteral("WinIO Initialization  Result=False"),
-                               QStringLiteral("Initializing Program..."),
-                               QStringLiteral("English >> Times New Roman"),
-                               QStringLiteral("Selected Font >> Times New Roman"),
-                               QStringLiteral("View Command Setting data."),
-                               QStringLiteral("End of Initialization")};
+    const QStringList expected{
+        QStringLiteral("WinIO Initialization  Result=False"), QStringLiteral("Initializing Program..."),
+        QStringLiteral("English >> Times New Roman"),         QStringLiteral("Selected Font >> Times New Roman"),
+        QStringLiteral("View Command Setting data."),         QStringLiteral("End of Initialization")};
     QCOMPARE(s.messages(), expected);
     QVERIFY(s.window.findChild<QGroupBox*>(QStringLiteral("FraMode"))->isVisible());
     QVERIFY(!s.window.findChild<QGroupBox*>(QStringLiteral("FraMechanism"))->isVisible());
@@ -170,9 +168,8 @@ void TestMain::menuOptionsLog() {
     s.action("MnuSetPrnID")->trigger();
     s.action("MnuSetBeforeRegMsg")->trigger();
     s.action("MnuSetAutoReg")->trigger();
-    QCOMPARE(s.messages().mid(before),
-             (QStringList{"Printer ID check >> valid", "Printer ID check >> invalid", "Message before reg. >> False",
-                          "Auto Registration >> True"}));
+    QCOMPARE(s.messages().mid(before), (QStringList{"Printer ID check >> valid", "Printer ID check >> invalid",
+                                                    "Message before reg. >> False", "Auto Registration >> True"}));
     QVERIFY(!s.window.state().options.BeforeRegMsg);
     QVERIFY(s.window.state().options.AutoRegistration);
 }
@@ -183,9 +180,9 @@ void TestMain::languageSwitch() {
     Started s(folder, {}, {QStringLiteral("DejaVu Sans"), JapaneseFamily});
     QVERIFY(s.loaded);
     QVERIFY(s.window.state().options.Japanese);
-    QCOMPARE(s.messages().mid(1, 6),
-             (QStringList{"Initializing Program...", "Japanese >>  7", "English >> Times New Roman",
-                          "Selected Font >> Times New Roman", "Change menu to Japanese", "View Command Setting data."}));
+    QCOMPARE(s.messages().mid(1, 6), (QStringList{"Initializing Program...", "Japanese >>  7",
+                                                  "English >> Times New Roman", "Selected Font >> Times New Roman",
+                                                  "Change menu to Japanese", "View Command Setting data."}));
     auto* reg = s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"));
     QCOMPARE(reg->text(), QStringLiteral("登 録"));
     QCOMPARE(reg->font().family(), JapaneseFamily);
@@ -247,8 +244,7 @@ void TestMain::interfaceInfo() {
     WorkFolder folder;
     folder.writeSettings("VRK740TL\r\nInterface=Virtual\r\nLPTPort=3\r\n");
     Started s(folder);
-    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblIFInfo"))->text(),
-             QStringLiteral("Virtual Port\r\nLPT3:"));
+    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblIFInfo"))->text(), QStringLiteral("Virtual Port\r\nLPT3:"));
     QVERIFY(!s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->isEnabled());
     QCOMPARE(s.list(ItemCode::Interface)->currentText(), QStringLiteral(" Parallel"));
 }

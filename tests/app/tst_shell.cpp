@@ -104,8 +104,8 @@ void TestShell::japaneseFont_data() {
     QTest::newRow("names are exact") << QStringList{QStringLiteral("ＭＳ  明朝"), "ms 明朝"} << 0;
     QTest::newRow("IPA fixed-pitch") << QStringList{"DejaVu Sans", "IPAMincho"} << 5;
     QTest::newRow("IPA under its Japanese name") << QStringList{QStringLiteral("IPAP明朝")} << 6;
-    QTest::newRow("Noto after IPA fixed-pitch") << QStringList{"IPAMincho", "Noto Sans CJK JP", "Noto Serif CJK JP"}
-                                               << 8;
+    QTest::newRow("Noto after IPA fixed-pitch")
+        << QStringList{"IPAMincho", "Noto Sans CJK JP", "Noto Serif CJK JP"} << 8;
 }
 
 void TestShell::japaneseFont() {

@@ -1,0 +1,142 @@
+#include "CtlOptions.h"
+
+namespace {
+const QStringList TestEntryNames = {QStringLiteral("self"),    QStringLiteral("feed"),    QStringLiteral("cut"),
+                                    QStringLiteral("drawer1"), QStringLiteral("drawer2"), QStringLiteral("buzzer"),
+                                    QStringLiteral("chars")};
+}
+
+int TestEntryFromText(const QString& text) {
+    bool number = false;
+    const int entry = text.toInt(&number);
+    if (number)
+        return entry >= 0 && entry <= 6 ? entry : -1;
+    return int(TestEntryNames.indexOf(text.toLower()));
+}
+
+QString CtlUsage() {
+    return QStringLiteral("Usage: vrk740ctl [options] COMMAND\n"
+                          "\n"
+                          "Commands:\n"
+                          "  register [FILE.K74]     register the file's data (without a file: the settings file's\n"
+                          "                          command section, else the VR-K740 defaults)\n"
+                          "  receive [-o FILE.K74]   read the printer's items, print them as Key=value lines,\n"
+                          "                          and optionally save them as a command data file\n"
+                          "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"
+                          "  info                    show the interface summary\n"
+                          "\n"
+                          "Options:\n"
+                          "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
+                          "  --device PATH           device for this run (serial device, or the printer device of\n"
+                          "                          the virtual parallel port)\n"
+                          "  --interface KIND        serial, parallel or virtual for this run\n"
+                          "  --lpt N                 parallel port number 1..3 for this run\n"
+                          "  --check-id, --no-check-id   check the printer ID before the transfer, or not\n"
+                          "  --special               log every item code (special mode)\n"
+                          "  --busy-timeout SECONDS  how long a busy printer may hold a byte (default 30)\n"
+                          "  --simulate-parallel     use a simulated printer on the parallel port (for trying out)\n"
+                          "  --help                  show this text\n"
+                          "\n"
+                          "Log lines go to stderr. Exit status: 0 completed, 1 stopped or failed, 2 bad usage or a\n"
+                          "file that cannot be read.\n");
+}
+
+ParsedOptions ParseCtlOptions(const QStringList& arguments) {
+    ParsedOptions parsed;
+    CtlOptions& o = parsed.options;
+    QStringList positional;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&](QString& into) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = a + QStringLiteral(" needs a value");
+                return false;
+            }
+            into = arguments[++i];
+            return true;
+        };
+        QString text;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--workdir")) {
+            if (!value(o.workdir))
+                return parsed;
+        } else if (a == QLatin1String("--device")) {
+            if (!value(o.device))
+                return parsed;
+        } else if (a == QLatin1String("--interface")) {
+            if (!value(o.interface))
+                return parsed;
+            if (!QStringList{"serial", "parallel", "virtual"}.contains(o.interface)) {
+                parsed.error = QStringLiteral("--interface takes serial, parallel or virtual");
+                return parsed;
+            }
+        } else if (a == QLatin1String("--lpt")) {
+            if (!value(text))
+                return parsed;
+            o.lpt = text.toInt();
+            if (o.lpt < 1 || o.lpt > 3) {
+                parsed.error = QStringLiteral("--lpt takes 1, 2 or 3");
+                return parsed;
+            }
+        } else if (a == QLatin1String("--check-id")) {
+            o.checkId = true;
+        } else if (a == QLatin1String("--no-check-id")) {
+            o.checkId = false;
+        } else if (a == QLatin1String("--special")) {
+            o.special = true;
+        } else if (a == QLatin1String("--simulate-parallel")) {
+            o.simulateParallel = true;
+        } else if (a == QLatin1String("--busy-timeout")) {
+            if (!value(text))
+                return parsed;
+            bool ok = false;
+            o.busyTimeoutSeconds = text.toInt(&ok);
+            if (!ok || o.busyTimeoutSeconds < 1) {
+                parsed.error = QStringLiteral("--busy-timeout takes a whole number of seconds, at least 1");
+                return parsed;
+            }
+        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            if (!value(o.file))
+                return parsed;
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            parsed.error = QStringLiteral("unknown option ") + a;
+            return parsed;
+        } else {
+            positional << a;
+        }
+    }
+    if (o.help)
+        return parsed;
+    if (positional.isEmpty()) {
+        parsed.error = QStringLiteral("no command given");
+        return parsed;
+    }
+    o.command = positional.takeFirst();
+    if (o.command == QLatin1String("register")) {
+        if (positional.size() > 1 || !o.file.isEmpty()) {
+            parsed.error = QStringLiteral("register takes at most one file");
+            return parsed;
+        }
+        o.file = positional.value(0);
+    } else if (o.command == QLatin1String("receive") || o.command == QLatin1String("info")) {
+        if (!positional.isEmpty()) {
+            parsed.error = o.command + QStringLiteral(" takes no further arguments");
+            return parsed;
+        }
+        if (o.command == QLatin1String("info") && !o.file.isEmpty()) {
+            parsed.error = QStringLiteral("info takes no -o");
+            return parsed;
+        }
+    } else if (o.command == QLatin1String("test-print")) {
+        o.testEntry = positional.size() == 1 ? TestEntryFromText(positional[0]) : -1;
+        if (o.testEntry < 0 || !o.file.isEmpty()) {
+            parsed.error = QStringLiteral("test-print takes one entry: 0..6 or self, feed, cut, drawer1, drawer2, "
+                                          "buzzer, chars");
+            return parsed;
+        }
+    } else {
+        parsed.error = QStringLiteral("unknown command ") + o.command;
+    }
+    return parsed;
+}

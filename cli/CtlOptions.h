@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line asks for.
+struct CtlOptions {
+    QString command; // register, receive, test-print, info
+    QString file;    // register: the command data file; receive: -o
+    QString workdir;
+    QString device;
+    QString interface; // serial, parallel, virtual; empty: the settings file's
+    int lpt = 0;       // 0: the settings file's
+    std::optional<bool> checkId;
+    bool special = false;
+    bool simulateParallel = false;
+    int busyTimeoutSeconds = 30;
+    int testEntry = -1;
+    bool help = false;
+};
+
+// The options, or an error text for bad usage.
+struct ParsedOptions {
+    CtlOptions options;
+    QString error;
+};
+ParsedOptions ParseCtlOptions(const QStringList& arguments);
+
+// 0..6 from a number or a name such as "feed", "cut", "drawer1"; -1 when unknown.
+int TestEntryFromText(const QString& text);
+
+QString CtlUsage();

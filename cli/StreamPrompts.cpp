@@ -1,0 +1,24 @@
+#include "StreamPrompts.h"
+
+#include <cstdio>
+
+void PrintError(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void StreamPrompts::message(const QString& title, const QString& text, Icon) {
+    PrintError(title + QStringLiteral(": ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+}
+
+bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon) {
+    return true;
+}
+
+bool StreamPrompts::askYesNo(const QString& title, const QString& text, Icon) {
+    // The only yes/no question is the busy printer's; it comes once the busy time-out has run out.
+    m_busyTimedOut = true;
+    PrintError(title + QStringLiteral(": ") + text + QStringLiteral(" No (busy time-out)"));
+    return false;
+}

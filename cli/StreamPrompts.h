@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+// The command-line tool never asks: messages go to stderr, the question before registering is
+// taken as given by running the command, and a busy printer that outlasts the time-out stops the run.
+class StreamPrompts : public Prompts {
+public:
+    void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) override;
+
+    bool busyTimedOut() const { return m_busyTimedOut; }
+
+private:
+    bool m_busyTimedOut = false;
+};
+
+void PrintError(const QString& text);

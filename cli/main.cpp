@@ -1,0 +1,134 @@
+// vrk740ctl: the printer operations of the window for scripts and batch provisioning.
+#include "CtlOptions.h"
+#include "StreamPrompts.h"
+
+#include "app/AppState.h"
+#include "app/Log.h"
+#include "app/OperationView.h"
+#include "customization/CustomizationItem.h"
+#include "files/SettingsFile.h"
+#include "link/IFCommon.h"
+#include "link/LPTCont.h"
+#include "printer/Receiving.h"
+#include "printer/Registration.h"
+#include "printer/TestPrinting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+enum ExitStatus { Completed = 0, Stopped = 1, BadUsage = 2 };
+
+void printOut(const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Every item as a Key=value line of the command data file, defaults included, so a script sees all 28.
+QString allItemLines(const CustomizationData& data) {
+    QString lines;
+    for (int code : TransferableItems)
+        lines += QString::fromLatin1(FindItem(code)->key) + QLatin1Char('=') + QString::number(data[code]) +
+                 QLatin1Char('\n');
+    return lines;
+}
+
+void applyOptions(const CtlOptions& o, AppState& state) {
+    InterfaceSettings& s = state.interface;
+    if (o.interface == QLatin1String("serial"))
+        s.InterfaceKind = Serial;
+    else if (o.interface == QLatin1String("parallel"))
+        s.InterfaceKind = Parallel;
+    else if (o.interface == QLatin1String("virtual"))
+        s.InterfaceKind = VirtualParallel;
+    if (o.lpt != 0)
+        s.LptPort = quint8(o.lpt);
+    if (!o.device.isEmpty()) {
+        if (s.InterfaceKind == VirtualParallel)
+            s.LptDevices.insert(s.LptPort, o.device);
+        else
+            s.ComDevices.insert(s.ComPort, o.device);
+    }
+    if (o.checkId)
+        state.options.CheckPrinterID = *o.checkId;
+    state.SpecialMode = o.special;
+}
+
+int run(const CtlOptions& o) {
+    AppState state;
+    state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
+    state.Initializing = false;
+    SetDefaultData(state.customization, VRK740);
+    ReadIniFile(state);
+    applyOptions(o, state);
+    // Nobody is there to answer the question before registering.
+    state.options.BeforeRegMsg = false;
+
+    if (o.command == QLatin1String("info")) {
+        printOut(InterfaceInfoText(state.interface).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed() +
+                 QLatin1Char('\n'));
+        const InterfaceSettings& s = state.interface;
+        if (s.InterfaceKind == Serial)
+            printOut(QStringLiteral("Device: ") + s.comDevice(s.ComPort) + QLatin1Char('\n'));
+        else if (s.InterfaceKind == VirtualParallel)
+            printOut(QStringLiteral("Device: ") + s.lptDevice(s.LptPort) + QLatin1Char('\n'));
+        else if (s.InterfaceKind == Parallel)
+            printOut(QStringLiteral("Device: /dev/parport%1\n").arg(s.LptPort - 1));
+        return Completed;
+    }
+
+    if (o.command == QLatin1String("register") && !o.file.isEmpty()) {
+        // A data file names only what differs from the VR-K740 defaults.
+        SetDefaultData(state.customization, VRK740);
+        if (!QFileInfo(o.file).isFile() || !LoadCommandFile(o.file, state.customization)) {
+            PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
+            return BadUsage;
+        }
+    }
+
+    Log log;
+    QObject::connect(&log, &Log::appended, [](const QString& line) { PrintError(line.chopped(2)); });
+    StreamPrompts prompts;
+    IFCommon port(state, log, prompts);
+    port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
+    OperationView view;
+    if (state.interface.InterfaceKind == Parallel)
+        StartPortIo(log);
+
+    if (o.command == QLatin1String("register"))
+        return Register(port, view) == RegistrationResult::Completed ? Completed : Stopped;
+
+    if (o.command == QLatin1String("receive")) {
+        const ReceiveResult result = Receive(port, view);
+        if (!result.completed)
+            return Stopped;
+        printOut(allItemLines(state.customization));
+        if (!o.file.isEmpty() && !SaveCommandFile(o.file, ShowCustomizationData(state.customization))) {
+            PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.file);
+            return Stopped;
+        }
+        return result.failedItems.isEmpty() ? Completed : Stopped;
+    }
+
+    return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Stopped;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const ParsedOptions parsed = ParseCtlOptions(QCoreApplication::arguments().mid(1));
+    if (parsed.options.help) {
+        printOut(CtlUsage());
+        return Completed;
+    }
+    if (!parsed.error.isEmpty()) {
+        PrintError(QStringLiteral("vrk740ctl: ") + parsed.error);
+        PrintError(QStringLiteral("Try vrk740ctl --help."));
+        return BadUsage;
+    }
+    return run(parsed.options);
+}

@@ -1,0 +1,149 @@
+#include "support/SimulatedPrinter.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+// Drives the command-line tool as a script would, against the simulated printer.
+class TestCtl : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void usageErrors_data();
+    void usageErrors();
+    void registerFileThenReceive();
+    void registerStopsOnWrongPrinter();
+    void busyPrinterStopsAfterTimeOut();
+    void testPrintByName();
+    void info();
+
+private:
+    Run ctl(const QStringList& arguments, int timeoutMs = 60000);
+    QTemporaryDir m_work;
+};
+
+Run TestCtl::ctl(const QStringList& arguments, int timeoutMs) {
+    QProcess process;
+    process.start(QStringLiteral(VRK_CTL_PATH), QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
+    Run run;
+    if (!process.waitForFinished(timeoutMs))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+void TestCtl::init() {
+    QVERIFY(m_work.isValid());
+    QFile::remove(m_work.path() + QStringLiteral("/VRK740TL.ini"));
+}
+
+void TestCtl::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"format"};
+    QTest::newRow("unknown option") << QStringList{"--fast", "info"};
+    QTest::newRow("test entry out of range") << QStringList{"test-print", "7"};
+    QTest::newRow("unknown test name") << QStringList{"test-print", "dance"};
+    QTest::newRow("missing value") << QStringList{"info", "--device"};
+    QTest::newRow("bad interface") << QStringList{"--interface", "usb", "info"};
+    QTest::newRow("missing data file") << QStringList{"register", "/nonexistent/A.K74"};
+}
+
+void TestCtl::usageErrors() {
+    QFETCH(QStringList, arguments);
+    const Run run = ctl(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.startsWith(QLatin1String("vrk740ctl: ")));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCtl::registerFileThenReceive() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    const QString data = m_work.path() + QStringLiteral("/SHOP.K74");
+    QFile file(data);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nCutAdjust=65501\r\nBuzzer=0\r\n");
+    file.close();
+
+    Run run = ctl({"--device", printer.slavePath(), "--check-id", "register", data});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.contains(QLatin1String("  Got correct Printer ID.\n")));
+    QVERIFY(run.err.contains(QLatin1String("  Completed Registration.\n")));
+    QStringList transcript = printer.transcript();
+    QCOMPARE(transcript.first(), QStringLiteral("ID"));
+    QVERIFY(transcript.contains(QStringLiteral("SET 0016,3")));
+    QVERIFY(transcript.contains(QStringLiteral("SET 0024,65501")));
+    QCOMPARE(transcript.last(), QStringLiteral("END"));
+
+    const QString saved = m_work.path() + QStringLiteral("/BACK.K74");
+    run = ctl({"--device", printer.slavePath(), "receive", "-o", saved});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 28);
+    QVERIFY(lines.contains(QStringLiteral("CodePage=3")));
+    QVERIFY(lines.contains(QStringLiteral("CutAdjust=65501")));
+    QVERIFY(lines.contains(QStringLiteral("Buzzer=0")));
+    QFile back(saved);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    const QByteArray text = back.readAll();
+    QVERIFY(text.startsWith("VRK740TL  "));
+    QVERIFY(text.contains("\r\nCodePage=3\r\nBuzzer=0\r\nCutAdjust=65501\r\n"));
+}
+
+void TestCtl::registerStopsOnWrongPrinter() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--id"), QStringLiteral("58")}));
+    const Run run = ctl({"--device", printer.slavePath(), "--check-id", "register"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QLatin1String("Printer Error: Printer is not VR-K740 or unclear. "
+                                           "Canceling the data registering.   Code=58")));
+    QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
+    QCOMPARE(printer.transcript(), QStringList{QStringLiteral("ID")});
+}
+
+void TestCtl::busyPrinterStopsAfterTimeOut() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--busy-after", "10", "--busy-seconds", "30"}));
+    QElapsedTimer clock;
+    clock.start();
+    const Run run = ctl({"--device", printer.slavePath(), "--busy-timeout", "1", "register"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(clock.elapsed() < 15000);
+    QVERIFY(run.err.contains(QLatin1String("Communication Error: Printer is busy. Continue the printing?")));
+    QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
+    QVERIFY(!printer.transcript().contains(QStringLiteral("END")));
+}
+
+void TestCtl::testPrintByName() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    const Run run = ctl({"--device", printer.slavePath(), "test-print", "drawer1"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.contains(QLatin1String("  Open Cash Drawer-1  (ESC/POS)\n")));
+    QVERIFY(printer.waitForTranscript(1));
+    QCOMPARE(printer.transcript(), QStringList{QStringLiteral("DRAWER 0 50 200")});
+}
+
+void TestCtl::info() {
+    QFile ini(m_work.path() + QStringLiteral("/VRK740TL.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("VRK740TL\r\nInterface=Parallel\r\nLPTPort=2\r\n");
+    ini.close();
+    const Run run = ctl({"info"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("LPT2:\n(278h)\nDevice: /dev/parport1\n"));
+}
+
+QTEST_GUILESS_MAIN(TestCtl)
+#include "tst_ctl.moc"

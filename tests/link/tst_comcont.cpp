@@ -1,0 +1,506 @@
+// The serial transport through the port layer, over a pseudo-terminal to the simulated printer.
+
+#include "app/AppState.h"
+#include "app/Log.h"
+#include "link/COMCont.h"
+#include "link/IFCommon.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SimulatedPrinter.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString BusyTitle = QStringLiteral("Communication Error");
+const QString BusyText = QStringLiteral("Printer is busy. Continue the printing?");
+
+// One state, log, port layer and printer per case; COM1 is bound to the printer's line.
+struct Rig {
+    Rig() : port(state, log, prompts) {}
+
+    bool start(const QStringList& switches = {}) {
+        if (!printer.start(switches))
+            return false;
+        printer.bind(state.interface);
+        return true;
+    }
+
+    // Sends and waits until the printer has recorded `lines` commands in all.
+    bool sendAndWait(const QString& hex, qsizetype lines) {
+        port.SendHex(hex);
+        return printer.waitForTranscript(lines);
+    }
+
+    qsizetype busyQuestions() const {
+        qsizetype count = 0;
+        for (const ScriptedPrompts::Shown& s : prompts.shown())
+            if (s.title == BusyTitle && s.text == BusyText && s.icon == Prompts::Icon::None)
+                ++count;
+        return count;
+    }
+
+    AppState state;
+    Log log;
+    ScriptedPrompts prompts;
+    SimulatedPrinter printer; // before the port, so the port lets go of the line first
+    IFCommon port;
+};
+
+QList<IFCommon::Lamp> lamps(const QSignalSpy& spy) {
+    QList<IFCommon::Lamp> seen;
+    for (const QList<QVariant>& arguments : spy)
+        seen << arguments.at(0).value<IFCommon::Lamp>();
+    return seen;
+}
+
+} // namespace
+
+class tst_ComCont : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsText_data();
+    void settingsText();
+    void interfaceInfo_data();
+    void interfaceInfo();
+    void hexDigitsToNumber_data();
+    void hexDigitsToNumber();
+    void textToHex_data();
+    void textToHex();
+    void hexToBytes_data();
+    void hexToBytes();
+
+    void openOverPseudoTerminal();
+    void openMissingDevice();
+    void sendExactBytes_data();
+    void sendExactBytes();
+    void oddLastDigitIgnored();
+    void emptyCommandClearsAbort();
+    void receive_data();
+    void receive();
+    void busyAnsweredYes();
+    void busyAnsweredNo();
+    void printerVanishes();
+    void lampFollowsThePrinter();
+};
+
+void tst_ComCont::settingsText_data() {
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("defaults") << 192 << 0 << 8 << 1 << "19200,N,8,1";
+    QTest::newRow("9600 even 7 bits 2 stop") << 96 << 2 << 7 << 2 << "9600,E,7,2";
+    QTest::newRow("1200 odd 7 bits 2 stop") << 12 << 1 << 7 << 2 << "1200,O,7,2";
+    QTest::newRow("2400 none") << 24 << 0 << 8 << 1 << "2400,N,8,1";
+    QTest::newRow("4800 odd 8 bits 2 stop") << 48 << 1 << 8 << 2 << "4800,O,8,2";
+}
+
+void tst_ComCont::settingsText() {
+    QFETCH(int, baud);
+    QFETCH(int, parity);
+    QFETCH(int, bits);
+    QFETCH(int, stop);
+    QFETCH(QString, text);
+    InterfaceSettings s;
+    s.ComBaud = qint16(baud);
+    s.ComParity = quint8(parity);
+    s.ComBitLength = quint8(bits);
+    s.ComStopBit = quint8(stop);
+    QCOMPARE(SerialSettingsText(s), text);
+}
+
+void tst_ComCont::interfaceInfo_data() {
+    QTest::addColumn<InterfaceSettings>("settings");
+    QTest::addColumn<QString>("text");
+
+    InterfaceSettings serial;
+    QTest::newRow("serial defaults") << serial << "COM1:\r\n19200bps\r\nN81N\r\nDTR/DSR";
+    InterfaceSettings xon = serial;
+    xon.ComPort = 3;
+    xon.ComBaud = 12;
+    xon.ComParity = 1;
+    xon.ComBitLength = 7;
+    xon.ComStopBit = 2;
+    xon.ComFlow = 1;
+    QTest::newRow("serial COM3 1200 O72 XON/XOFF") << xon << "COM3:\r\n1200bps\r\nO72X\r\nXON/XOFF";
+    InterfaceSettings even = serial;
+    even.ComParity = 2;
+    even.ComBaud = 96;
+    QTest::newRow("serial even parity") << even << "COM1:\r\n9600bps\r\nE81N\r\nDTR/DSR";
+
+    InterfaceSettings parallel;
+    parallel.InterfaceKind = Parallel;
+    QTest::newRow("LPT1 at 378h") << parallel << "LPT1:\r\n(378h)\r\n";
+    parallel.LptPort = 2;
+    QTest::newRow("LPT2 at 278h") << parallel << "LPT2:\r\n(278h)\r\n";
+    parallel.LptPort = 3;
+    QTest::newRow("LPT3 at 3BCh") << parallel << "LPT3:\r\n(3BCh)\r\n";
+
+    InterfaceSettings other;
+    other.InterfaceKind = USB;
+    QTest::newRow("USB") << other << "USB";
+    other.InterfaceKind = LAN;
+    QTest::newRow("LAN") << other << "LAN";
+    other.InterfaceKind = WindowsDriver;
+    QTest::newRow("Windows driver") << other << "Windows Driver";
+    other.InterfaceKind = VirtualParallel;
+    QTest::newRow("virtual LPT1") << other << "Virtual Port\r\nLPT1:";
+    other.LptPort = 3;
+    QTest::newRow("virtual LPT3") << other << "Virtual Port\r\nLPT3:";
+}
+
+void tst_ComCont::interfaceInfo() {
+    QFETCH(InterfaceSettings, settings);
+    QFETCH(QString, text);
+    QCOMPARE(InterfaceInfoText(settings), text);
+}
+
+void tst_ComCont::hexDigitsToNumber_data() {
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<int>("number");
+    QTest::newRow("3132 is 12") << "3132" << 12;
+    QTest::newRow("leading zeros: 303035 is 5") << "303035" << 5;
+    QTest::newRow("minus sign is no digit: 2D31 is 255") << "2D31" << 255;
+    QTest::newRow("one character is 0") << "3" << 0;
+    QTest::newRow("odd last character ignored") << "31323" << 12;
+    QTest::newRow("65535") << "3635353335" << 65535;
+    QTest::newRow("zero") << "30" << 0;
+    QTest::newRow("lower-case pair is no digit") << "3a" << 255;
+    QTest::newRow("bad pair in the middle") << "31FF32" << 255;
+}
+
+void tst_ComCont::hexDigitsToNumber() {
+    QFETCH(QString, hex);
+    QFETCH(int, number);
+    QCOMPARE(HexDigitsToNumber(hex), number);
+}
+
+void tst_ComCont::textToHex_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("set item data") << "0005,0"
+                                   << "303030352C30";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("negative value") << "0005,-1"
+                                    << "303030352C2D31";
+    QTest::newRow("upper-case digits") << "Z~"
+                                       << "5A7E";
+    QTest::newRow("single-byte code above 7F") << QString(QChar(0xE9)) << "E9";
+}
+
+void tst_ComCont::textToHex() {
+    QFETCH(QString, text);
+    QFETCH(QString, hex);
+    QCOMPARE(TextToHex(text), hex);
+}
+
+void tst_ComCont::hexToBytes_data() {
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ID request") << "1D4901" << QByteArray::fromHex("1D4901");
+    QTest::newRow("odd last digit ignored") << "1D4" << QByteArray::fromHex("1D");
+    QTest::newRow("one digit is nothing") << "1" << QByteArray();
+    QTest::newRow("empty") << "" << QByteArray();
+    QTest::newRow("zero and high bytes") << "00FF80" << QByteArray::fromHex("00FF80");
+}
+
+void tst_ComCont::hexToBytes() {
+    QFETCH(QString, hex);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(HexToBytes(hex), bytes);
+}
+
+void tst_ComCont::openOverPseudoTerminal() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.state.port.PortOpenFailed = true;
+    rig.state.port.ReceivedHex = QStringLiteral("59");
+    rig.port.OpenPort();
+    QVERIFY(!rig.state.port.PortOpenFailed);
+    QVERIFY(rig.state.port.ReceivedHex.isEmpty());
+    QCOMPARE(rig.log.messages(), QStringList{"Opened COM Port"});
+    QVERIFY(rig.prompts.shown().isEmpty());
+
+    // The port really works both ways.
+    rig.port.SendHex(QStringLiteral("1D4901"));
+    rig.port.ReceiveHex();
+    QCOMPARE(rig.state.port.ReceivedHex, QStringLiteral("59"));
+
+    rig.port.ClosePort();
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
+    QVERIFY(rig.prompts.shown().isEmpty());
+
+    // The line can be opened again for the next operation, with other settings.
+    rig.state.interface.ComBaud = 12;
+    rig.state.interface.ComParity = 1;
+    rig.state.interface.ComBitLength = 7;
+    rig.state.interface.ComStopBit = 2;
+    rig.state.interface.ComFlow = 1;
+    rig.port.OpenPort();
+    QVERIFY(!rig.state.port.PortOpenFailed);
+    rig.port.ClosePort();
+    QCOMPARE(rig.log.messages().mid(2), (QStringList{"Opened COM Port", "Port Closed"}));
+}
+
+void tst_ComCont::openMissingDevice() {
+    QTemporaryDir dir;
+    AppState state;
+    Log log;
+    ScriptedPrompts prompts;
+    IFCommon port(state, log, prompts);
+    state.interface.ComPort = 9;
+    state.interface.ComDevices[9] = dir.filePath(QStringLiteral("no-such-port"));
+    state.port.ReceivedHex = QStringLiteral("59");
+
+    port.OpenPort();
+    QVERIFY(state.port.PortOpenFailed);
+    QVERIFY(state.port.ReceivedHex.isEmpty());
+    QCOMPARE(log.messages(), QStringList{"COM Port Error!"});
+    QCOMPARE(prompts.shown().size(), 1);
+    QCOMPARE(prompts.shown().at(0).title, QStringLiteral("COM Port"));
+    QCOMPARE(prompts.shown().at(0).text,
+             QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check the serial port."));
+    QCOMPARE(prompts.shown().at(0).icon, Prompts::Icon::Information);
+
+    // Nothing goes anywhere, and closing still reports the port closed without a second box.
+    port.SendHex(QStringLiteral("1D4901"));
+    port.ClosePort();
+    QCOMPARE(log.messages(), (QStringList{"COM Port Error!", "Port Closed"}));
+    QCOMPARE(prompts.shown().size(), 1);
+    QCOMPARE(port.lamp(), IFCommon::Lamp::Hidden);
+}
+
+void tst_ComCont::sendExactBytes_data() {
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QStringList>("transcript");
+    QTest::newRow("printer ID request") << "1D4901" << QStringList{"ID"};
+    QTest::newRow("begin, set item, end in one text") << "1D7E49"
+                                                         "1D7E530600303030352C30"
+                                                         "1D7E4F"
+                                                      << QStringList{"BEGIN", "SET 0005,0", "END"};
+    QTest::newRow("ten-byte set item") << "1D7E530A00303032342C3635353031" << QStringList{"SET 0024,65501"};
+    QTest::newRow("negative value") << "1D7E530700303030352C2D31" << QStringList{"SET 0005,-1"};
+    QTest::newRow("read item") << "1D7E52040030303136" << QStringList{"READ 0016"};
+    QTest::newRow("zero and high bytes") << "00FF0A" << QStringList{"UNKNOWN 00", "UNKNOWN FF", "LF"};
+    QTest::newRow("self printing") << "1D284102000102" << QStringList{"GS(A 0102"};
+    QTest::newRow("drawer") << "1B700032C8" << QStringList{"DRAWER 0 50 200"};
+}
+
+void tst_ComCont::sendExactBytes() {
+    QFETCH(QString, hex);
+    QFETCH(QStringList, transcript);
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.port.OpenPort();
+    QVERIFY(!rig.state.port.PortOpenFailed);
+    rig.port.SendHex(hex);
+    QVERIFY(!rig.state.port.AbortRequested);
+    // An ID request after the command marks the end, so nothing sent can still be on its way.
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), transcript.size() + 1));
+    rig.port.ClosePort();
+    QCOMPARE(rig.printer.transcript(), transcript + QStringList{"ID"});
+}
+
+void tst_ComCont::oddLastDigitIgnored() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.port.OpenPort();
+    // Had "1D4" sent a second byte 04, the printer would see 1D 04 7E 49: no command at all.
+    rig.port.SendHex(QStringLiteral("1D4"));
+    QVERIFY(rig.sendAndWait(QStringLiteral("7E49"), 1));
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 2));
+    rig.port.ClosePort();
+    QCOMPARE(rig.printer.transcript(), (QStringList{"BEGIN", "ID"}));
+}
+
+void tst_ComCont::emptyCommandClearsAbort() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.port.OpenPort();
+    rig.state.port.AbortRequested = true;
+    rig.port.SendHex(QString());
+    QVERIFY(!rig.state.port.AbortRequested);
+
+    // A flag left set by an earlier command does not stop the next one either.
+    rig.state.port.AbortRequested = true;
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
+    QVERIFY(!rig.state.port.AbortRequested);
+    rig.port.ClosePort();
+    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
+}
+
+void tst_ComCont::receive_data() {
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QByteArray>("itemsFile");
+    QTest::newRow("printer ID 59") << QStringList{} << "1D4901"
+                                   << "59" << QByteArray();
+    QTest::newRow("another printer's ID") << QStringList{"--id", "58"} << "1D4901"
+                                          << "58" << QByteArray();
+    QTest::newRow("zero byte shown as 00") << QStringList{"--long-reply"} << "1D4901"
+                                           << "5900" << QByteArray();
+    QTest::newRow("three bytes give six digits") << QStringList{} << "1D7E52040030303035"
+                                                 << "5F3000" << QByteArray();
+    QTest::newRow("value 65535 arrives whole") << QStringList{} << "1D7E52040030303234"
+                                               << "5F363535333500" << QByteArray("24=65535\n");
+    QTest::newRow("non-digit reply") << QStringList{"--nondigit-reply", "7"} << "1D7E52040030303037"
+                                     << "5F2D3100" << QByteArray();
+    QTest::newRow("bad reply") << QStringList{"--bad-reply", "16"} << "1D7E52040030303136"
+                               << "5F00" << QByteArray();
+    QTest::newRow("silent printer gives the empty text") << QStringList{"--silent"} << "1D4901"
+                                                         << "" << QByteArray();
+    QTest::newRow("code without an item gets no reply") << QStringList{} << "1D7E52040030303335"
+                                                        << "" << QByteArray();
+}
+
+void tst_ComCont::receive() {
+    QFETCH(QStringList, switches);
+    QFETCH(QString, command);
+    QFETCH(QString, received);
+    QFETCH(QByteArray, itemsFile);
+    Rig rig;
+    if (!itemsFile.isEmpty()) {
+        QFile items(rig.printer.dir() + QStringLiteral("/items.txt"));
+        QVERIFY(items.open(QIODevice::WriteOnly));
+        items.write(itemsFile);
+        items.close();
+        switches << QStringLiteral("--items") << items.fileName();
+    }
+    QVERIFY(rig.start(switches));
+    rig.port.OpenPort();
+    // Whatever was there before is replaced, also by nothing.
+    rig.state.port.ReceivedHex = QStringLiteral("AA");
+    QElapsedTimer timer;
+    timer.start();
+    rig.port.SendHex(command);
+    rig.port.ReceiveHex();
+    QVERIFY2(timer.elapsed() >= 100, "the reply is collected after 100 ms");
+    QCOMPARE(rig.state.port.ReceivedHex, received);
+    // Collected means taken: a second look finds nothing new.
+    rig.port.ReceiveHex();
+    QCOMPARE(rig.state.port.ReceivedHex, QString());
+    rig.port.ClosePort();
+}
+
+// The printer reads three bytes, then holds the line for a second; the tool asks every 300 ms.
+void tst_ComCont::busyAnsweredYes() {
+    Rig rig;
+    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "1"}));
+    rig.port.setBusyTimeoutMs(300);
+    rig.port.OpenPort();
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
+    QElapsedTimer held;
+    held.start();
+    // The first line feed is taken by the port and stalls there; the second waits for the printer.
+    rig.port.SendHex(QStringLiteral("0A0A0A0A0A"));
+    QVERIFY(!rig.state.port.AbortRequested);
+    QVERIFY2(held.elapsed() >= 500, qPrintable(QString::number(held.elapsed())));
+    QVERIFY2(rig.busyQuestions() >= 1, "the busy question came while the printer held the line");
+    QCOMPARE(rig.busyQuestions(), rig.prompts.shown().size());
+    QVERIFY(!rig.state.port.TimeOutExpired);
+    QVERIFY(rig.printer.waitForTranscript(6));
+    rig.port.ClosePort();
+    QCOMPARE(rig.printer.transcript(), (QStringList{"ID", "LF", "LF", "LF", "LF", "LF"}));
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
+}
+
+void tst_ComCont::busyAnsweredNo() {
+    Rig rig;
+    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "1.5"}));
+    rig.port.setBusyTimeoutMs(300);
+    rig.prompts.setNextAnswers({false});
+    rig.port.OpenPort();
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
+    QElapsedTimer held;
+    held.start();
+    rig.port.SendHex(QStringLiteral("0A0A0A0A0A"));
+    const qint64 elapsed = held.elapsed();
+    QVERIFY(rig.state.port.AbortRequested);
+    QVERIFY2(elapsed >= 250 && elapsed < 1400, qPrintable(QString::number(elapsed)));
+    QCOMPARE(rig.prompts.shown().size(), 1);
+    QCOMPARE(rig.prompts.shown().at(0).title, BusyTitle);
+    QCOMPARE(rig.prompts.shown().at(0).text, BusyText);
+    QCOMPARE(rig.prompts.shown().at(0).icon, Prompts::Icon::None);
+    QVERIFY(!rig.state.port.TimeOutExpired);
+
+    // The next command clears the flag again and goes through once the printer is back.
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 2));
+    QVERIFY(!rig.state.port.AbortRequested);
+    rig.port.ClosePort();
+    // At most the one line feed that had already gone to the port; the other four were never sent.
+    const QStringList transcript = rig.printer.transcript();
+    QVERIFY2(transcript == (QStringList{"ID", "ID"}) || transcript == (QStringList{"ID", "LF", "ID"}),
+             qPrintable(transcript.join(QLatin1Char(' '))));
+}
+
+void tst_ComCont::printerVanishes() {
+    Rig rig;
+    QVERIFY(rig.start({"--vanish-after", "4"}));
+    rig.port.setBusyTimeoutMs(300);
+    rig.prompts.setNextAnswers({false});
+    QSignalSpy lamp(&rig.port, &IFCommon::lampChanged);
+    rig.port.OpenPort();
+    // The printer takes the ID request and the first byte of Begin customization, then is unplugged.
+    rig.port.SendHex(QStringLiteral("1D49011D"));
+    QVERIFY(rig.printer.process().waitForFinished(5000));
+    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
+
+    rig.port.SendHex(QStringLiteral("7E49"));
+    QVERIFY(rig.state.port.AbortRequested);
+    QCOMPARE(rig.busyQuestions(), 1);
+    QCOMPARE(rig.prompts.shown().size(), 1);
+
+    rig.port.ClosePort();
+    QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
+    QCOMPARE(lamps(lamp).last(), IFCommon::Lamp::Hidden);
+    // The line is gone, so closing may report the system's failure instead; either way the port is closed.
+    const QString last = rig.log.messages().last();
+    if (last != QLatin1String("Port Closed")) {
+        QCOMPARE(rig.prompts.shown().size(), 2);
+        QCOMPARE(rig.prompts.shown().at(1).title, QStringLiteral("Port Error"));
+        QCOMPARE(rig.prompts.shown().at(1).text, last);
+    }
+    QCOMPARE(rig.log.messages().first(), QStringLiteral("Opened COM Port"));
+    QCOMPARE(rig.log.messages().size(), 2);
+
+    // A later operation finds the device gone and says so.
+    rig.port.OpenPort();
+    QVERIFY(rig.state.port.PortOpenFailed);
+    rig.port.ClosePort();
+}
+
+void tst_ComCont::lampFollowsThePrinter() {
+    Rig rig;
+    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "2"}));
+    QSignalSpy spy(&rig.port, &IFCommon::lampChanged);
+    QElapsedTimer timer;
+    timer.start();
+    rig.port.OpenPort();
+    QCOMPARE(lamps(spy), QList<IFCommon::Lamp>{IFCommon::Lamp::Red});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Green, 2000);
+    QVERIFY2(timer.elapsed() >= 450, qPrintable(QString::number(timer.elapsed())));
+
+    // The printer holds the line: a byte stays queued, and the lamp turns red until it has gone.
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
+    rig.port.SendHex(QStringLiteral("0A"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Red, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Green, 4000);
+    QVERIFY(rig.printer.waitForTranscript(2));
+
+    rig.port.ClosePort();
+    QCOMPARE(lamps(spy), (QList<IFCommon::Lamp>{IFCommon::Lamp::Red, IFCommon::Lamp::Green, IFCommon::Lamp::Red,
+                                                IFCommon::Lamp::Green, IFCommon::Lamp::Hidden}));
+    // Closed means no more ticks.
+    QTest::qWait(700);
+    QCOMPARE(spy.size(), 5);
+}
+
+QTEST_GUILESS_MAIN(tst_ComCont)
+#include "tst_comcont.moc"

@@ -1,0 +1,71 @@
+#include "SimulatedPrinter.h"
+
+#include "link/InterfaceSettings.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QtTest>
+
+SimulatedPrinter::SimulatedPrinter() = default;
+
+SimulatedPrinter::~SimulatedPrinter() {
+    if (!stop() && m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+}
+
+QString SimulatedPrinter::executable() {
+    return QStringLiteral(VRK_SIM_PATH);
+}
+
+bool SimulatedPrinter::start(const QStringList& arguments) {
+    if (!m_dir.isValid())
+        return false;
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(executable(), QStringList{QStringLiteral("--transcript"), transcriptPath()} + arguments);
+    if (!m_process.waitForStarted(5000))
+        return false;
+    const QDeadlineTimer deadline(5000);
+    while (!m_process.canReadLine()) {
+        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    m_slavePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    return m_slavePath.startsWith(QLatin1String("/dev/"));
+}
+
+bool SimulatedPrinter::stop() {
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    m_process.terminate();
+    return m_process.waitForFinished(5000) && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+bool SimulatedPrinter::isRunning() const {
+    return m_process.state() != QProcess::NotRunning;
+}
+
+QString SimulatedPrinter::transcriptPath() const {
+    return m_dir.filePath(QStringLiteral("transcript.txt"));
+}
+
+void SimulatedPrinter::bind(InterfaceSettings& settings, int comPort) const {
+    settings.InterfaceKind = Serial;
+    settings.ComPort = quint8(comPort);
+    settings.ComDevices[comPort] = m_slavePath;
+}
+
+QStringList SimulatedPrinter::transcript() const {
+    QFile file(transcriptPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // A line counts once its newline is there; the simulator may be half-way through the next one.
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeLast();
+    return lines;
+}
+
+bool SimulatedPrinter::waitForTranscript(qsizetype count, int timeoutMs) const {
+    return QTest::qWaitFor([&] { return transcript().size() >= count; }, timeoutMs);
+}

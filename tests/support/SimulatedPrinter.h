@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+struct InterfaceSettings;
+
+// One simulated printer process on a pseudo-terminal, with its transcript in a temporary folder.
+// The tool reaches it by binding a COM port number to the pseudo-terminal, never a real serial device.
+class SimulatedPrinter {
+public:
+    SimulatedPrinter();
+    ~SimulatedPrinter();
+    SimulatedPrinter(const SimulatedPrinter&) = delete;
+    SimulatedPrinter& operator=(const SimulatedPrinter&) = delete;
+
+    static QString executable();
+
+    // Starts the simulator with these switches and takes the pseudo-terminal from its first line of output.
+    bool start(const QStringList& arguments = {});
+    // Ends it cleanly (SIGTERM); false when it did not end by itself.
+    bool stop();
+    bool isRunning() const;
+
+    QString slavePath() const { return m_slavePath; }
+    QString dir() const { return m_dir.path(); }
+    QString transcriptPath() const;
+    QProcess& process() { return m_process; }
+
+    // Serial interface on COM<comPort>, the port bound to this printer's line.
+    void bind(InterfaceSettings& settings, int comPort = 1) const;
+
+    // The transcript lines written so far (one per completed command).
+    QStringList transcript() const;
+    // Serves events until the transcript holds at least `count` lines; false on time-out.
+    bool waitForTranscript(qsizetype count, int timeoutMs = 5000) const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_slavePath;
+};

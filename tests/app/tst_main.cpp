@@ -2,9 +2,12 @@
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimulatedPrinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -67,6 +70,9 @@ private slots:
     void noJapaneseFontKeepsEnglish();
     void exitWritesSettingsThatRestoreTheState();
     void interfaceInfo();
+    void registerAndReceiveFromTheWindow();
+    void interfaceAndVersionWindows();
+    void laterOperationsSayTheyAreNotAvailable();
 };
 
 void TestMain::startUpLogAndLayout() {
@@ -247,6 +253,76 @@ void TestMain::interfaceInfo() {
     QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblIFInfo"))->text(), QStringLiteral("Virtual Port\r\nLPT3:"));
     QVERIFY(!s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->isEnabled());
     QCOMPARE(s.list(ItemCode::Interface)->currentText(), QStringLiteral(" Parallel"));
+}
+
+void TestMain::registerAndReceiveFromTheWindow() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    WorkFolder folder;
+    folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
+    Started s(folder, {QStringLiteral("-Admin")});
+    auto* progress = s.window.findChild<QLabel*>(QStringLiteral("LblProgress"));
+
+    s.list(ItemCode::CodePage)->setCurrentIndex(3);
+    s.list(ItemCode::TwoWayPrint)->setEditText(QStringLiteral("300"));
+    QTimer::singleShot(2500, &s.window, [&] { QVERIFY(progress->isVisible() && !s.window.isEnabled()); });
+    s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->click();
+    QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Registration")});
+    QVERIFY(s.messages().contains(QStringLiteral("Code:16  Set Data to 3")));
+    QCOMPARE(s.messages().mid(s.messages().size() - 3),
+             (QStringList{"Port Closed", "Completed Registration.", "Ended Data Registeration"}));
+    QVERIFY(printer.transcript().contains(QStringLiteral("SET 0025,300")));
+    QVERIFY(!progress->isVisible());
+    QVERIFY(s.window.isEnabled());
+
+    s.list(ItemCode::CodePage)->setCurrentIndex(0);
+    s.list(ItemCode::TwoWayPrint)->setCurrentIndex(0);
+    s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->click();
+    QCOMPARE(s.list(ItemCode::CodePage)->currentIndex(), 3);
+    QCOMPARE(s.list(ItemCode::TwoWayPrint)->currentText(), QStringLiteral("300"));
+    QVERIFY(s.messages().contains(QStringLiteral("Code:016 > 3  5F3300")));
+    QVERIFY(s.window.findChild<QMenu*>(QStringLiteral("MnuTest"))->isEnabled());
+    QVERIFY(!s.window.findChild<QWidget*>(QStringLiteral("LEDOnline"))->isVisible());
+
+    const qsizetype commands = printer.transcript().size();
+    s.action("MnuTestPrn_5")->trigger();
+    QVERIFY(printer.waitForTranscript(commands + 1));
+    QCOMPARE(printer.transcript().last(), QStringLiteral("BUZZER ESC RS"));
+    QVERIFY(s.messages().contains(QStringLiteral("Sounds Buzzer  (ESC/POS)")));
+}
+
+void TestMain::interfaceAndVersionWindows() {
+    WorkFolder folder;
+    Started s(folder);
+    bool closeShown = false;
+    auto closeModal = [&](const char* button) {
+        QTimer::singleShot(50, &s.window, [&, button] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            auto* b = modal->findChild<QPushButton*>(QString::fromLatin1(button));
+            closeShown = b->isVisible();
+            b->click();
+        });
+    };
+    closeModal("CmdCancel");
+    s.action("MnuSetInterface")->trigger();
+    QCOMPARE(s.messages().mid(s.messages().size() - 2),
+             (QStringList{"Start Interface Setting", "End Interface Setting"}));
+    QVERIFY(s.window.isEnabled());
+
+    closeModal("CmdClose");
+    s.action("MnuHelpVersion")->trigger();
+    QVERIFY(closeShown);
+    QCOMPARE(s.messages().last(), QStringLiteral("View of Version Info."));
+}
+
+void TestMain::laterOperationsSayTheyAreNotAvailable() {
+    WorkFolder folder;
+    Started s(folder);
+    for (const char* name : {"MnuFileOpen", "MnuFileSaveNew", "MnuSetNVBI"}) {
+        s.action(name)->trigger();
+        QVERIFY(s.messages().last().endsWith(QLatin1String(" is not available yet.")));
+    }
 }
 
 QTEST_MAIN(TestMain)

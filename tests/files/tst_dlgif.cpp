@@ -1,0 +1,148 @@
+#include "app/AppState.h"
+#include "files/DlgIF.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+class TestDlgIF : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheSettings();
+    void setWithoutChangeKeepsEverything();
+    void setTakesEveryControl();
+    void cancelChangesNothing();
+    void deviceBindingsFollowThePortShown();
+    void japaneseChangesOnlyTheButtons();
+
+private:
+    static AppState edited() {
+        AppState state;
+        InterfaceSettings& s = state.interface;
+        s.InterfaceKind = Parallel;
+        s.ComPort = 3;
+        s.ComBaud = 48;
+        s.ComParity = 2;
+        s.ComBitLength = 7;
+        s.ComStopBit = 2;
+        s.ComFlow = 1;
+        s.LptPort = 2;
+        s.LptNibbleTiming = 9500;
+        s.LptStrobeLength = 200;
+        s.ComDevices.insert(3, QStringLiteral("/dev/ttyUSB0"));
+        return state;
+    }
+    template <typename T>
+    static T* child(QWidget& w, const char* name) {
+        return w.findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+void TestDlgIF::showsTheSettings() {
+    AppState state = edited();
+    DlgIF dialog(state);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Interface Setting"));
+    QVERIFY(child<QRadioButton>(dialog, "OptIF_1")->isChecked());
+    QVERIFY(!child<QRadioButton>(dialog, "OptIF_2")->isEnabled());
+    QVERIFY(child<QRadioButton>(dialog, "OptIF_3")->isHidden());
+    QCOMPARE(child<QComboBox>(dialog, "CboRPort")->currentText(), QStringLiteral(" COM3:"));
+    QCOMPARE(child<QComboBox>(dialog, "CboBaudRate")->currentText(), QStringLiteral("  4,800bps"));
+    QCOMPARE(child<QComboBox>(dialog, "CboParity")->currentText(), QStringLiteral(" Even"));
+    QCOMPARE(child<QComboBox>(dialog, "CboBitLen")->currentText(), QStringLiteral(" 7 buts"));
+    QCOMPARE(child<QComboBox>(dialog, "CboPPort")->currentText(), QStringLiteral(" LPT2: (278h)"));
+    auto* nibble = child<QComboBox>(dialog, "CboNibbleTiming");
+    QCOMPARE(nibble->count(), 20);
+    QCOMPARE(nibble->currentIndex(), 19);
+    QCOMPARE(nibble->itemText(0), QStringLiteral("     0"));
+    QCOMPARE(nibble->itemText(19), QStringLiteral("  9500"));
+    auto* strobe = child<QComboBox>(dialog, "CboStbLen");
+    QCOMPARE(strobe->count(), 21);
+    QCOMPARE(strobe->currentText(), QStringLiteral("  200"));
+    QCOMPARE(child<QComboBox>(dialog, "CboRDevice")->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(child<QComboBox>(dialog, "CboPDevice")->currentText(), QStringLiteral("/dev/lp1"));
+}
+
+void TestDlgIF::setWithoutChangeKeepsEverything() {
+    AppState state = edited();
+    const InterfaceSettings before = state.interface;
+    DlgIF dialog(state);
+    child<QPushButton>(dialog, "CmdSet")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(state.interface == before);
+}
+
+void TestDlgIF::setTakesEveryControl() {
+    AppState state;
+    DlgIF dialog(state);
+    child<QRadioButton>(dialog, "OptIF_5")->setChecked(true);
+    child<QComboBox>(dialog, "CboRPort")->setCurrentIndex(8);
+    child<QComboBox>(dialog, "CboBaudRate")->setCurrentIndex(0);
+    child<QComboBox>(dialog, "CboParity")->setCurrentIndex(1);
+    child<QComboBox>(dialog, "CboBitLen")->setCurrentIndex(0);
+    child<QComboBox>(dialog, "CboStopBit")->setCurrentIndex(1);
+    child<QComboBox>(dialog, "CboProtocol")->setCurrentIndex(1);
+    child<QComboBox>(dialog, "CboPPort")->setCurrentIndex(2);
+    child<QComboBox>(dialog, "CboNibbleTiming")->setCurrentIndex(3);
+    child<QComboBox>(dialog, "CboStbLen")->setCurrentIndex(4);
+    child<QPushButton>(dialog, "CmdSet")->click();
+    const InterfaceSettings& s = state.interface;
+    QCOMPARE(s.InterfaceKind, quint8(VirtualParallel));
+    QCOMPARE(s.ComPort, quint8(9));
+    QCOMPARE(s.ComBaud, qint16(12));
+    QCOMPARE(s.ComParity, quint8(1));
+    QCOMPARE(s.ComBitLength, quint8(7));
+    QCOMPARE(s.ComStopBit, quint8(2));
+    QCOMPARE(s.ComFlow, quint8(1));
+    QCOMPARE(s.LptPort, quint8(3));
+    QCOMPARE(s.LptNibbleTiming, qint16(1500));
+    QCOMPARE(s.LptStrobeLength, qint16(40));
+    QVERIFY(s.ComDevices.isEmpty()); // the usual device needs no binding
+}
+
+void TestDlgIF::cancelChangesNothing() {
+    AppState state = edited();
+    const InterfaceSettings before = state.interface;
+    DlgIF dialog(state);
+    child<QRadioButton>(dialog, "OptIF_0")->setChecked(true);
+    child<QComboBox>(dialog, "CboBaudRate")->setCurrentIndex(4);
+    child<QComboBox>(dialog, "CboRDevice")->setEditText(QStringLiteral("/tmp/elsewhere"));
+    child<QPushButton>(dialog, "CmdCancel")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(state.interface == before);
+}
+
+void TestDlgIF::deviceBindingsFollowThePortShown() {
+    AppState state;
+    DlgIF dialog(state);
+    auto* port = child<QComboBox>(dialog, "CboRPort");
+    auto* device = child<QComboBox>(dialog, "CboRDevice");
+    QCOMPARE(device->currentText(), QStringLiteral("/dev/ttyS0"));
+    device->setEditText(QStringLiteral("  /tmp/printer-line  "));
+    port->setCurrentIndex(1);
+    QCOMPARE(device->currentText(), QStringLiteral("/dev/ttyS1"));
+    device->setEditText(QStringLiteral("/dev/ttyACM0"));
+    port->setCurrentIndex(0);
+    QCOMPARE(device->currentText(), QStringLiteral("/tmp/printer-line"));
+    child<QComboBox>(dialog, "CboPDevice")->setEditText(QStringLiteral("/dev/usb/lp0"));
+    child<QPushButton>(dialog, "CmdSet")->click();
+    QCOMPARE(state.interface.ComDevices.value(1), QStringLiteral("/tmp/printer-line"));
+    QCOMPARE(state.interface.ComDevices.value(2), QStringLiteral("/dev/ttyACM0"));
+    QCOMPARE(state.interface.LptDevices.value(1), QStringLiteral("/dev/usb/lp0"));
+    QCOMPARE(state.interface.comDevice(1), QStringLiteral("/tmp/printer-line"));
+}
+
+void TestDlgIF::japaneseChangesOnlyTheButtons() {
+    AppState state;
+    state.options.Japanese = true;
+    state.SelectedFontName = QStringLiteral("IPAMincho");
+    DlgIF dialog(state);
+    QCOMPARE(child<QPushButton>(dialog, "CmdSet")->text(), QStringLiteral("設 定"));
+    QCOMPARE(child<QPushButton>(dialog, "CmdCancel")->text(), QStringLiteral("キャンセル"));
+    QCOMPARE(child<QPushButton>(dialog, "CmdSet")->font().family(), QStringLiteral("IPAMincho"));
+    QCOMPARE(child<QRadioButton>(dialog, "OptIF_0")->text(), QStringLiteral("Serial I/F"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Interface Setting"));
+}
+
+QTEST_MAIN(TestDlgIF)
+#include "tst_dlgif.moc"

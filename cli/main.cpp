@@ -13,6 +13,8 @@
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
 
+#include "ParallelPrinter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +40,8 @@ QString allItemLines(const CustomizationData& data) {
 
 void applyOptions(const CtlOptions& o, AppState& state) {
     InterfaceSettings& s = state.interface;
+    if (o.simulateParallel)
+        s.InterfaceKind = Parallel;
     if (o.interface == QLatin1String("serial"))
         s.InterfaceKind = Serial;
     else if (o.interface == QLatin1String("parallel"))
@@ -97,6 +101,12 @@ int run(const CtlOptions& o) {
     OperationView view;
     if (state.interface.InterfaceKind == Parallel)
         StartPortIo(log);
+    // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
+    sim::ParallelPrinter simulated;
+    if (o.simulateParallel) {
+        port.setRegisterIoFactory(simulated.registerIoFactory());
+        simulated.setTranscriptHandler([](const QString& line) { PrintError(QStringLiteral("printer: ") + line); });
+    }
 
     if (o.command == QLatin1String("register"))
         return Register(port, view) == RegistrationResult::Completed ? Completed : Stopped;

@@ -117,10 +117,10 @@ void TestDlgIF::deviceBindingsFollowThePortShown() {
     DlgIF dialog(state);
     auto* port = child<QComboBox>(dialog, "CboRPort");
     auto* device = child<QComboBox>(dialog, "CboRDevice");
-    QCOMPARE(device->currentText(), QStringLiteral("/dev/ttyS0"));
+    QCOMPARE(device->currentText(), InterfaceSettings().comDevice(1)); // shown, never opened
     device->setEditText(QStringLiteral("  /tmp/printer-line  "));
     port->setCurrentIndex(1);
-    QCOMPARE(device->currentText(), QStringLiteral("/dev/ttyS1"));
+    QCOMPARE(device->currentText(), InterfaceSettings().comDevice(2));
     device->setEditText(QStringLiteral("/dev/ttyACM0"));
     port->setCurrentIndex(0);
     QCOMPARE(device->currentText(), QStringLiteral("/tmp/printer-line"));

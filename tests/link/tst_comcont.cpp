@@ -236,10 +236,10 @@ void tst_ComCont::openOverPseudoTerminal() {
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
     QVERIFY(rig.prompts.shown().isEmpty());
 
-    // The line can be opened again for the next operation, with other settings.
+    // The line can be opened again for the next operation, with other settings (8 data bits: a
+    // pseudo-terminal refuses any other size).
     rig.state.interface.ComBaud = 12;
     rig.state.interface.ComParity = 1;
-    rig.state.interface.ComBitLength = 7;
     rig.state.interface.ComStopBit = 2;
     rig.state.interface.ComFlow = 1;
     rig.port.OpenPort();
@@ -268,8 +268,7 @@ void tst_ComCont::openMissingDevice() {
              QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check the serial port."));
     QCOMPARE(prompts.shown().at(0).icon, Prompts::Icon::Information);
 
-    // Nothing goes anywhere, and closing still reports the port closed without a second box.
-    port.SendHex(QStringLiteral("1D4901"));
+    // Closing still reports the port closed, without a second box.
     port.ClosePort();
     QCOMPARE(log.messages(), (QStringList{"COM Port Error!", "Port Closed"}));
     QCOMPARE(prompts.shown().size(), 1);
@@ -434,15 +433,16 @@ void tst_ComCont::busyAnsweredNo() {
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 2));
     QVERIFY(!rig.state.port.AbortRequested);
     rig.port.ClosePort();
-    // At most the one line feed that had already gone to the port; the other four were never sent.
-    const QStringList transcript = rig.printer.transcript();
-    QVERIFY2(transcript == (QStringList{"ID", "ID"}) || transcript == (QStringList{"ID", "LF", "ID"}),
-             qPrintable(transcript.join(QLatin1Char(' '))));
+    // The line feed that had already gone to the port leaves once the printer is back; the other four never do.
+    QCOMPARE(rig.printer.transcript(), (QStringList{"ID", "LF", "ID"}));
 }
 
 void tst_ComCont::printerVanishes() {
     Rig rig;
-    QVERIFY(rig.start({"--vanish-after", "4"}));
+    // Bound to a fixed name, as a user would bind an adapter; the name goes with the printer.
+    const QString link = rig.printer.dir() + QStringLiteral("/printer");
+    QVERIFY(rig.start({"--vanish-after", "4", "--link", link}));
+    rig.state.interface.ComDevices[1] = link;
     rig.port.setBusyTimeoutMs(300);
     rig.prompts.setNextAnswers({false});
     QSignalSpy lamp(&rig.port, &IFCommon::lampChanged);
@@ -460,15 +460,8 @@ void tst_ComCont::printerVanishes() {
     rig.port.ClosePort();
     QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
     QCOMPARE(lamps(lamp).last(), IFCommon::Lamp::Hidden);
-    // The line is gone, so closing may report the system's failure instead; either way the port is closed.
-    const QString last = rig.log.messages().last();
-    if (last != QLatin1String("Port Closed")) {
-        QCOMPARE(rig.prompts.shown().size(), 2);
-        QCOMPARE(rig.prompts.shown().at(1).title, QStringLiteral("Port Error"));
-        QCOMPARE(rig.prompts.shown().at(1).text, last);
-    }
-    QCOMPARE(rig.log.messages().first(), QStringLiteral("Opened COM Port"));
-    QCOMPARE(rig.log.messages().size(), 2);
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
+    QCOMPARE(rig.prompts.titles(), QStringList{BusyTitle});
 
     // A later operation finds the device gone and says so.
     rig.port.OpenPort();

@@ -124,6 +124,8 @@ private slots:
     void badRepliesFailTheirItems();
     void testPrintSendsExactBytes_data();
     void testPrintSendsExactBytes();
+    void busySpellHoldsTheNextByte_data();
+    void busySpellHoldsTheNextByte();
     void virtualPortRegistersIntoFile_data();
     void virtualPortRegistersIntoFile();
 };
@@ -403,6 +405,45 @@ void tst_ParallelOps::testPrintSendsExactBytes() {
     QCOMPARE(rig.printer.peripheral().writes().size(), 4 * bytes.size());
     QCOMPARE(rig.printer.peripheral().nibblesSent(), 0);
     QVERIFY(!rig.state.port.AbortRequested);
+}
+
+void tst_ParallelOps::busySpellHoldsTheNextByte_data() {
+    QTest::addColumn<int>("busyTimeoutMs");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("bytesTaken");
+    QTest::newRow("shorter than the busy time-out: waited out") << 5000 << QList<bool>{} << 0 << 10;
+    QTest::newRow("longer, Yes: goes on") << 200 << QList<bool>{true} << 1 << 10;
+    QTest::newRow("longer, No: the rest is not sent") << 200 << QList<bool>{false} << 1 << 4;
+}
+
+void tst_ParallelOps::busySpellHoldsTheNextByte() {
+    QFETCH(int, busyTimeoutMs);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(int, bytesTaken);
+
+    Rig rig;
+    rig.port.setBusyTimeoutMs(busyTimeoutMs);
+    rig.prompts.setNextAnswers(answers);
+    rig.printer.setBusyAfter(4, 300);
+    QStringList handed;
+    rig.printer.setTranscriptHandler([&](const QString& line) { handed << line; });
+    QElapsedTimer clock;
+    clock.start();
+    const bool sent = TestPrint(rig.port, rig.view, 1, 0);
+
+    QCOMPARE(sent, bytesTaken == 10);
+    QCOMPARE(rig.state.port.AbortRequested, bytesTaken != 10);
+    QCOMPARE(rig.printer.peripheral().received(), QByteArray(bytesTaken, '\x0A'));
+    QCOMPARE(rig.printer.transcript(), repeated(QStringLiteral("LF"), bytesTaken));
+    QCOMPARE(handed, rig.printer.transcript());
+    QCOMPARE(rig.prompts.shown().size(), questions);
+    if (questions > 0)
+        QCOMPARE(rig.prompts.titles().at(0), QStringLiteral("Communication Error"));
+    if (bytesTaken == 10)
+        QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(rig.log.messages(), (QStringList{"10 lines Paper feed  (ESC/POS)", "Port Closed"}));
 }
 
 void tst_ParallelOps::virtualPortRegistersIntoFile_data() {

@@ -1,0 +1,184 @@
+// vrk740-bench: how close the serial operations come to their fixed waits, what they cost the CPU, and how
+// fast one large command leaves the tool, all over a pseudo-terminal to the simulated printer.
+
+#include "app/AppState.h"
+#include "app/Log.h"
+#include "app/OperationView.h"
+#include "customization/CustomizationItem.h"
+#include "link/IFCommon.h"
+#include "printer/Receiving.h"
+#include "printer/Registration.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SimulatedPrinter.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+// The waits the operations must make whatever the printer does (open, replies, End, the closing pause).
+constexpr double RegisterWaitMs = 500 + 3000 + 1000;
+constexpr double ReceiveWaitMs = 500 + 100 + 500 + 28 * 100 + 3000 + 1000;
+
+// Aims: at most 5 % above the fixed waits, at most 5 % of a CPU, and at least 192 KiB/s leaving the tool.
+constexpr double WallAim = 0.05;
+constexpr double CpuAim = 0.05;
+constexpr double ThroughputAim = 192.0 * 1024;
+
+double nowNs(clockid_t clock) {
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+struct Sample {
+    double wallMs = 0;
+    double cpuMs = 0;
+    long voluntarySwitches = 0; // sleeps: how often the process gave up the CPU
+
+    double cpuShare() const { return wallMs > 0 ? cpuMs / wallMs : 0; }
+};
+
+template <typename F>
+Sample measure(F&& work) {
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const double wall0 = nowNs(CLOCK_MONOTONIC);
+    const double cpu0 = nowNs(CLOCK_PROCESS_CPUTIME_ID);
+    work();
+    Sample s;
+    s.cpuMs = (nowNs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1e6;
+    s.wallMs = (nowNs(CLOCK_MONOTONIC) - wall0) / 1e6;
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    s.voluntarySwitches = after.ru_nvcsw - before.ru_nvcsw;
+    return s;
+}
+
+// One printer and the tool's side of the line.
+struct Rig {
+    Rig() : port(state, log, prompts) { state.options.BeforeRegMsg = false; }
+
+    bool start(const QStringList& switches = {}) {
+        if (!printer.start(switches))
+            return false;
+        printer.bind(state.interface);
+        return true;
+    }
+
+    AppState state;
+    Log log;
+    ScriptedPrompts prompts;
+    OperationView view;
+    SimulatedPrinter printer;
+    IFCommon port;
+};
+
+// FS q with one image of x by y units of 8 dots: 8 * x * y data bytes.
+QString nvImageCommand(int x, int y) {
+    QString hex = QStringLiteral("1C7101%1%2%3%4")
+                      .arg(x & 0xFF, 2, 16, QLatin1Char('0'))
+                      .arg(x >> 8, 2, 16, QLatin1Char('0'))
+                      .arg(y & 0xFF, 2, 16, QLatin1Char('0'))
+                      .arg(y >> 8, 2, 16, QLatin1Char('0'))
+                      .toUpper();
+    QString data;
+    data.reserve(16 * x * y);
+    for (int i = 0; i < 8 * x * y; ++i)
+        data += QStringLiteral("%1").arg((i * 37) & 0xFF, 2, 16, QLatin1Char('0'));
+    return hex + data.toUpper();
+}
+
+QString verdict(bool met) {
+    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+
+    Rig rig;
+    if (!rig.start()) {
+        std::fprintf(stderr, "vrk740-bench: cannot start %s\n", qPrintable(SimulatedPrinter::executable()));
+        return 1;
+    }
+    SetDefaultData(rig.state.customization, VRK740);
+
+    const Sample reg = measure([&] { Register(rig.port, rig.view); });
+    const bool registered = rig.log.messages().contains(QStringLiteral("Completed Registration."));
+    rig.log.start();
+    const Sample rec = measure([&] { Receive(rig.port, rig.view); });
+    const bool received = !rig.log.messages().contains(QStringLiteral("Failed to receiving the part of data."));
+
+    // One large command: the bytes leave one at a time, each after its busy test.
+    constexpr int X = 32;
+    constexpr int Y = 256;
+    const QString image = nvImageCommand(X, Y);
+    const qsizetype imageBytes = image.size() / 2;
+    rig.port.OpenPort();
+    const qsizetype linesBefore = rig.printer.transcript().size();
+    const Sample send = measure([&] { rig.port.SendHex(image); });
+    const Sample arrive = measure([&] { rig.printer.waitForTranscript(linesBefore + 1, 30000); });
+    const bool imageArrived =
+        rig.printer.transcript().value(linesBefore) == QStringLiteral("FSQ 1 %1x%2").arg(X).arg(Y);
+    rig.port.ClosePort();
+    const double throughput = double(imageBytes) / (send.wallMs / 1000.0);
+
+    // A printer that holds the line for two seconds: what the busy wait costs while it waits.
+    Rig held;
+    if (!held.start({"--busy-after", "3", "--busy-seconds", "2"})) {
+        std::fprintf(stderr, "vrk740-bench: cannot start %s\n", qPrintable(SimulatedPrinter::executable()));
+        return 1;
+    }
+    held.port.OpenPort();
+    held.port.SendHex(QStringLiteral("1D4901"));
+    held.printer.waitForTranscript(1);
+    const Sample busy = measure([&] { held.port.SendHex(QStringLiteral("0A0A")); });
+    held.port.ClosePort();
+
+    const auto line = [&](const QString& what, const Sample& s, double waitMs) {
+        const double over = (s.wallMs - waitMs) / waitMs;
+        out << what
+            << QStringLiteral(": wall %1 ms (fixed waits %2 ms, %3%4 %)  CPU %5 ms = %6 % of wall  [wall %7, CPU %8]\n")
+                   .arg(s.wallMs, 0, 'f', 1)
+                   .arg(waitMs, 0, 'f', 0)
+                   .arg(over >= 0 ? QStringLiteral("+") : QString())
+                   .arg(over * 100, 0, 'f', 2)
+                   .arg(s.cpuMs, 0, 'f', 1)
+                   .arg(s.cpuShare() * 100, 0, 'f', 2)
+                   .arg(verdict(over <= WallAim))
+                   .arg(verdict(s.cpuShare() <= CpuAim));
+    };
+    out << "vrk740-bench: serial transport over a pseudo-terminal, simulated printer " << SimulatedPrinter::executable()
+        << "\n";
+    line(QStringLiteral("register (28 items)"), reg, RegisterWaitMs);
+    line(QStringLiteral("receive (28 items) "), rec, ReceiveWaitMs);
+    out << QStringLiteral("FS q, %1 bytes: SendHex %2 ms = %3 KiB/s (%4 bytes/s)  CPU %5 ms = %6 % of wall  "
+                          "[throughput %7]; on the printer's side %8 ms later\n")
+               .arg(imageBytes)
+               .arg(send.wallMs, 0, 'f', 1)
+               .arg(throughput / 1024, 0, 'f', 1)
+               .arg(throughput, 0, 'f', 0)
+               .arg(send.cpuMs, 0, 'f', 1)
+               .arg(send.cpuShare() * 100, 0, 'f', 1)
+               .arg(verdict(throughput >= ThroughputAim))
+               .arg(arrive.wallMs, 0, 'f', 1);
+    out << QStringLiteral("busy wait, line held ~2 s: wall %1 ms  CPU %2 ms = %3 % of wall, %4 sleeps  [CPU %5]\n")
+               .arg(busy.wallMs, 0, 'f', 1)
+               .arg(busy.cpuMs, 0, 'f', 1)
+               .arg(busy.cpuShare() * 100, 0, 'f', 2)
+               .arg(busy.voluntarySwitches)
+               .arg(verdict(busy.cpuShare() <= CpuAim));
+    if (!registered || !received || !imageArrived) {
+        out << "vrk740-bench: the printer did not get everything (register " << registered << ", receive " << received
+            << ", image " << imageArrived << ")\n";
+        return 1;
+    }
+    return 0;
+}

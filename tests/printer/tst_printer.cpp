@@ -1,0 +1,524 @@
+// Registration, receiving and test printing through the real serial transport, against the simulated printer.
+
+#include "app/AppState.h"
+#include "app/Log.h"
+#include "app/OperationView.h"
+#include "customization/CustomizationItem.h"
+#include "link/IFCommon.h"
+#include "printer/Receiving.h"
+#include "printer/Registration.h"
+#include "printer/TestPrinting.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SimulatedPrinter.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The 28 registered codes and a VR-K740's defaults, written out here rather than taken from the catalogue.
+const QList<QPair<int, int>> Defaults = {
+    {5, 0},  {7, 0},  {8, 1},  {9, 0},  {10, 1}, {11, 0}, {13, 0}, {14, 1}, {15, 0}, {16, 0},
+    {17, 1}, {18, 1}, {19, 0}, {20, 0}, {21, 1}, {22, 0}, {23, 0}, {24, 0}, {25, 0}, {26, 0},
+    {36, 1}, {37, 4}, {38, 0}, {39, 0}, {40, 0}, {41, 0}, {42, 1}, {43, 1},
+};
+
+QList<int> codes() {
+    QList<int> list;
+    for (const auto& item : Defaults)
+        list << item.first;
+    return list;
+}
+
+QStringList setLines(const CustomizationData& data) {
+    QStringList lines;
+    for (int code : codes())
+        lines << QStringLiteral("SET %1,%2").arg(code, 4, 10, QLatin1Char('0')).arg(data[code]);
+    return lines;
+}
+
+QStringList readLines() {
+    QStringList lines;
+    for (int code : codes())
+        lines << QStringLiteral("READ %1").arg(code, 4, 10, QLatin1Char('0'));
+    return lines;
+}
+
+QString allCodesList() {
+    QString list;
+    for (int code : codes())
+        list += QStringLiteral("%1,").arg(code, 3, 10, QLatin1Char('0'));
+    return list;
+}
+
+// Keeps what the operations show, where the window would draw it.
+class RecordingView : public OperationView {
+public:
+    void SetBusy(bool busy) override { busyCalls << busy; }
+    void showProgressLabel(const QString& text) override { labels << text; }
+    void setProgressValue(int value) override {
+        OperationView::setProgressValue(value);
+        values << value;
+    }
+    void setTestMenuEnabled(bool enabled) override { testMenu << enabled; }
+    void showCustomizationData() override { ++shown; }
+
+    QList<bool> busyCalls;
+    QStringList labels;
+    QList<int> values;
+    QList<bool> testMenu;
+    int shown = 0;
+};
+
+// One state, log, port layer, view and printer per case; COM1 is bound to the printer's line.
+struct Rig {
+    Rig() : port(state, log, prompts) {}
+
+    bool start(const QStringList& switches = {}) {
+        if (!printer.start(switches))
+            return false;
+        printer.bind(state.interface);
+        return true;
+    }
+
+    // Binds COM1 to a device that is not there.
+    void bindMissing() {
+        state.interface.InterfaceKind = Serial;
+        state.interface.ComPort = 1;
+        state.interface.ComDevices[1] = missing.filePath(QStringLiteral("no-such-port"));
+    }
+
+    AppState state;
+    Log log;
+    ScriptedPrompts prompts;
+    RecordingView view;
+    QTemporaryDir missing;
+    SimulatedPrinter printer;
+    IFCommon port;
+};
+
+const QString PrinterErrorEnglish = QStringLiteral("Printer is not VR-K740 or unclear.\r\n");
+const QString PrinterErrorJapanese = QStringLiteral("プリンターはＶＲ－Ｋ７４０でない、もしくは不明です。\r\n");
+
+} // namespace
+
+class tst_Printer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void registerDefaults();
+    void registerSpecialModeThenReceive();
+    void registerCancelled();
+    void portCannotBeOpened();
+    void printerIdRejected_data();
+    void printerIdRejected();
+    void registerBusyAnsweredNo();
+    void receiveBusyAnsweredNo();
+    void receiveBadAndNonDigitReplies();
+    void receiveFromSilentPrinter();
+    void testPrint_data();
+    void testPrint();
+    void testPrintMissingDevice();
+};
+
+void tst_Printer::registerDefaults() {
+    Rig rig;
+    QVERIFY(rig.start());
+    SetDefaultData(rig.state.customization, VRK740);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    const qint64 elapsed = timer.elapsed();
+
+    QVERIFY(rig.printer.waitForTranscript(30));
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + setLines(rig.state.customization) + QStringList{"END"});
+    QCOMPARE(setLines(rig.state.customization).first(), QStringLiteral("SET 0005,0"));
+    QCOMPARE(setLines(rig.state.customization).at(20), QStringLiteral("SET 0036,1"));
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Registering Data", "Port Closed",
+                                              "Completed Registration.", "Ended Data Registeration"}));
+    QCOMPARE(rig.prompts.shown().size(), 1);
+    QCOMPARE(rig.prompts.shown().at(0).title, QStringLiteral("Registration"));
+    QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("Start the registration."));
+    QCOMPARE(rig.prompts.shown().at(0).icon, Prompts::Icon::None);
+    QCOMPARE(rig.view.labels, QStringList{"Now Registering"});
+    QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
+    QCOMPARE(rig.view.progressMaximum(), 60);
+    QVERIFY(rig.view.values.contains(60));
+    QCOMPARE(rig.view.values.last(), 0);
+    QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
+    // 500 ms after opening, 3 s after End customization, 1 s before the end.
+    QVERIFY2(elapsed >= 4500 && elapsed < 9000, qPrintable(QString::number(elapsed)));
+}
+
+// Special mode, the printer-ID check and the Japanese question in one run, then the values read back.
+void tst_Printer::registerSpecialModeThenReceive() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.state.SpecialMode = true;
+    rig.state.options.CheckPrinterID = true;
+    rig.state.options.Japanese = true;
+    SetDefaultData(rig.state.customization, VRK740);
+    rig.state.customization[5] = -1; // a list with nothing selected
+    rig.state.customization[16] = 10;
+    rig.state.customization[24] = 65501;
+    rig.state.customization[25] = 255;
+    rig.state.customization[37] = 2;
+    const CustomizationData registered = rig.state.customization;
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+
+    QVERIFY(rig.printer.waitForTranscript(31));
+    const QStringList transcript = rig.printer.transcript();
+    QCOMPARE(transcript, (QStringList{"ID", "BEGIN"} + setLines(registered) + QStringList{"END"}));
+    QCOMPARE(transcript.at(2), QStringLiteral("SET 0005,-1"));
+    QVERIFY(transcript.contains(QStringLiteral("SET 0024,65501")));
+
+    QStringList expected{"Opened COM Port", "Got correct Printer ID.", "Registering Data"};
+    for (int code : codes())
+        expected << QStringLiteral("Code:%1  Set Data to %2").arg(code).arg(registered[code]);
+    expected << "Port Closed"
+             << "Completed Registration."
+             << "Ended Data Registeration";
+    QCOMPARE(rig.log.messages(), expected);
+    QCOMPARE(rig.log.messages().at(3), QStringLiteral("Code:5  Set Data to -1"));
+    QCOMPARE(rig.log.messages().at(4), QStringLiteral("Code:7  Set Data to 0"));
+
+    QCOMPARE(rig.prompts.shown().size(), 1);
+    QCOMPARE(rig.prompts.shown().at(0).title, QStringLiteral("登録"));
+    QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("データの登録を行ないます。"));
+
+    // Read back: every value as registered, except the unselected list, which arrives as "-1", reads as
+    // 255 and falls back in the range check; the ID request comes first and codes 2 to 4 send nothing.
+    rig.log.start();
+    rig.view.values.clear();
+    rig.state.customization.fill(7);
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.completed);
+    QVERIFY(result.failedItems.isEmpty());
+    QVERIFY(rig.printer.waitForTranscript(31 + 31));
+    QCOMPARE(rig.printer.transcript().mid(31), (QStringList{"ID", "BEGIN"} + readLines() + QStringList{"END"}));
+    for (int code : codes()) {
+        if (code != 5)
+            QCOMPARE(rig.state.customization[code], registered[code]);
+    }
+    QCOMPARE(rig.state.customization[5], 0);
+    QCOMPARE(rig.state.customization[35], 255); // not requested: keeps the preset
+
+    QStringList received{"Opened COM Port", "Got correct Printer ID.", "Code:005 > 255  5F2D3100"};
+    for (int code : codes().mid(1))
+        received << QStringLiteral("Code:%1 > %2  5F%3")
+                        .arg(code, 3, 10, QLatin1Char('0'))
+                        .arg(registered[code])
+                        .arg(TextToHex(QString::number(registered[code])) + QStringLiteral("00"));
+    received << "Converting receive data."
+             << "CMD_TYPE Error: N= 255"
+             << "Ended Receive data"
+             << "Port Closed";
+    QCOMPARE(rig.log.messages(), received);
+    QCOMPARE(rig.log.messages().at(19), QStringLiteral("Code:024 > 65501  5F363535303100"));
+    QCOMPARE(rig.prompts.shown().size(), 1);
+    QCOMPARE(rig.view.testMenu, (QList<bool>{false, true}));
+    QCOMPARE(rig.view.shown, 1);
+    QCOMPARE(rig.view.labels.last(), QStringLiteral("Now Receiving"));
+    // The bar starts at 1 with the ID check, and ends full (60, as the registration left it).
+    QList<int> values;
+    for (int v = 0; v <= 43; ++v)
+        values << v;
+    QCOMPARE(rig.view.values, values + QList<int>{60});
+}
+
+void tst_Printer::registerCancelled() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.prompts.setNextAnswers({false});
+    QSignalSpy lamp(&rig.port, &IFCommon::lampChanged);
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Cancelled);
+    QVERIFY(rig.log.messages().isEmpty());
+    QCOMPARE(rig.prompts.titles(), QStringList{"Registration"});
+    QVERIFY(lamp.isEmpty());
+    QVERIFY(rig.view.busyCalls.isEmpty());
+    QTest::qWait(200);
+    QVERIFY(rig.printer.transcript().isEmpty());
+}
+
+void tst_Printer::portCannotBeOpened() {
+    Rig rig;
+    rig.bindMissing();
+    rig.state.options.BeforeRegMsg = false;
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(rig.log.messages(), (QStringList{"COM Port Error!", "Failed to open the port.", "Port Closed",
+                                              "Stopped Registration.", "Ended Data Registeration"}));
+    QCOMPARE(rig.prompts.titles(), QStringList{"COM Port"});
+
+    rig.log.start();
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.completed);
+    QCOMPARE(rig.log.messages(), (QStringList{"COM Port Error!", "Ended Receive data", "Port Closed"}));
+    QCOMPARE(rig.prompts.titles(), (QStringList{"COM Port", "COM Port"}));
+    QCOMPARE(rig.view.testMenu, QList<bool>{false});
+}
+
+void tst_Printer::printerIdRejected_data() {
+    QTest::addColumn<bool>("registering");
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<QString>("logLine");
+
+    const QString reg = QStringLiteral("Canceling the data registering.   Code=");
+    const QString rec = QStringLiteral("Canceling the data receiving.   Code=");
+    QTest::newRow("register: another printer's ID")
+        << true << false << QStringList{"--id", "58"} << PrinterErrorEnglish + reg + "58"
+        << "Failed to get printer ID.  Code=58";
+    QTest::newRow("register: 59 with a trailing zero byte")
+        << true << false << QStringList{"--long-reply"} << PrinterErrorEnglish + reg + "5900"
+        << "Failed to get printer ID.  Code=5900";
+    QTest::newRow("register: no reply, Japanese")
+        << true << true << QStringList{"--silent"}
+        << PrinterErrorJapanese + QStringLiteral("データの設定をキャンセルします。   Code=00")
+        << "Failed to get printer ID.  Code=";
+    QTest::newRow("receive: another printer's ID")
+        << false << false << QStringList{"--id", "58"} << PrinterErrorEnglish + rec + "58"
+        << "Faild to get printer ID.  Code=58";
+    QTest::newRow("receive: no reply, Japanese")
+        << false << true << QStringList{"--silent"}
+        << PrinterErrorJapanese + QStringLiteral("データの受信をキャンセルします。   Code=00")
+        << "Faild to get printer ID.  Code=";
+}
+
+void tst_Printer::printerIdRejected() {
+    QFETCH(bool, registering);
+    QFETCH(bool, japanese);
+    QFETCH(QStringList, switches);
+    QFETCH(QString, boxText);
+    QFETCH(QString, logLine);
+    Rig rig;
+    QVERIFY(rig.start(switches));
+    rig.state.options.CheckPrinterID = true;
+    rig.state.options.BeforeRegMsg = false;
+    rig.state.options.Japanese = japanese;
+    SetDefaultData(rig.state.customization, VRK740);
+
+    QStringList logLines{"Opened COM Port", logLine};
+    if (registering) {
+        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+        logLines << "Port Closed"
+                 << "Stopped Registration."
+                 << "Ended Data Registeration";
+    } else {
+        const ReceiveResult result = Receive(rig.port, rig.view);
+        QVERIFY(!result.completed);
+        QVERIFY(result.failedItems.isEmpty());
+        logLines << "Ended Receive data"
+                 << "Port Closed";
+        // Stopped without a failed item: the Test menu comes back.
+        QCOMPARE(rig.view.testMenu, (QList<bool>{false, true}));
+        QCOMPARE(rig.view.shown, 0);
+    }
+    QVERIFY(rig.state.port.AbortRequested);
+    QCOMPARE(rig.log.messages(), logLines);
+    QCOMPARE(rig.prompts.titles(), QStringList{"Printer Error"});
+    QCOMPARE(rig.prompts.shown().last().text, boxText);
+    QCOMPARE(rig.prompts.shown().last().icon, Prompts::Icon::None);
+    // Nothing after the ID request.
+    QTest::qWait(200);
+    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
+}
+
+// Over a pseudo-terminal nothing paces the sender, so the tool hands a whole registration to the line
+// before the printer has read the first items; a hold can be placed exactly only where the tool itself
+// pauses. Here: right after the printer-ID check, so the question comes while Begin customization is sent.
+void tst_Printer::registerBusyAnsweredNo() {
+    Rig rig;
+    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "1"}));
+    rig.port.setBusyTimeoutMs(300);
+    rig.state.SpecialMode = true;
+    rig.state.options.CheckPrinterID = true;
+    rig.state.options.BeforeRegMsg = false;
+    rig.prompts.setNextAnswers({false});
+    SetDefaultData(rig.state.customization, VRK740);
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+
+    QCOMPARE(rig.prompts.titles(), QStringList{"Communication Error"});
+    QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("Printer is busy. Continue the printing?"));
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Got correct Printer ID.", "Registering Data",
+                                              "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+    QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
+
+    // Once the printer reads on, nothing but the ID request has reached it: no item, no End customization.
+    QTest::qWait(1000);
+    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
+}
+
+// The tool waits for every reply, so a hold placed right after Read item 19 is met by Read item 20.
+void tst_Printer::receiveBusyAnsweredNo() {
+    const int throughItem19 = 3 + 13 * 9; // Begin, then 13 Read items of nine bytes
+    Rig rig;
+    QVERIFY(rig.start({"--busy-after", QString::number(throughItem19), "--busy-seconds", "1", "--bad-reply", "16"}));
+    rig.port.setBusyTimeoutMs(300);
+    rig.prompts.setNextAnswers({false});
+    rig.state.customization.fill(7);
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.completed);
+    // Item 20 went unanswered before the flag was looked at, so it is reported along with the bad one.
+    QCOMPARE(result.failedItems, (QList<int>{16, 20}));
+    QVERIFY(rig.state.port.AbortRequested);
+
+    QCOMPARE(rig.prompts.titles(), (QStringList{"Communication Error", "Data Receive"}));
+    QCOMPARE(rig.prompts.shown().at(1).text, QStringLiteral("Failed to receiving the part of data.\r\nItem=016,020,"));
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Failed to receiving the part of data.",
+                                              "Item=016,020,", "Ended Receive data", "Port Closed"}));
+    // No conversion, no display: the received values and presets stay as they came.
+    QCOMPARE(rig.view.shown, 0);
+    QCOMPARE(rig.state.customization[19], 0);
+    QCOMPARE(rig.state.customization[16], 255);
+    QCOMPARE(rig.state.customization[20], 255);
+    QCOMPARE(rig.state.customization[24], 65536);
+    QCOMPARE(rig.view.testMenu, QList<bool>{false});
+
+    QTest::qWait(1000);
+    const QStringList transcript = rig.printer.transcript();
+    QCOMPARE(transcript.first(), QStringLiteral("BEGIN"));
+    QCOMPARE(transcript.mid(1), readLines().mid(0, 13));
+}
+
+void tst_Printer::receiveBadAndNonDigitReplies() {
+    Rig rig;
+    QVERIFY(rig.start({"--bad-reply", "16,24", "--nondigit-reply", "7"}));
+    rig.state.SpecialMode = true;
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.completed);
+    QCOMPARE(result.failedItems, (QList<int>{16, 24}));
+
+    QVERIFY(rig.printer.waitForTranscript(30));
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines() + QStringList{"END"});
+    QCOMPARE(rig.prompts.titles(), QStringList{"Data Receive"});
+    QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("Failed to receiving the part of data.\r\nItem=016,024,"));
+    QCOMPARE(rig.prompts.shown().at(0).icon, Prompts::Icon::None);
+
+    const QStringList log = rig.log.messages();
+    QCOMPARE(log.first(), QStringLiteral("Opened COM Port"));
+    QCOMPARE(log.at(1), QStringLiteral("Code:005 > 0  5F3000"));
+    QCOMPARE(log.at(2), QStringLiteral("Code:007 > 255  5F2D3100"));
+    QVERIFY(log.contains(QStringLiteral("Code:016 > 255  5F00")));
+    QVERIFY(log.contains(QStringLiteral("Code:024 > 65536  5F00")));
+    QCOMPARE(log.mid(29),
+             (QStringList{"Converting receive data.", "CMD_COLUMNS Error: N= 255", "CMD_CODEPAGE Error: N= 255",
+                          "CMD_CUTADJUST Error: N= 65536", "Failed to receiving the part of data.", "Item=016,024,",
+                          "Ended Receive data", "Port Closed"}));
+    // The range check ran on the presets and the non-digit value.
+    QCOMPARE(rig.state.customization[7], 0);
+    QCOMPARE(rig.state.customization[16], 0);
+    QCOMPARE(rig.state.customization[24], 0);
+    QCOMPARE(rig.state.customization[8], 1);
+    QCOMPARE(rig.view.shown, 1);
+    QCOMPARE(rig.view.testMenu, QList<bool>{false});
+}
+
+void tst_Printer::receiveFromSilentPrinter() {
+    Rig rig;
+    QVERIFY(rig.start({"--silent"}));
+    rig.state.options.Japanese = true;
+    QElapsedTimer timer;
+    timer.start();
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY(result.completed);
+    QCOMPARE(result.failedItems, codes());
+
+    QVERIFY(rig.printer.waitForTranscript(30));
+    QCOMPARE(rig.printer.transcript().last(), QStringLiteral("END"));
+    QCOMPARE(allCodesList().left(12), QStringLiteral("005,007,008,"));
+    QCOMPARE(rig.prompts.shown().size(), 1);
+    QCOMPARE(rig.prompts.shown().at(0).title, QStringLiteral("Data Receive"));
+    QCOMPARE(rig.prompts.shown().at(0).text,
+             QStringLiteral("一部のデータの受信に失敗しました。\r\nItem=") + allCodesList());
+    const QStringList log = rig.log.messages();
+    QCOMPARE(log.mid(log.size() - 4), (QStringList{"Failed to receiving the part of data.", "Item=" + allCodesList(),
+                                                   "Ended Receive data", "Port Closed"}));
+    // Every preset went through the range check.
+    QVERIFY(log.contains(QStringLiteral("CMD_TYPE Error: N= 255")));
+    QCOMPARE(rig.state.customization[37], 4);
+    QCOMPARE(rig.state.customization[24], 0);
+    QCOMPARE(rig.view.shown, 1);
+    QCOMPARE(rig.view.testMenu, QList<bool>{false});
+    // 500 + 500 ms, 28 replies of 100 ms, 3 s after End, 1 s at the end.
+    QVERIFY2(elapsed >= 7800 && elapsed < 14000, qPrintable(QString::number(elapsed)));
+}
+
+void tst_Printer::testPrint_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("commandType");
+    QTest::addColumn<QStringList>("transcript");
+    QTest::addColumn<QString>("logLine");
+
+    QString chart = QStringLiteral("TEXT ");
+    for (int v = 0x20; v <= 0xFE; ++v)
+        chart += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+    const QStringList lf5{"LF", "LF", "LF", "LF", "LF"};
+    const QString texts[] = {"Self Printing...",   "10 lines Paper feed", "5 lines and Partial Cut...",
+                             "Open Cash Drawer-1", "Open Cash Drawer-2",  "Sounds Buzzer",
+                             "Print Characters"};
+    const struct {
+        int type;
+        const char* name;
+        QString cut;
+        QString drawer1;
+        QString drawer2;
+        QString buzzer;
+    } types[] = {
+        {0, "ESC/POS", "CUT GS V 1", "DRAWER 0 50 200", "DRAWER 1 50 200", "BUZZER ESC RS"},
+        {1, "STAR", "CUT ESC d 1", "BEL", "SUB", "RS"},
+        {2, "QLM1", "CUT ESC P 1", "BEL", "SUB", "RS"},
+        {3, "QLM2", "CUT ESC P 1", "BEL", "SUB", "RS"},
+        {-1, "", "", "BEL", "SUB", "RS"},
+    };
+    for (const auto& t : types) {
+        const QStringList perEntry[] = {
+            {"GS(A 0102"},
+            lf5 + lf5,
+            t.cut.isEmpty() ? lf5 : lf5 + QStringList{t.cut},
+            {t.drawer1},
+            {t.drawer2},
+            {t.buzzer},
+            {chart, "LF", "LF", "LF"},
+        };
+        for (int entry = 0; entry < 7; ++entry) {
+            const QString logLine = texts[entry] + QStringLiteral("  (") + QString::fromLatin1(t.name) + ')';
+            QTest::addRow("%s, type %d", qPrintable(texts[entry]), t.type)
+                << entry << t.type << perEntry[entry] << logLine;
+        }
+    }
+}
+
+void tst_Printer::testPrint() {
+    QFETCH(int, entry);
+    QFETCH(int, commandType);
+    QFETCH(QStringList, transcript);
+    QFETCH(QString, logLine);
+    Rig rig;
+    QVERIFY(rig.start());
+    QVERIFY(TestPrint(rig.port, rig.view, entry, commandType));
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", logLine, "Port Closed"}));
+    QVERIFY(rig.prompts.shown().isEmpty());
+    QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
+    QVERIFY(rig.printer.waitForTranscript(transcript.size()));
+    QCOMPARE(rig.printer.transcript(), transcript);
+}
+
+void tst_Printer::testPrintMissingDevice() {
+    Rig rig;
+    rig.bindMissing();
+    QVERIFY(!TestPrint(rig.port, rig.view, 0, 0));
+    QCOMPARE(rig.log.messages(), (QStringList{"COM Port Error!", "Port Closed"}));
+    QCOMPARE(rig.prompts.titles(), QStringList{"COM Port"});
+    QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
+
+    // An entry outside the menu sends nothing and does not even open the port.
+    rig.log.start();
+    QVERIFY(!TestPrint(rig.port, rig.view, 7, 0));
+    QVERIFY(rig.log.messages().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_Printer)
+#include "tst_printer.moc"

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -109,26 +111,54 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetDefaultData(rig.state.customization, VRK740);
+    // --send-only: just the large command, for a profiler.
+    const bool sendOnly = app.arguments().contains(QStringLiteral("--send-only"));
 
-    const Sample reg = measure([&] { Register(rig.port, rig.view); });
-    const bool registered = rig.log.messages().contains(QStringLiteral("Completed Registration."));
-    rig.log.start();
-    const Sample rec = measure([&] { Receive(rig.port, rig.view); });
-    const bool received = !rig.log.messages().contains(QStringLiteral("Failed to receiving the part of data."));
+    Sample reg;
+    Sample rec;
+    bool registered = true;
+    bool received = true;
+    if (!sendOnly) {
+        reg = measure([&] { Register(rig.port, rig.view); });
+        registered = rig.log.messages().contains(QStringLiteral("Completed Registration."));
+        rig.log.start();
+        rec = measure([&] { Receive(rig.port, rig.view); });
+        received = !rig.log.messages().contains(QStringLiteral("Failed to receiving the part of data."));
+    }
 
-    // One large command: the bytes leave one at a time, each after its busy test.
+    // One large command, sent a few times (the machine's load makes single runs vary): the bytes leave one
+    // at a time, each after its busy test. The median run by wall time is reported.
     constexpr int X = 32;
     constexpr int Y = 256;
+    constexpr int Sends = 5;
     const QString image = nvImageCommand(X, Y);
     const qsizetype imageBytes = image.size() / 2;
+    const QString imageLine = QStringLiteral("FSQ 1 %1x%2").arg(X).arg(Y);
     rig.port.OpenPort();
-    const qsizetype linesBefore = rig.printer.transcript().size();
-    const Sample send = measure([&] { rig.port.SendHex(image); });
-    const Sample arrive = measure([&] { rig.printer.waitForTranscript(linesBefore + 1, 30000); });
-    const bool imageArrived =
-        rig.printer.transcript().value(linesBefore) == QStringLiteral("FSQ 1 %1x%2").arg(X).arg(Y);
+    QList<Sample> sends;
+    Sample arrive;
+    bool imageArrived = true;
+    for (int i = 0; i < Sends; ++i) {
+        const qsizetype linesBefore = rig.printer.transcript().size();
+        sends << measure([&] { rig.port.SendHex(image); });
+        arrive = measure([&] { rig.printer.waitForTranscript(linesBefore + 1, 30000); });
+        imageArrived = imageArrived && rig.printer.transcript().value(linesBefore) == imageLine;
+    }
     rig.port.ClosePort();
-    const double throughput = double(imageBytes) / (send.wallMs / 1000.0);
+    std::sort(sends.begin(), sends.end(), [](const Sample& a, const Sample& b) { return a.wallMs < b.wallMs; });
+    const Sample send = sends.at(Sends / 2);
+    const auto rate = [&](const Sample& s) { return double(imageBytes) / (s.wallMs / 1000.0); };
+    const double throughput = rate(send);
+    if (sendOnly) {
+        out << QStringLiteral("FS q, %1 bytes: SendHex %2 ms = %3 KiB/s (runs %4..%5 KiB/s), CPU %6 ms\n")
+                   .arg(imageBytes)
+                   .arg(send.wallMs, 0, 'f', 1)
+                   .arg(throughput / 1024, 0, 'f', 1)
+                   .arg(rate(sends.last()) / 1024, 0, 'f', 1)
+                   .arg(rate(sends.first()) / 1024, 0, 'f', 1)
+                   .arg(send.cpuMs, 0, 'f', 1);
+        return imageArrived ? 0 : 1;
+    }
 
     // A printer that holds the line for two seconds: what the busy wait costs while it waits.
     Rig held;
@@ -159,12 +189,16 @@ int main(int argc, char** argv) {
         << "\n";
     line(QStringLiteral("register (28 items)"), reg, RegisterWaitMs);
     line(QStringLiteral("receive (28 items) "), rec, ReceiveWaitMs);
-    out << QStringLiteral("FS q, %1 bytes: SendHex %2 ms = %3 KiB/s (%4 bytes/s)  CPU %5 ms = %6 % of wall  "
-                          "[throughput %7]; on the printer's side %8 ms later\n")
+    out << QStringLiteral(
+               "FS q, %1 bytes, median of %2: SendHex %3 ms = %4 KiB/s (%5 bytes/s; runs %6..%7 KiB/s)  "
+               "CPU %8 ms = %9 % of wall  [throughput %10]; all at the printer %11 ms after (looked for every 10 ms)\n")
                .arg(imageBytes)
+               .arg(Sends)
                .arg(send.wallMs, 0, 'f', 1)
                .arg(throughput / 1024, 0, 'f', 1)
                .arg(throughput, 0, 'f', 0)
+               .arg(rate(sends.last()) / 1024, 0, 'f', 1)
+               .arg(rate(sends.first()) / 1024, 0, 'f', 1)
                .arg(send.cpuMs, 0, 'f', 1)
                .arg(send.cpuShare() * 100, 0, 'f', 1)
                .arg(verdict(throughput >= ThroughputAim))

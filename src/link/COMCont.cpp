@@ -6,6 +6,8 @@
 #include "link/IFCommon.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 
 QString SerialSettingsText(const InterfaceSettings& s) {
@@ -43,6 +45,11 @@ bool COMCont::configure(const InterfaceSettings& s) {
     // drop DSR, so it counts as always ready, and DTR and RTS are simply not there to raise.
     int lines = 0;
     m_modemLines = ::ioctl(m_serial.handle(), TIOCMGET, &lines) == 0;
+    // The slave of a pseudo-terminal (Linux majors 136..143) hands every byte straight to the other side:
+    // its driver queue is always empty, so the per-byte queue request, as dear as the write, is left out.
+    struct stat device {};
+    m_driverQueue = !(::fstat(m_serial.handle(), &device) == 0 && S_ISCHR(device.st_mode) &&
+                      major(device.st_rdev) >= 136 && major(device.st_rdev) <= 143);
     const bool settingsTaken =
         m_serial.setBaudRate(s.ComBaud * 100) && m_serial.setParity(parities[s.ComParity < 3 ? s.ComParity : 0]) &&
         m_serial.setDataBits(s.ComBitLength == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
@@ -78,7 +85,7 @@ void COMCont::sendByte(char b) {
 
 int COMCont::bytesNotTransmitted() {
     int queued = 0;
-    if (::ioctl(m_serial.handle(), TIOCOUTQ, &queued) != 0)
+    if (m_driverQueue && ::ioctl(m_serial.handle(), TIOCOUTQ, &queued) != 0)
         queued = 0;
     return int(m_serial.bytesToWrite()) + queued;
 }

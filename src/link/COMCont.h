@@ -25,7 +25,8 @@ private:
 
     IFCommon& m_port;
     QSerialPort m_serial;
-    bool m_modemLines = true; // false on devices that have none, such as a pseudo-terminal
+    bool m_modemLines = true;  // false on devices that have none, such as a pseudo-terminal
+    bool m_driverQueue = true; // false on a pseudo-terminal, whose driver never holds a byte back
 };
 
 // "19200,N,8,1": speed, parity letter, data bits and stop bits.

@@ -305,12 +305,8 @@ void Main::InitProgram(const QStringList& fontFamilies) {
 
 void Main::readIniFile() {
     ReadIniFile(m_state);
-    setCheck(action("MnuSetPrnID"), m_state.options.CheckPrinterID);
-    setCheck(action("MnuSetBeforeRegMsg"), m_state.options.BeforeRegMsg);
-}
-
-void Main::setCheck(QAction* a, bool checked) {
-    a->setChecked(checked);
+    action("MnuSetPrnID")->setChecked(m_state.options.CheckPrinterID);
+    action("MnuSetBeforeRegMsg")->setChecked(m_state.options.BeforeRegMsg);
 }
 
 void Main::closeEvent(QCloseEvent* event) {

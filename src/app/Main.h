@@ -86,7 +86,6 @@ private:
     void notAvailableYet(const QString& what);
     void applyCaptions(bool japanese);
     void applyCaptionFont(const QString& labelFont, const QString& controlFont);
-    void setCheck(QAction* action, bool checked);
     QAction* action(const char* name) const;
 
     Prompts& m_prompts;

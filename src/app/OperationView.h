@@ -4,7 +4,7 @@
 
 // What a long operation shows while it runs: the busy state, the progress label and bar, the test
 // menu and the item pages. The main window draws them; where nothing is drawn (the command-line
-// tool) the defaults do nothing and the bar keeps its numbers so the operations read back the same.
+// tool) the defaults do nothing but keep the bar's maximum, which the operations read back.
 class OperationView {
 public:
     virtual ~OperationView() = default;
@@ -12,7 +12,7 @@ public:
     virtual void SetBusy(bool busy) { (void)busy; }
     virtual void showProgressLabel(const QString& text) { (void)text; }
     virtual void hideProgressLabel() {}
-    virtual void setProgressValue(int value) { m_value = value; }
+    virtual void setProgressValue(int value) { (void)value; }
     virtual void setProgressMaximum(int maximum) { m_maximum = maximum; }
     virtual int progressMaximum() const { return m_maximum; }
     virtual void setProgressVisible(bool visible) { (void)visible; }
@@ -21,6 +21,5 @@ public:
     virtual void showCustomizationData() {}
 
 protected:
-    int m_value = 0;
     int m_maximum = 50;
 };

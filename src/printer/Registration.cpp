@@ -11,20 +11,20 @@
 
 namespace {
 
-// Sends everything from Begin to End customization; false when the run stopped on the way.
-bool transfer(IFCommon& port, OperationView& view) {
+// Sends everything from Begin to End customization; AbortRequested tells whether it stopped on the way.
+void transfer(IFCommon& port, OperationView& view) {
     AppState& state = port.state();
     PortFlags& flags = state.port;
     port.SendHex(Commands::BeginCustomization);
     if (flags.AbortRequested)
-        return false;
+        return;
     for (int code = 5; code <= 43; ++code) {
         view.setProgressValue(code);
         if (IsTransferable(code)) {
             const qint32 value = state.customization[code];
             port.SendHex(Commands::SetItem(code, value));
             if (flags.AbortRequested)
-                return false;
+                return;
             if (state.SpecialMode)
                 port.log().WriteLog(QStringLiteral("Code:%1  Set Data to %2").arg(code).arg(value));
         }
@@ -32,7 +32,6 @@ bool transfer(IFCommon& port, OperationView& view) {
     view.setProgressValue(60);
     port.SendHex(Commands::EndCustomization);
     WaitMs(3000);
-    return true;
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -63,6 +65,7 @@ private slots:
     void specialModeOnlyForExactArgument_data();
     void specialModeOnlyForExactArgument();
     void missingMarkerIsSystemError();
+    void secondInstanceEndsSilently();
     void pagesAndCommandType();
     void clearDataUsesBaseModelChosen();
     void menuOptionsLog();
@@ -137,6 +140,23 @@ void TestMain::missingMarkerIsSystemError() {
     QFile f(folder.settings());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void TestMain::secondInstanceEndsSilently() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(folder);
+    QLockFile running(folder + QStringLiteral("/vrk740-customizer.lock"));
+    QVERIFY(running.tryLock(0));
+    WorkFolder work;
+    ScriptedPrompts prompts;
+    Main window(prompts);
+    bool ended = false;
+    window.setEndProcess([&] { ended = true; });
+    QVERIFY(!window.Form_Load({{}, work.dir.path(), {}, true}));
+    QVERIFY(ended);
+    QVERIFY(prompts.shown().isEmpty());
+    QVERIFY(!QFile::exists(work.settings()));
+    QVERIFY(window.log().messages().isEmpty());
 }
 
 void TestMain::pagesAndCommandType() {

@@ -2,9 +2,11 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/NumberText.h"
+#include "app/UnixSignals.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <csignal>
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -19,6 +21,7 @@ private slots:
     void japaneseFont_data();
     void japaneseFont();
     void versionText();
+    void terminationSignalsReachTheEventLoop();
 };
 
 void TestShell::numberText() {
@@ -123,6 +126,15 @@ void TestShell::japaneseFont() {
 
 void TestShell::versionText() {
     QCOMPARE(Version::text(), QStringLiteral("1.02"));
+}
+
+void TestShell::terminationSignalsReachTheEventLoop() {
+    UnixSignals signals_;
+    QSignalSpy spy(&signals_, &UnixSignals::terminationRequested);
+    ::raise(SIGTERM);
+    QVERIFY(spy.wait(2000));
+    ::raise(SIGINT);
+    QTRY_COMPARE(spy.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestShell)

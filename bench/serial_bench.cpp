@@ -9,6 +9,7 @@
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QCoreApplication>
@@ -61,23 +62,10 @@ Sample measure(F&& work) {
     return s;
 }
 
-// One printer and the tool's side of the line.
-struct Rig {
-    Rig() : port(state, log, prompts) { state.options.BeforeRegMsg = false; }
-
-    bool start(const QStringList& switches = {}) {
-        if (!printer.start(switches))
-            return false;
-        printer.bind(state.interface);
-        return true;
-    }
-
-    AppState state;
-    Log log;
-    ScriptedPrompts prompts;
+// One printer and the tool's side of the line, registering without the question.
+struct Rig : SerialRig {
+    Rig() { state.options.BeforeRegMsg = false; }
     OperationView view;
-    SimulatedPrinter printer;
-    IFCommon port;
 };
 
 // FS q with one image of x by y units of 8 dots: 8 * x * y data bytes.

@@ -5,6 +5,7 @@
 #include "link/COMCont.h"
 #include "link/IFCommon.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QElapsedTimer>
@@ -17,17 +18,8 @@ namespace {
 const QString BusyTitle = QStringLiteral("Communication Error");
 const QString BusyText = QStringLiteral("Printer is busy. Continue the printing?");
 
-// One state, log, port layer and printer per case; COM1 is bound to the printer's line.
-struct Rig {
-    Rig() : port(state, log, prompts) {}
-
-    bool start(const QStringList& switches = {}) {
-        if (!printer.start(switches))
-            return false;
-        printer.bind(state.interface);
-        return true;
-    }
-
+// One rig per case.
+struct Rig : SerialRig {
     // Sends and waits until the printer has recorded `lines` commands in all.
     bool sendAndWait(const QString& hex, qsizetype lines) {
         port.SendHex(hex);
@@ -41,12 +33,6 @@ struct Rig {
                 ++count;
         return count;
     }
-
-    AppState state;
-    Log log;
-    ScriptedPrompts prompts;
-    SimulatedPrinter printer; // before the port, so the port lets go of the line first
-    IFCommon port;
 };
 
 QList<IFCommon::Lamp> lamps(const QSignalSpy& spy) {

@@ -9,6 +9,7 @@
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QElapsedTimer>
@@ -71,17 +72,8 @@ public:
     int shown = 0;
 };
 
-// One state, log, port layer, view and printer per case; COM1 is bound to the printer's line.
-struct Rig {
-    Rig() : port(state, log, prompts) {}
-
-    bool start(const QStringList& switches = {}) {
-        if (!printer.start(switches))
-            return false;
-        printer.bind(state.interface);
-        return true;
-    }
-
+// One rig per case, with a view that records what the window would show.
+struct Rig : SerialRig {
     // Binds COM1 to a device that is not there.
     void bindMissing() {
         state.interface.InterfaceKind = Serial;
@@ -89,13 +81,8 @@ struct Rig {
         state.interface.ComDevices[1] = missing.filePath(QStringLiteral("no-such-port"));
     }
 
-    AppState state;
-    Log log;
-    ScriptedPrompts prompts;
     RecordingView view;
     QTemporaryDir missing;
-    SimulatedPrinter printer;
-    IFCommon port;
 };
 
 const QString PrinterErrorEnglish = QStringLiteral("Printer is not VR-K740 or unclear.\r\n");

@@ -1,9 +1,9 @@
 // vrk740-bench: how close the serial operations come to their fixed waits, what they cost the CPU, and how
 // fast one large command leaves the tool, all over a pseudo-terminal to the simulated printer.
 
-#include "app/AppState.h"
-#include "app/Log.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"

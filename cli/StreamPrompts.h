@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 // The command-line tool never asks: messages go to stderr, the question before registering is
 // taken as given by running the command, and a busy printer that outlasts the time-out stops the run.

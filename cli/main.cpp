@@ -2,9 +2,9 @@
 #include "CtlOptions.h"
 #include "StreamPrompts.h"
 
-#include "app/AppState.h"
-#include "app/Log.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "files/SettingsFile.h"
 #include "link/IFCommon.h"

@@ -1,6 +1,6 @@
 #include "ParallelPrinter.h"
 
-#include "link/InterfaceSettings.h"
+#include "base/InterfaceSettings.h"
 
 namespace sim {
 

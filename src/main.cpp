@@ -1,6 +1,6 @@
 #include "app/Main.h"
 #include "app/MessageBoxPrompts.h"
-#include "app/UnixSignals.h"
+#include "base/UnixSignals.h"
 
 #include <QApplication>
 #include <QDir>

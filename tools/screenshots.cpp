@@ -1,9 +1,9 @@
 // vrk740-screenshots OUTPUT_DIR: pictures of the main window (each page, English and Japanese),
 // the title window and the interface window, taken off screen.
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "app/DlgTitle.h"
 #include "app/Main.h"
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "files/DlgIF.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "app/DlgTitle.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "app/DataFolders.h"
-#include "app/Header.h"
+#include "base/Header.h"
 #include "app/ProgramIcon.h"
 
 #include <QLabel>

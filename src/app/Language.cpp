@@ -1,7 +1,7 @@
 #include "app/Language.h"
 
-#include "app/Log.h"
-#include "app/NumberText.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 
 #include <vector>
 

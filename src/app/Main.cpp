@@ -1,11 +1,11 @@
 #include "app/Main.h"
 
 #include "app/DlgTitle.h"
-#include "app/Header.h"
+#include "base/Header.h"
 #include "app/Language.h"
 #include "app/LedIndicator.h"
 #include "app/ProgramIcon.h"
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
 #include "files/DlgIF.h"

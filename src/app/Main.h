@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Log.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
 #include "link/IFCommon.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customization/CustomizationData.h"
+#include "base/CustomizationData.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "customization/ItemControls.h"
 
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 #include "customization/CustomizationItem.h"
 
 QString NumericListValueText(const QString& text) {

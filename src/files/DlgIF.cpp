@@ -1,6 +1,6 @@
 #include "files/DlgIF.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #include "files/SettingsFile.h"
 
-#include "app/AppState.h"
-#include "app/Header.h"
-#include "app/NumberText.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/Header.h"
+#include "base/NumberText.h"
+#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "files/FilePaths.h"
 

@@ -1,8 +1,8 @@
 #include "link/COMCont.h"
 
-#include "app/AppState.h"
-#include "app/Log.h"
-#include "app/Prompts.h"
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/Prompts.h"
 #include "link/IFCommon.h"
 
 #include <sys/ioctl.h>

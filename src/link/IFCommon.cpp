@@ -1,9 +1,9 @@
 #include "link/IFCommon.h"
 
-#include "app/AppState.h"
-#include "app/Header.h"
-#include "app/Log.h"
-#include "app/Prompts.h"
+#include "base/AppState.h"
+#include "base/Header.h"
+#include "base/Log.h"
+#include "base/Prompts.h"
 #include "link/COMCont.h"
 #include "link/LPTCont.h"
 #include "link/PpdevRegisterIo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/InterfaceSettings.h"
+#include "base/InterfaceSettings.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "link/LPTCont.h"
 
-#include "app/AppState.h"
-#include "app/Header.h"
-#include "app/Log.h"
+#include "base/AppState.h"
+#include "base/Header.h"
+#include "base/Log.h"
 #include "link/IFCommon.h"
 #include "link/PpdevRegisterIo.h"
 #include "link/RegisterIo.h"

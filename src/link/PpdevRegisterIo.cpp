@@ -1,6 +1,6 @@
 #include "link/PpdevRegisterIo.h"
 
-#include "link/InterfaceSettings.h"
+#include "base/InterfaceSettings.h"
 
 #include <fcntl.h>
 #include <linux/parport.h>

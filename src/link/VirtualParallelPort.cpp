@@ -1,6 +1,6 @@
 #include "link/VirtualParallelPort.h"
 
-#include "app/AppState.h"
+#include "base/AppState.h"
 #include "link/IFCommon.h"
 
 #include <cerrno>

@@ -1,9 +1,9 @@
 #include "printer/TestPrinting.h"
 
-#include "app/AppState.h"
-#include "app/Header.h"
-#include "app/Log.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/Header.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
 #include "link/IFCommon.h"
 #include "printer/Commands.h"
 

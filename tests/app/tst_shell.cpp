@@ -1,8 +1,8 @@
-#include "app/Header.h"
+#include "base/Header.h"
 #include "app/Language.h"
-#include "app/Log.h"
-#include "app/NumberText.h"
-#include "app/UnixSignals.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
+#include "base/UnixSignals.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "app/Log.h"
+#include "base/Log.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemControls.h"
 

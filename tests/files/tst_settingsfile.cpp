@@ -1,5 +1,5 @@
-#include "app/AppState.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemControls.h"
 #include "files/FilePaths.h"

@@ -1,7 +1,7 @@
 // The serial transport through the port layer, over a pseudo-terminal to the simulated printer.
 
-#include "app/AppState.h"
-#include "app/Log.h"
+#include "base/AppState.h"
+#include "base/Log.h"
 #include "link/COMCont.h"
 #include "link/IFCommon.h"
 #include "support/ScriptedPrompts.h"

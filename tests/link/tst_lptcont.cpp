@@ -2,8 +2,8 @@
 // real files and FIFOs.
 
 #include "ParallelPeripheral.h"
-#include "app/AppState.h"
-#include "app/Log.h"
+#include "base/AppState.h"
+#include "base/Log.h"
 #include "link/IFCommon.h"
 #include "link/LPTCont.h"
 #include "link/PpdevRegisterIo.h"

@@ -5,9 +5,9 @@
 // termination waits), so a full receive takes about 30 s: the full receives are few, each checked at length.
 
 #include "ParallelPrinter.h"
-#include "app/AppState.h"
-#include "app/Log.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"

@@ -1,8 +1,8 @@
 // Registration, receiving and test printing through the real serial transport, against the simulated printer.
 
-#include "app/AppState.h"
-#include "app/Log.h"
-#include "app/OperationView.h"
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"

@@ -3,8 +3,8 @@
 #include "ScriptedPrompts.h"
 #include "SimulatedPrinter.h"
 
-#include "app/AppState.h"
-#include "app/Log.h"
+#include "base/AppState.h"
+#include "base/Log.h"
 #include "link/IFCommon.h"
 
 // The tool's side of a serial line to one simulated printer: state, log, scripted prompts and port

@@ -1,6 +1,6 @@
 #include "SimulatedPrinter.h"
 
-#include "link/InterfaceSettings.h"
+#include "base/InterfaceSettings.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

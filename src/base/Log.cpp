@@ -1,4 +1,4 @@
-#include "app/Log.h"
+#include "base/Log.h"
 
 QString Log::programStartLine(const QDateTime& now) {
     return QStringLiteral("=== Program Start >> ") + now.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")) +

@@ -1,4 +1,4 @@
-#include "link/InterfaceSettings.h"
+#include "base/InterfaceSettings.h"
 
 QString InterfaceSettings::comDevice(int port) const {
     return ComDevices.value(port, QStringLiteral("/dev/ttyS%1").arg(port - 1));

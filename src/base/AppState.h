@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppOptions.h"
-#include "customization/CustomizationData.h"
-#include "link/InterfaceSettings.h"
-#include "link/PortFlags.h"
+#include "base/AppOptions.h"
+#include "base/CustomizationData.h"
+#include "base/InterfaceSettings.h"
+#include "base/PortFlags.h"
 
 #include <QString>
 

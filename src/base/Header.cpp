@@ -1,4 +1,4 @@
-#include "app/Header.h"
+#include "base/Header.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -11,6 +11,7 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
 
   --link PATH             also make PATH a symbolic link to the slave (removed on exit)
   --transcript FILE       write one line per received command to FILE
+  --nv-png-dir DIR        write each NV bit image received with FS q as DIR/nv<i>.png (i from 1)
   --items FILE            start values instead of the factory settings, "code=value" lines
   --id HEX                answer the printer ID request with this byte (default 59)
   --long-reply            answer the printer ID request with one more byte 00
@@ -79,6 +80,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.linkPath = value;
         } else if (name == "--transcript") {
             options.transcriptPath = value;
+        } else if (name == "--nv-png-dir") {
+            options.nvPngDir = value;
         } else if (name == "--items") {
             options.itemsPath = value;
         } else if (name == "--id") {

@@ -12,6 +12,7 @@ struct Options {
     Behaviour behaviour;
     std::string linkPath;       // symbolic link to the slave, empty for none
     std::string transcriptPath; // one line per command, empty for none
+    std::string nvPngDir;       // where received NV bit images go as PNG files, empty for nowhere
     std::string itemsPath;      // start values, "code=value" lines, empty for the factory settings
     std::optional<std::uint64_t> busyAfter;
     double busySeconds = 1.0;

@@ -65,6 +65,7 @@ public:
     void CmdRecData_Click();
     void MnuTestPrn_Click(int index);
     void MnuSetInterface_Click();
+    void MnuSetNVBI_Click();
     void MnuSetPrnID_Click();
     void MnuSetBeforeRegMsg_Click();
     void MnuSetAutoReg_Click();

@@ -339,7 +339,7 @@ void TestMain::interfaceAndVersionWindows() {
 void TestMain::laterOperationsSayTheyAreNotAvailable() {
     WorkFolder folder;
     Started s(folder);
-    for (const char* name : {"MnuFileOpen", "MnuFileSaveNew", "MnuSetNVBI"}) {
+    for (const char* name : {"MnuFileOpen", "MnuFileSaveNew"}) {
         s.action(name)->trigger();
         QVERIFY(s.messages().last().endsWith(QLatin1String(" is not available yet.")));
     }

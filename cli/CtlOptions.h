@@ -6,7 +6,7 @@
 
 // What the command line asks for.
 struct CtlOptions {
-    QString command; // register, receive, test-print, info
+    QString command; // register, receive, test-print, info, nvb
     QString file;    // register: the command data file; receive: -o
     QString workdir;
     QString device;
@@ -17,6 +17,11 @@ struct CtlOptions {
     bool simulateParallel = false;
     int busyTimeoutSeconds = 30;
     int testEntry = -1;
+    QString nvbAction;    // nvb: convert, list, show, register
+    QStringList nvbNames; // nvb convert: PICTURE NAME; show: NAME; register: NAME...
+    QString nvbMethod;    // nvb convert --method
+    QString nvbPng;       // nvb show --png
+    bool nvbPrint = true; // nvb register --no-print turns it off
     bool help = false;
 };
 

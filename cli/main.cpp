@@ -1,5 +1,6 @@
 // vrk740ctl: the printer operations of the window for scripts and batch provisioning.
 #include "CtlOptions.h"
+#include "NvbCommands.h"
 #include "StreamPrompts.h"
 
 #include "base/AppState.h"
@@ -107,6 +108,9 @@ int run(const CtlOptions& o) {
         port.setRegisterIoFactory(simulated.registerIoFactory());
         simulated.setTranscriptHandler([](const QString& line) { PrintError(QStringLiteral("printer: ") + line); });
     }
+
+    if (o.command == QLatin1String("nvb"))
+        return RunNvb(o, port, view);
 
     if (o.command == QLatin1String("register"))
         return Register(port, view) == RegistrationResult::Completed ? Completed : Stopped;

@@ -12,11 +12,11 @@ void StreamPrompts::message(const QString& title, const QString& text, Icon) {
     PrintError(title + QStringLiteral(": ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
 }
 
-bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon) {
+bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon, DefaultButton) {
     return true;
 }
 
-bool StreamPrompts::askYesNo(const QString& title, const QString& text, Icon) {
+bool StreamPrompts::askYesNo(const QString& title, const QString& text, Icon, DefaultButton) {
     // The only yes/no question is the busy printer's; it comes once the busy time-out has run out.
     m_busyTimedOut = true;
     PrintError(title + QStringLiteral(": ") + text + QStringLiteral(" No (busy time-out)"));

@@ -66,7 +66,8 @@ void DlgNVFil::CmdSave_Click() {
     if (!IsValidNvbName(name))
         return;
     if (QFileInfo::exists(NvbFilePath(m_appPath, name)) &&
-        !m_prompts.askOkCancel(QStringLiteral("Save"), QStringLiteral("Overwrite the NVBI Data?")))
+        !m_prompts.askOkCancel(QStringLiteral("Save"), QStringLiteral("Overwrite the NVBI Data?"), Prompts::Icon::None,
+                               Prompts::DefaultButton::Second))
         return;
     m_nvbFileName = name;
     accept();

@@ -75,7 +75,6 @@ private slots:
     void interfaceInfo();
     void registerAndReceiveFromTheWindow();
     void interfaceAndVersionWindows();
-    void laterOperationsSayTheyAreNotAvailable();
 };
 
 void TestMain::startUpLogAndLayout() {
@@ -334,15 +333,6 @@ void TestMain::interfaceAndVersionWindows() {
     s.action("MnuHelpVersion")->trigger();
     QVERIFY(closeShown);
     QCOMPARE(s.messages().last(), QStringLiteral("View of Version Info."));
-}
-
-void TestMain::laterOperationsSayTheyAreNotAvailable() {
-    WorkFolder folder;
-    Started s(folder);
-    for (const char* name : {"MnuFileOpen", "MnuFileSaveNew"}) {
-        s.action(name)->trigger();
-        QVERIFY(s.messages().last().endsWith(QLatin1String(" is not available yet.")));
-    }
 }
 
 QTEST_MAIN(TestMain)

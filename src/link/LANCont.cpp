@@ -41,7 +41,7 @@ QString connectFailure(int error) {
     case EHOSTUNREACH:
         return QStringLiteral("no route to the host");
     case ETIMEDOUT:
-        return QStringLiteral("time-out");
+        return QStringLiteral("time-out, no answer within 5 s");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }

@@ -89,10 +89,14 @@ QString StreamTransport::close() {
     if (m_fd < 0)
         return {};
     // Everything handed over must have reached the printer before the operation counts as done.
-    if (!m_failed && bytesNotTaken() > 0) {
-        PortFlags& flags = m_port.state().port;
-        const bool stopped = flags.AbortRequested;
-        if (!m_port.WaitWhileBusy([this] { return bytesNotTaken() > 0; }) && !stopped)
+    // A connection that was reset keeps its count of bytes never taken: its error tells the rest.
+    const auto draining = [this] {
+        pollfd entry{m_fd, 0, 0};
+        return bytesNotTaken() > 0 && ::poll(&entry, 1, 0) == 0;
+    };
+    if (!m_failed && draining()) {
+        const bool stopped = m_port.state().port.AbortRequested;
+        if (!m_port.WaitWhileBusy(draining) && !stopped)
             fail(QStringLiteral("The printer did not take all data."));
     }
     int error = 0;

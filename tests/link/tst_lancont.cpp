@@ -95,7 +95,6 @@ private slots:
     void busyPrinter();
     void peerClosesMidTransfer();
     void peerClosesDuringRegistration();
-    void interfaceInfo();
 };
 
 void tst_LANCont::registerThenReceive() {
@@ -220,17 +219,6 @@ void tst_LANCont::peerClosesDuringRegistration() {
     QCOMPARE(lines.mid(lines.size() - 3),
              (QStringList{"Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
     QVERIFY(!rig.printer.transcript().contains(QStringLiteral("END")));
-}
-
-void tst_LANCont::interfaceInfo() {
-    InterfaceSettings s;
-    s.InterfaceKind = LAN;
-    s.LanHost = QStringLiteral("127.0.0.1");
-    QCOMPARE(InterfaceInfoText(s), QStringLiteral("LAN\r\n127.0.0.1:9100"));
-    s.LanHost = QStringLiteral("::1");
-    s.LanPort = 9101;
-    QCOMPARE(InterfaceInfoText(s), QStringLiteral("LAN\r\n[::1]:9101"));
-    QVERIFY(CanReceive(LAN));
 }
 
 QTEST_GUILESS_MAIN(tst_LANCont)

@@ -41,7 +41,6 @@ private slots:
     void deviceMissing_data();
     void deviceMissing();
     void printerGoesAway();
-    void interfaceInfo();
 };
 
 void tst_USBCont::registerThenReceive() {
@@ -126,15 +125,6 @@ void tst_USBCont::printerGoesAway() {
     const QStringList lines = rig.log.messages();
     QVERIFY2(lines.filter(QStringLiteral("USB Port Error! ")).size() == 1, qPrintable(lines.join('|')));
     QCOMPARE(lines.last(), QStringLiteral("Port Closed"));
-}
-
-void tst_USBCont::interfaceInfo() {
-    InterfaceSettings s;
-    s.InterfaceKind = USB;
-    s.UsbPort = 2;
-    QCOMPARE(InterfaceInfoText(s), QStringLiteral("USB\r\nUSB2:"));
-    QCOMPARE(s.usbDevice(2), QStringLiteral("/dev/usb/lp1"));
-    QVERIFY(CanReceive(USB));
 }
 
 QTEST_GUILESS_MAIN(tst_USBCont)

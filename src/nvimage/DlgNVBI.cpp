@@ -319,7 +319,8 @@ void DlgNVBI::LstNVBIFile_Click() {
     applyAddRule();
     action("MnuFileOpen")->setEnabled(!stored);
     action("MnuFileSave")->setEnabled(!stored);
-    m_mnuEdit->menuAction()->setEnabled(!stored);
+    // The menu itself, not its action: re-enabling the window would otherwise enable the action again.
+    m_mnuEdit->setEnabled(!stored);
     setPenEnabled(!stored);
     if (stored)
         Draw_NVBIFile(m_lstNVBIFile->item(row)->text().mid(1));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -75,6 +76,7 @@ private slots:
     void interfaceInfo();
     void registerAndReceiveFromTheWindow();
     void interfaceAndVersionWindows();
+    void nvBitImageWindow();
 };
 
 void TestMain::startUpLogAndLayout() {
@@ -333,6 +335,26 @@ void TestMain::interfaceAndVersionWindows() {
     s.action("MnuHelpVersion")->trigger();
     QVERIFY(closeShown);
     QCOMPARE(s.messages().last(), QStringLiteral("View of Version Info."));
+}
+
+void TestMain::nvBitImageWindow() {
+    WorkFolder folder;
+    Started s(folder);
+    bool mainWasDisabled = false;
+    QTimer::singleShot(0, &s.window, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        QCOMPARE(modal->objectName(), QStringLiteral("DlgNVBI"));
+        mainWasDisabled = !s.window.centralWidget()->isEnabled() && !s.window.menuBar()->isEnabled();
+        QCOMPARE(s.messages().last(), QStringLiteral("Define NV Bit Image"));
+        modal->findChild<QAction*>(QStringLiteral("MnuFileClose"))->trigger();
+    });
+    s.action("MnuSetNVBI")->trigger();
+    QVERIFY(mainWasDisabled);
+    QCOMPARE(s.messages().mid(s.messages().size() - 2),
+             (QStringList{"Define NV Bit Image", "End NV Bit Image define"}));
+    QVERIFY(s.window.centralWidget()->isEnabled());
+    QVERIFY(s.window.menuBar()->isEnabled());
 }
 
 QTEST_MAIN(TestMain)

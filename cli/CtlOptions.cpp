@@ -28,7 +28,10 @@ QString CtlUsage() {
                           "Options:\n"
                           "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
                           "  --device PATH           device for this run (serial device, or the printer device of\n"
-                          "                          the virtual parallel port)\n"
+                          "                          the virtual parallel port), or lan:HOST[:PORT]; given more than\n"
+                          "                          once, the command runs on every printer at once\n"
+                          "  --devices-from FILE     run on every printer listed in FILE, one device per line\n"
+                          "                          (blank lines and lines starting with # are skipped)\n"
                           "  --interface KIND        serial, parallel or virtual for this run\n"
                           "  --lpt N                 parallel port number 1..3 for this run\n"
                           "  --check-id, --no-check-id   check the printer ID before the transfer, or not\n"
@@ -38,7 +41,10 @@ QString CtlUsage() {
                           "  --help                  show this text\n"
                           "\n"
                           "Log lines go to stderr. Exit status: 0 completed, 1 stopped or failed, 2 bad usage or a\n"
-                          "file that cannot be read.\n");
+                          "file that cannot be read.\n"
+                          "With several printers, every output line starts with [DEVICE], a table of each\n"
+                          "printer's result and seconds follows on stdout, and the exit status is 0 only when\n"
+                          "every printer completed.\n");
 }
 
 ParsedOptions ParseCtlOptions(const QStringList& arguments) {
@@ -46,6 +52,7 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
     CtlOptions& o = parsed.options;
     QStringList positional;
     for (int i = 0; i < arguments.size(); ++i) {
+        const int first = i;
         const QString& a = arguments[i];
         auto value = [&](QString& into) {
             if (i + 1 >= arguments.size()) {
@@ -62,8 +69,14 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
             if (!value(o.workdir))
                 return parsed;
         } else if (a == QLatin1String("--device")) {
-            if (!value(o.device))
+            if (!value(text))
                 return parsed;
+            o.devices << text;
+            continue;
+        } else if (a == QLatin1String("--devices-from")) {
+            if (!value(o.devicesFrom))
+                return parsed;
+            continue;
         } else if (a == QLatin1String("--interface")) {
             if (!value(o.interface))
                 return parsed;
@@ -105,6 +118,7 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         } else {
             positional << a;
         }
+        o.passThrough << arguments.mid(first, i - first + 1);
     }
     if (o.help)
         return parsed;

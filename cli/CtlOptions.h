@@ -9,9 +9,11 @@ struct CtlOptions {
     QString command; // register, receive, test-print, info
     QString file;    // register: the command data file; receive: -o
     QString workdir;
-    QString device;
-    QString interface; // serial, parallel, virtual; empty: the settings file's
-    int lpt = 0;       // 0: the settings file's
+    QStringList devices;     // --device, once per printer
+    QString devicesFrom;     // --devices-from FILE
+    QStringList passThrough; // every argument but the device options, for one run per printer
+    QString interface;       // serial, parallel, virtual; empty: the settings file's
+    int lpt = 0;             // 0: the settings file's
     std::optional<bool> checkId;
     bool special = false;
     bool simulateParallel = false;

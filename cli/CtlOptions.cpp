@@ -22,26 +22,35 @@ QString CtlUsage() {
                           "                          command section, else the VR-K740 defaults)\n"
                           "  receive [-o FILE.K74]   read the printer's items, print them as Key=value lines,\n"
                           "                          and optionally save them as a command data file\n"
+                          "  diff [FILE.K74] [--json]  read the printer's items and print those that differ from\n"
+                          "                          the file (its items over the base model's defaults; without a\n"
+                          "                          file: the settings file's items): item, file, printer\n"
+                          "  show FILE.K74           print every item of a command data file, defaults marked\n"
                           "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"
                           "  info                    show the interface summary\n"
                           "\n"
                           "Options:\n"
                           "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
-                          "  --device PATH           device for this run (serial device, or the printer device of\n"
-                          "                          the virtual parallel port), or lan:HOST[:PORT]; given more than\n"
-                          "                          once, the command runs on every printer at once\n"
+                          "  --device PATH           device for this run (serial device, the printer device of\n"
+                          "                          the virtual parallel port, or the USB printer device), or\n"
+                          "                          lan:HOST[:PORT]; given more than once, the command runs on\n"
+                          "                          every printer at once\n"
                           "  --devices-from FILE     run on every printer listed in FILE, one device per line\n"
                           "                          (blank lines and lines starting with # are skipped)\n"
-                          "  --interface KIND        serial, parallel or virtual for this run\n"
+                          "  --interface KIND        serial, parallel, virtual, usb or lan for this run\n"
                           "  --lpt N                 parallel port number 1..3 for this run\n"
+                          "  --usb N                 USB port number 1..9 for this run (/dev/usb/lp<N-1>)\n"
+                          "  --host HOST             network printer's name or address for this run\n"
+                          "  --port PORT             its TCP port for this run (default 9100)\n"
                           "  --check-id, --no-check-id   check the printer ID before the transfer, or not\n"
                           "  --special               log every item code (special mode)\n"
                           "  --busy-timeout SECONDS  how long a busy printer may hold a byte (default 30)\n"
                           "  --simulate-parallel     use a simulated printer on the parallel port (for trying out)\n"
                           "  --help                  show this text\n"
                           "\n"
-                          "Log lines go to stderr. Exit status: 0 completed, 1 stopped or failed, 2 bad usage or a\n"
-                          "file that cannot be read.\n"
+                          "Log lines go to stderr. Exit status: 0 completed (diff: no item differs), 1 stopped or\n"
+                          "failed (diff: items differ, or the printer's items were not all received), 2 bad usage or\n"
+                          "a file that cannot be read.\n"
                           "With several printers, every output line starts with [DEVICE], a table of each\n"
                           "printer's result and seconds follows on stdout, and the exit status is 0 only when\n"
                           "every printer completed.\n");
@@ -80,8 +89,8 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         } else if (a == QLatin1String("--interface")) {
             if (!value(o.interface))
                 return parsed;
-            if (!QStringList{"serial", "parallel", "virtual"}.contains(o.interface)) {
-                parsed.error = QStringLiteral("--interface takes serial, parallel or virtual");
+            if (!QStringList{"serial", "parallel", "virtual", "usb", "lan"}.contains(o.interface)) {
+                parsed.error = QStringLiteral("--interface takes serial, parallel, virtual, usb or lan");
                 return parsed;
             }
         } else if (a == QLatin1String("--lpt")) {
@@ -92,6 +101,30 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
                 parsed.error = QStringLiteral("--lpt takes 1, 2 or 3");
                 return parsed;
             }
+        } else if (a == QLatin1String("--usb")) {
+            if (!value(text))
+                return parsed;
+            o.usb = text.toInt();
+            if (o.usb < 1 || o.usb > 9) {
+                parsed.error = QStringLiteral("--usb takes 1..9");
+                return parsed;
+            }
+        } else if (a == QLatin1String("--host")) {
+            if (!value(o.host))
+                return parsed;
+            if (o.host.trimmed().isEmpty()) {
+                parsed.error = QStringLiteral("--host takes a name or an address");
+                return parsed;
+            }
+        } else if (a == QLatin1String("--port")) {
+            if (!value(text))
+                return parsed;
+            bool ok = false;
+            o.port = text.toInt(&ok);
+            if (!ok || o.port < 1 || o.port > 65535) {
+                parsed.error = QStringLiteral("--port takes 1..65535");
+                return parsed;
+            }
         } else if (a == QLatin1String("--check-id")) {
             o.checkId = true;
         } else if (a == QLatin1String("--no-check-id")) {
@@ -100,6 +133,8 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
             o.special = true;
         } else if (a == QLatin1String("--simulate-parallel")) {
             o.simulateParallel = true;
+        } else if (a == QLatin1String("--json")) {
+            o.json = true;
         } else if (a == QLatin1String("--busy-timeout")) {
             if (!value(text))
                 return parsed;
@@ -127,12 +162,22 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         return parsed;
     }
     o.command = positional.takeFirst();
-    if (o.command == QLatin1String("register")) {
+    if (o.json && o.command != QLatin1String("diff")) {
+        parsed.error = QStringLiteral("--json goes with diff only");
+        return parsed;
+    }
+    if (o.command == QLatin1String("register") || o.command == QLatin1String("diff")) {
         if (positional.size() > 1 || !o.file.isEmpty()) {
-            parsed.error = QStringLiteral("register takes at most one file");
+            parsed.error = o.command + QStringLiteral(" takes at most one file");
             return parsed;
         }
         o.file = positional.value(0);
+    } else if (o.command == QLatin1String("show")) {
+        if (positional.size() != 1 || !o.file.isEmpty()) {
+            parsed.error = QStringLiteral("show takes one file");
+            return parsed;
+        }
+        o.file = positional.first();
     } else if (o.command == QLatin1String("receive") || o.command == QLatin1String("info")) {
         if (!positional.isEmpty()) {
             parsed.error = o.command + QStringLiteral(" takes no further arguments");

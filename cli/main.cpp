@@ -2,12 +2,14 @@
 #include "CtlOptions.h"
 #include "DeviceList.h"
 #include "Fleet.h"
+#include "ItemTables.h"
 #include "StreamPrompts.h"
 
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
+#include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
 #include "link/IFCommon.h"
 #include "link/LPTCont.h"
@@ -50,11 +52,23 @@ void applyOptions(const CtlOptions& o, AppState& state) {
         s.InterfaceKind = Parallel;
     else if (o.interface == QLatin1String("virtual"))
         s.InterfaceKind = VirtualParallel;
+    else if (o.interface == QLatin1String("usb"))
+        s.InterfaceKind = USB;
+    else if (o.interface == QLatin1String("lan"))
+        s.InterfaceKind = LAN;
     if (o.lpt != 0)
         s.LptPort = quint8(o.lpt);
+    if (o.usb != 0)
+        s.UsbPort = quint8(o.usb);
+    if (!o.host.isEmpty())
+        s.LanHost = o.host.trimmed();
+    if (o.port != 0)
+        s.LanPort = quint16(o.port);
     if (!o.devices.isEmpty()) {
         if (s.InterfaceKind == VirtualParallel)
             s.LptDevices.insert(s.LptPort, o.devices[0]);
+        else if (s.InterfaceKind == USB)
+            s.UsbDevices.insert(s.UsbPort, o.devices[0]);
         else
             s.ComDevices.insert(s.ComPort, o.devices[0]);
     }
@@ -81,8 +95,26 @@ int run(const CtlOptions& o) {
             printOut(QStringLiteral("Device: ") + s.comDevice(s.ComPort) + QLatin1Char('\n'));
         else if (s.InterfaceKind == VirtualParallel)
             printOut(QStringLiteral("Device: ") + s.lptDevice(s.LptPort) + QLatin1Char('\n'));
+        else if (s.InterfaceKind == USB)
+            printOut(QStringLiteral("Device: ") + s.usbDevice(s.UsbPort) + QLatin1Char('\n'));
         else if (s.InterfaceKind == Parallel)
             printOut(QStringLiteral("Device: /dev/parport%1\n").arg(s.LptPort - 1));
+        return Completed;
+    }
+
+    // The items the printer is compared with: the file's over the base model's defaults, or the
+    // settings file's as the window starts with them.
+    CustomizationData expected = state.customization;
+    if ((o.command == QLatin1String("diff") || o.command == QLatin1String("show")) && !o.file.isEmpty()) {
+        const std::optional<CustomizationData> items = CommandFileItems(o.file, state.options.BaseModel);
+        if (!items) {
+            PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
+            return BadUsage;
+        }
+        expected = *items;
+    }
+    if (o.command == QLatin1String("show")) {
+        printOut(ItemTable(expected, state.options.BaseModel));
         return Completed;
     }
 
@@ -112,6 +144,18 @@ int run(const CtlOptions& o) {
 
     if (o.command == QLatin1String("register"))
         return Register(port, view) == RegistrationResult::Completed ? Completed : Stopped;
+
+    if (o.command == QLatin1String("diff")) {
+        const ReceiveResult result = Receive(port, view);
+        if (!result.completed || !result.failedItems.isEmpty()) {
+            PrintError(QStringLiteral("vrk740ctl: the printer's items were not all received"));
+            return Stopped;
+        }
+        const QList<int> codes = DifferingItems(expected, state.customization);
+        printOut(o.json ? DifferenceJson(codes, expected, state.customization)
+                        : DifferenceTable(codes, expected, state.customization));
+        return codes.isEmpty() ? Completed : Stopped;
+    }
 
     if (o.command == QLatin1String("receive")) {
         const ReceiveResult result = Receive(port, view);

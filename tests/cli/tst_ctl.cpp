@@ -20,6 +20,9 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void registerFileThenReceive();
+    void registerThenReceiveOverUsbAndLan_data();
+    void registerThenReceiveOverUsbAndLan();
+    void lanRefused();
     void registerStopsOnWrongPrinter();
     void busyPrinterStopsAfterTimeOut();
     void testPrintByName();
@@ -28,8 +31,12 @@ private slots:
     void manyPrintersFromFile();
     void manyPrintersUsageErrors_data();
     void manyPrintersUsageErrors();
+    void showPrintsEveryItem();
+    void diffNamesWhatDiffers();
+    void diffFailsWhenItemsAreMissing();
 
 private:
+    void writeFile(const QString& name, const QByteArray& text);
     Run ctl(const QStringList& arguments, int timeoutMs = 60000);
     QTemporaryDir m_work;
 };
@@ -46,6 +53,17 @@ Run TestCtl::ctl(const QStringList& arguments, int timeoutMs) {
     return run;
 }
 
+void TestCtl::writeFile(const QString& name, const QByteArray& text) {
+    QFile file(m_work.path() + QLatin1Char('/') + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The cells of an aligned line: runs of two or more blanks separate them.
+QStringList cells(const QString& line) {
+    return line.split(QRegularExpression(QStringLiteral(" {2,}")));
+}
+
 void TestCtl::init() {
     QVERIFY(m_work.isValid());
     QFile::remove(m_work.path() + QStringLiteral("/VRK740TL.ini"));
@@ -59,9 +77,19 @@ void TestCtl::usageErrors_data() {
     QTest::newRow("test entry out of range") << QStringList{"test-print", "7"};
     QTest::newRow("unknown test name") << QStringList{"test-print", "dance"};
     QTest::newRow("missing value") << QStringList{"info", "--device"};
-    QTest::newRow("bad interface") << QStringList{"--interface", "usb", "info"};
+    QTest::newRow("bad interface") << QStringList{"--interface", "wifi", "info"};
+    QTest::newRow("TCP port 0") << QStringList{"--interface", "lan", "--port", "0", "info"};
+    QTest::newRow("TCP port above 65535") << QStringList{"--port", "65536", "info"};
+    QTest::newRow("empty host") << QStringList{"--host", " ", "info"};
+    QTest::newRow("USB port 10") << QStringList{"--usb", "10", "info"};
     QTest::newRow("missing data file") << QStringList{"register", "/nonexistent/A.K74"};
     QTest::newRow("missing device list") << QStringList{"--devices-from", "/nonexistent/printers", "register"};
+    QTest::newRow("diff with two files") << QStringList{"diff", "A.K74", "B.K74"};
+    QTest::newRow("diff with a missing file") << QStringList{"diff", "/nonexistent/A.K74"};
+    QTest::newRow("show without a file") << QStringList{"show"};
+    QTest::newRow("show a missing file") << QStringList{"show", "/nonexistent/A.K74"};
+    QTest::newRow("show a folder") << QStringList{"show", "/tmp"};
+    QTest::newRow("json without diff") << QStringList{"--json", "receive"};
 }
 
 void TestCtl::usageErrors() {
@@ -104,6 +132,52 @@ void TestCtl::registerFileThenReceive() {
     const QByteArray text = back.readAll();
     QVERIFY(text.startsWith("VRK740TL  "));
     QVERIFY(text.contains("\r\nCodePage=3\r\nBuzzer=0\r\nCutAdjust=65501\r\n"));
+}
+
+void TestCtl::registerThenReceiveOverUsbAndLan_data() {
+    QTest::addColumn<bool>("lan");
+    QTest::newRow("USB, the simulator's line as the device") << false;
+    QTest::newRow("LAN, the simulator on a loopback port") << true;
+}
+
+void TestCtl::registerThenReceiveOverUsbAndLan() {
+    QFETCH(bool, lan);
+    SimulatedPrinter printer;
+    QVERIFY(lan ? printer.startTcp() : printer.start());
+    const QStringList link =
+        lan ? QStringList{"--interface", "lan", "--host", "127.0.0.1", "--port", QString::number(printer.tcpPort())}
+            : QStringList{"--interface", "usb", "--usb", "2", "--device", printer.slavePath()};
+    const QString data = m_work.path() + QStringLiteral("/SHOP.K74");
+    QFile file(data);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=5\r\n");
+    file.close();
+
+    Run run = ctl(link + QStringList{"--check-id", "register", data});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.contains(lan ? QLatin1String("  Opened LAN Port\n") : QLatin1String("  Opened USB Port\n")));
+    QVERIFY(run.err.contains(QLatin1String("  Completed Registration.\n")));
+    QVERIFY(printer.transcript().contains(QStringLiteral("SET 0016,5")));
+
+    run = ctl(link + QStringList{"receive"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(QLatin1String("\nCodePage=5\n")));
+
+    run = ctl(link + QStringList{"info"});
+    QCOMPARE(run.out, lan ? QStringLiteral("LAN\n127.0.0.1:%1\n").arg(printer.tcpPort())
+                          : QStringLiteral("USB\nUSB2:\nDevice: ") + printer.slavePath() + QLatin1Char('\n'));
+}
+
+void TestCtl::lanRefused() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.startTcp());
+    const quint16 port = printer.tcpPort();
+    QVERIFY(printer.stop()); // nobody listens there any more
+    const Run run = ctl({"--interface", "lan", "--host", "127.0.0.1", "--port", QString::number(port), "register"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QStringLiteral("  LAN Port Error! 127.0.0.1:%1: connection refused\n").arg(port)));
+    QVERIFY(run.err.contains(QLatin1String("  Failed to open the port.\n")));
+    QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
 }
 
 void TestCtl::registerStopsOnWrongPrinter() {
@@ -186,23 +260,25 @@ void TestCtl::manyPrintersOneRefuses() {
 }
 
 void TestCtl::manyPrintersFromFile() {
-    SimulatedPrinter first, second;
-    QVERIFY(first.start());
-    QVERIFY(second.start());
+    SimulatedPrinter serial, network;
+    QVERIFY(serial.start());
+    QVERIFY(network.startTcp());
+    const QString lan = QStringLiteral("lan:127.0.0.1:%1").arg(network.tcpPort());
     const QString list = m_work.path() + QStringLiteral("/printers.txt");
     QFile file(list);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("# counter 1 and 2\n" + first.slavePath().toLocal8Bit() + "\n\n  " + second.slavePath().toLocal8Bit() +
-               "  \n");
+    file.write("# counter 1 and 2\n" + serial.slavePath().toLocal8Bit() + "\n\n  " + lan.toLatin1() + "  \n");
     file.close();
     const Run run = ctl({"--devices-from", list, "receive"});
     QCOMPARE(run.exitCode, 0);
-    for (const SimulatedPrinter* printer : {&first, &second}) {
-        const QString prefix = QLatin1Char('[') + printer->slavePath() + QLatin1String("] ");
+    for (const QString& device : {serial.slavePath(), lan}) {
+        const QString prefix = QLatin1Char('[') + device + QLatin1String("] ");
         QCOMPARE(run.out.count(prefix), 28);
         QVERIFY(run.out.contains(prefix + QLatin1String("CodePage=0\n")));
-        QCOMPARE(summaryRow(run.out, printer->slavePath()).value(0), QStringLiteral("completed"));
+        QCOMPARE(summaryRow(run.out, device).value(0), QStringLiteral("completed"));
     }
+    QVERIFY(run.err.contains(QLatin1Char('[') + lan + QLatin1String("] ")));
+    QVERIFY(run.err.contains(QLatin1String("  Opened LAN Port\n")));
 }
 
 void TestCtl::manyPrintersUsageErrors_data() {
@@ -224,6 +300,83 @@ void TestCtl::manyPrintersUsageErrors() {
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.startsWith(QLatin1String("vrk740ctl: ")));
     QVERIFY(run.out.isEmpty());
+}
+
+void TestCtl::showPrintsEveryItem() {
+    writeFile(QStringLiteral("VRK740TL.ini"), "VRK740TL\r\nBaseModel=1\r\n");
+    writeFile(QStringLiteral("SHOP.K74"),
+              "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nCutAdjust=65501\r\nBuzzer=0\r\nPrintAdjust=300\r\n");
+    const Run run = ctl({"show", m_work.path() + QStringLiteral("/SHOP.K74")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 28);
+    QMap<QString, QStringList> rows;
+    for (const QString& line : lines) {
+        QStringList row = cells(line);
+        rows.insert(row.takeFirst(), row);
+    }
+    QCOMPARE(rows.value("Command Type"), (QStringList{"ESC/POS", "(default)"}));
+    QCOMPARE(rows.value("Code Page"), QStringList{"CP860"});
+    QCOMPARE(rows.value("Buzzer"), QStringList{"OFF"});
+    QCOMPARE(rows.value("Cut Position Adj."), QStringList{"-35 (-35/144)"});
+    QCOMPARE(rows.value("2Way Print Adj."), QStringList{"300"});
+    // The base model of the settings file gives the defaults the file's items stand over.
+    QCOMPARE(rows.value("Auto Cutter"), (QStringList{"Free", "(default)"}));
+    QCOMPARE(rows.value("Baud Rate"), (QStringList{"19,200bps", "(default)"}));
+    QCOMPARE(rows.value("Paper Near End"), (QStringList{"Enable", "(default)"}));
+}
+
+void TestCtl::diffNamesWhatDiffers() {
+    writeFile(QStringLiteral("items.txt"), "16=2\n18=0\n24=65501\n");
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--items"), m_work.path() + QStringLiteral("/items.txt")}));
+    writeFile(QStringLiteral("SHOP.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nBuzzer=0\r\n");
+    const QString shop = m_work.path() + QStringLiteral("/SHOP.K74");
+
+    Run run = ctl({"--device", printer.slavePath(), "diff", shop});
+    QCOMPARE(run.exitCode, 1);
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(cells(lines[0]), (QStringList{"Code Page", "CP860", "CP850"}));
+    QCOMPARE(cells(lines[1]), (QStringList{"Cut Position Adj.", "0 (0/144)", "-35 (-35/144)"}));
+    QCOMPARE(lines[0].indexOf(QLatin1String("CP860")), lines[1].indexOf(QLatin1String("0 (0/144)")));
+    QCOMPARE(lines[0].indexOf(QLatin1String("CP850")), lines[1].indexOf(QLatin1String("-35 (-35/144)")));
+
+    // Without a file and without a settings file the printer is compared with the defaults.
+    run = ctl({"--device", printer.slavePath(), "diff", "--json"});
+    QCOMPARE(run.exitCode, 1);
+    const QJsonArray items = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(items.size(), 3);
+    const int codes[] = {16, 18, 24};
+    const int fileValues[] = {0, 1, 0};
+    const int printerValues[] = {2, 0, 65501};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject item = items[i].toObject();
+        QCOMPARE(item.value("code").toInt(), codes[i]);
+        QCOMPARE(item.value("fileValue").toInt(), fileValues[i]);
+        QCOMPARE(item.value("printerValue").toInt(), printerValues[i]);
+    }
+    QCOMPARE(items[1].toObject().value("item").toString(), QStringLiteral("Buzzer"));
+    QCOMPARE(items[1].toObject().value("key").toString(), QStringLiteral("Buzzer"));
+    QCOMPARE(items[1].toObject().value("file").toString(), QStringLiteral("ON"));
+    QCOMPARE(items[1].toObject().value("printer").toString(), QStringLiteral("OFF"));
+
+    QCOMPARE(ctl({"--device", printer.slavePath(), "register", shop}).exitCode, 0);
+    run = ctl({"--device", printer.slavePath(), "diff", shop});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    run = ctl({"--device", printer.slavePath(), "diff", "--json", shop});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).array(), QJsonArray());
+}
+
+void TestCtl::diffFailsWhenItemsAreMissing() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--bad-reply"), QStringLiteral("16")}));
+    const Run run = ctl({"--device", printer.slavePath(), "diff"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains(QLatin1String("vrk740ctl: the printer's items were not all received")));
 }
 
 QTEST_GUILESS_MAIN(TestCtl)

@@ -15,7 +15,7 @@ SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 make_package "$ROOT/build-test" "$SCRATCH/out"
 dpkg-deb -x "$SCRATCH"/out/vrk740-customizer_*.deb "$SCRATCH/root"
-for f in bin/vrk740-customizer bin/vrk740-sim libexec/vrk740-customizer/vrk740-customizer-start \
+for f in bin/vrk740-customizer bin/vrk740-sim bin/vrk740-customizer-start \
          share/applications/vrk740-customizer.desktop share/icons/hicolor/scalable/apps/vrk740-customizer.svg \
          share/man/man1/vrk740ctl.1 share/man/man1/vrk740-sim.1; do
     [ -e "$SCRATCH/root/usr/$f" ] || { echo "Package check: /usr/$f is missing" >&2; exit 1; }

@@ -9,11 +9,21 @@ private slots:
     void laterStartsKeepTheFolder();
 
 private:
-    // Runs the launcher (which starts pwd in place of the tool); the folder it started in, or empty.
+    // Runs the launcher; the folder it started the tool in, or empty.
     static QString launch(const QString& home, const QString& dataHome);
 };
 
 QString TestLauncher::launch(const QString& home, const QString& dataHome) {
+    // The launcher beside a stand-in for the tool that tells where it was started.
+    QTemporaryDir bin;
+    const QString launcher = bin.filePath(QStringLiteral("vrk740-customizer-start"));
+    QFile tool(bin.filePath(QStringLiteral("vrk740-customizer")));
+    if (!QFile::copy(QStringLiteral(VRK_LAUNCHER_PATH), launcher) || !tool.open(QIODevice::WriteOnly))
+        return {};
+    tool.write("#!/bin/sh\npwd\n");
+    tool.close();
+    if (!tool.setPermissions(tool.permissions() | QFile::ExeOwner))
+        return {};
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -22,7 +32,7 @@ QString TestLauncher::launch(const QString& home, const QString& dataHome) {
     else
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("/bin/sh"), {QStringLiteral(VRK_LAUNCHER_PATH)});
+    process.start(QStringLiteral("/bin/sh"), {launcher});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();

@@ -1,5 +1,6 @@
 // vrk740-screenshots OUTPUT_DIR: pictures of the main window (each page, English and Japanese),
-// the title window, the interface window and the command data file window in both roles, taken off screen.
+// the title window, the interface window, the command data file window in both roles and the NV bit image
+// window (also in special mode with a double frame), taken off screen.
 #include "app/DlgTitle.h"
 #include "app/Main.h"
 #include "base/AppState.h"
@@ -7,6 +8,9 @@
 #include "customization/ItemPages.h"
 #include "files/DlgFile.h"
 #include "files/DlgIF.h"
+#include "nvimage/DlgNVBI.h"
+#include "nvimage/NvbFile.h"
+#include "nvimage/NvbNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -36,6 +42,45 @@ bool save(QWidget& widget, const QString& path) {
     return saved;
 }
 
+// A colour picture to open in the NV bit image window.
+QString makeLogoPicture(const QString& folder) {
+    QImage picture(200, 96, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(30, 90, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(8, 8, 80, 80);
+    painter.setBrush(QColor(230, 160, 20));
+    painter.drawEllipse(40, 24, 48, 48);
+    painter.setPen(QColor(20, 20, 120));
+    QFont font = painter.font();
+    font.setPixelSize(34);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(96, 8, 104, 80), Qt::AlignCenter, QStringLiteral("CAFE"));
+    painter.end();
+    const QString path = folder + QStringLiteral("/logo.png");
+    picture.save(path);
+    return path;
+}
+
+// The window with a picture opened and two stored files in the registration list.
+void prepareNvWindow(DlgNVBI& dialog, const QString& picture) {
+    dialog.setPictureChooser([picture](QWidget*, const QString&) { return picture; });
+    dialog.MnuFileOpen_Click();
+    auto* files = dialog.findChild<QListWidget*>(QStringLiteral("LstNVBIFile"));
+    for (int row = 1; row <= 2 && row < files->count(); ++row) {
+        files->setCurrentRow(row);
+        dialog.LstNVBIFile_Click();
+        dialog.CmdFileSet_Click();
+    }
+    // Back to the new picture, as a user who has just opened it sees the window.
+    files->setCurrentRow(0);
+    dialog.LstNVBIFile_Click();
+    dialog.MnuFileOpen_Click();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -55,6 +100,14 @@ int main(int argc, char* argv[]) {
         if (data.open(QIODevice::WriteOnly))
             data.write("VRK740TL  01.Jan.2026  10:00:00\r\n");
     }
+    // A few stored logos for the NV bit image window's lists.
+    for (const char* name : {"LOGO1", "SHOP", "XMAS"}) {
+        NvbImage image = NvbImage::blank(10, 5);
+        for (int i = 0; i < 40; ++i)
+            image.setDot(i, i);
+        SaveNvbFile(NvbFilePath(work.path(), QString::fromLatin1(name)), image, QDateTime::currentDateTime());
+    }
+    const QString picture = makeLogoPicture(work.path());
 
     SilentPrompts prompts;
     Main window(prompts);
@@ -93,11 +146,25 @@ int main(int argc, char* argv[]) {
                                  .arg(out, role == FileDialogRole::Load ? QLatin1String("load") : QLatin1String("save"),
                                       QLatin1String(language)));
         }
+
+        DlgNVBI nvWindow(window.port(), &window);
+        nvWindow.show();
+        prepareNvWindow(nvWindow, picture);
+        ok &= save(nvWindow, QStringLiteral("%1/nvbi-%2.png").arg(out, QLatin1String(language)));
     }
 
     DlgTitle title(
         window.state(), [] {}, &window);
     title.show();
     ok &= save(title, out + QStringLiteral("/title.png"));
+
+    // Special mode, in English: the pen and the frames of the Edit menu, here a double frame.
+    window.findChild<QAction*>(QStringLiteral("MnuViewEnglish"))->trigger();
+    window.state().SpecialMode = true;
+    DlgNVBI nvWindow(window.port(), &window);
+    nvWindow.show();
+    prepareNvWindow(nvWindow, picture);
+    nvWindow.findChild<QAction*>(QStringLiteral("MnuEditLine2"))->trigger();
+    ok &= save(nvWindow, out + QStringLiteral("/nvbi-admin.png"));
     return ok ? 0 : 1;
 }

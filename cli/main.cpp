@@ -5,6 +5,7 @@
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
+#include "base/UnixSignals.h"
 #include "customization/CustomizationItem.h"
 #include "files/SettingsFile.h"
 #include "link/IFCommon.h"
@@ -17,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -66,7 +66,9 @@ int run(const CtlOptions& o) {
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
     state.Initializing = false;
     SetDefaultData(state.customization, VRK740);
-    ReadIniFile(state);
+    // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
+    if (const QString problem = ReadIniFile(state); !problem.isEmpty())
+        PrintError(problem);
     applyOptions(o, state);
     // Nobody is there to answer the question before registering.
     state.options.BeforeRegMsg = false;
@@ -87,7 +89,7 @@ int run(const CtlOptions& o) {
     if (o.command == QLatin1String("register") && !o.file.isEmpty()) {
         // A data file names only what differs from the VR-K740 defaults.
         SetDefaultData(state.customization, VRK740);
-        if (!QFileInfo(o.file).isFile() || !LoadCommandFile(o.file, state.customization)) {
+        if (!LoadCommandFile(o.file, state.customization)) {
             PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
             return BadUsage;
         }
@@ -129,6 +131,7 @@ int run(const CtlOptions& o) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     const ParsedOptions parsed = ParseCtlOptions(QCoreApplication::arguments().mid(1));
     if (parsed.options.help) {

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     MessageBoxPrompts prompts;
     Main window(prompts);

@@ -1,14 +1,15 @@
 #include "app/Main.h"
 
 #include "app/DlgTitle.h"
-#include "base/Header.h"
 #include "app/Language.h"
 #include "app/LedIndicator.h"
 #include "app/ProgramIcon.h"
+#include "base/Header.h"
 #include "base/Prompts.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
 #include "files/DlgIF.h"
+#include "files/FilePaths.h"
 #include "files/SettingsFile.h"
 #include "link/LPTCont.h"
 #include "printer/Receiving.h"
@@ -230,14 +231,9 @@ QAction* Main::action(const char* name) const {
 
 bool Main::Form_Load(const StartOptions& options) {
     m_state.Initializing = true;
-    if (options.singleInstance) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QDir().mkpath(folder);
-        m_instanceLock = std::make_unique<QLockFile>(folder + QStringLiteral("/vrk740-customizer.lock"));
-        if (!m_instanceLock->tryLock(0)) {
-            Form_Unload();
-            return false;
-        }
+    if (options.singleInstance && !takeInstanceLock()) {
+        Form_Unload();
+        return false;
     }
     m_state.AppPath = options.workingFolder;
     m_state.SpecialMode = options.arguments == QStringList{QStringLiteral("-Admin")};
@@ -277,6 +273,26 @@ bool Main::Form_Load(const StartOptions& options) {
     return true;
 }
 
+bool Main::takeInstanceLock() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/vrk740-customizer.lock");
+    m_instanceLock = std::make_unique<QLockFile>(path);
+    if (m_instanceLock->tryLock(0))
+        return true;
+    // A running instance holds a lock whose owner can be read (a dead owner's lock is taken over by
+    // tryLock); it ends this one silently. Anything else would keep the program from ever starting.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_instanceLock->error() == QLockFile::LockFailedError && m_instanceLock->getLockInfo(&pid, &host, &application))
+        return false;
+    m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
+                      QStringLiteral("Cannot take the lock file that keeps a second instance from starting: ") + path,
+                      Prompts::Icon::Critical);
+    return false;
+}
+
 void Main::InitProgram(const QStringList& fontFamilies) {
     m_log.start();
     StartPortIo(m_log);
@@ -304,7 +320,8 @@ void Main::InitProgram(const QStringList& fontFamilies) {
 }
 
 void Main::readIniFile() {
-    ReadIniFile(m_state);
+    if (const QString problem = ReadIniFile(m_state); !problem.isEmpty())
+        m_log.WriteLog(problem);
     action("MnuSetPrnID")->setChecked(m_state.options.CheckPrinterID);
     action("MnuSetBeforeRegMsg")->setChecked(m_state.options.BeforeRegMsg);
 }
@@ -320,7 +337,11 @@ void Main::Form_Unload() {
     m_unloaded = true;
     SetBusy(true);
     if (!m_state.Initializing) {
-        WriteIniFile(m_state, m_pages->controls(), m_cboBaseModel->currentIndex());
+        // The old file stays whole when the new one cannot be written; the user must know the changes are lost.
+        if (!WriteIniFile(m_state, m_pages->controls(), m_cboBaseModel->currentIndex()))
+            m_prompts.message(QStringLiteral("Settings"),
+                              QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath),
+                              Prompts::Icon::Warning);
         WaitMs(200);
     }
     SetBusy(false);

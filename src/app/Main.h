@@ -82,6 +82,8 @@ private:
     void buildMenus();
     void InitProgram(const QStringList& fontFamilies);
     void Form_Unload();
+    // False when another instance runs (silently) or the lock cannot be taken at all (with a message).
+    bool takeInstanceLock();
     void readIniFile();
     void notAvailableYet(const QString& what);
     void applyCaptions(bool japanese);

@@ -66,6 +66,8 @@ private slots:
     void specialModeOnlyForExactArgument();
     void missingMarkerIsSystemError();
     void secondInstanceEndsSilently();
+    void lockThatCannotBeTakenStopsWithMessage();
+    void failedSettingsWriteAtExitIsShown();
     void pagesAndCommandType();
     void clearDataUsesBaseModelChosen();
     void menuOptionsLog();
@@ -157,6 +159,34 @@ void TestMain::secondInstanceEndsSilently() {
     QVERIFY(prompts.shown().isEmpty());
     QVERIFY(!QFile::exists(work.settings()));
     QVERIFY(window.log().messages().isEmpty());
+}
+
+void TestMain::lockThatCannotBeTakenStopsWithMessage() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString lock = folder + QStringLiteral("/vrk740-customizer.lock");
+    QVERIFY(QDir().mkpath(lock));
+    WorkFolder work;
+    ScriptedPrompts prompts;
+    Main window(prompts);
+    window.setEndProcess([] {});
+    const bool loaded = window.Form_Load({{}, work.dir.path(), {}, true});
+    QDir(lock).removeRecursively();
+    QVERIFY(!loaded);
+    QCOMPARE(prompts.titles(), QStringList{QStringLiteral("SYSTEM ERROR!")});
+    QVERIFY(prompts.shown().first().text.endsWith(lock));
+    QVERIFY(!QFile::exists(work.settings()));
+}
+
+void TestMain::failedSettingsWriteAtExitIsShown() {
+    WorkFolder folder;
+    Started s(folder);
+    QVERIFY(s.loaded);
+    // A folder in the settings file's place cannot be replaced by a file.
+    QVERIFY(QDir().mkpath(folder.settings()));
+    s.action("MnuFileExit")->trigger();
+    QVERIFY(s.ended);
+    QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Settings")});
+    QCOMPARE(s.prompts.shown().first().text, QStringLiteral("The settings could not be saved: ") + folder.settings());
 }
 
 void TestMain::pagesAndCommandType() {

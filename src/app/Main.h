@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class ItemPages;
 class LedIndicator;
@@ -63,6 +64,8 @@ public:
     void CmdClearData_Click();
     void CmdReg_Click();
     void CmdRecData_Click();
+    void MnuFileOpen_Click();
+    void MnuFileSaveNew_Click();
     void MnuTestPrn_Click(int index);
     void MnuSetInterface_Click();
     void MnuSetPrnID_Click();
@@ -86,6 +89,8 @@ private:
     bool takeInstanceLock();
     void readIniFile();
     void notAvailableYet(const QString& what);
+    // Keeps the items of the data file just loaded or saved, to compare a later reception with.
+    void rememberCommandFile();
     void applyCaptions(bool japanese);
     void applyCaptionFont(const QString& labelFont, const QString& controlFont);
     QAction* action(const char* name) const;
@@ -97,6 +102,8 @@ private:
     std::unique_ptr<QLockFile> m_instanceLock;
     std::function<void()> m_endProcess;
     bool m_unloaded = false;
+    std::optional<CustomizationData> m_commandFileItems;
+    QString m_commandFileItemsName;
 
     QLabel* m_lblItems = nullptr;
     QComboBox* m_cboItems = nullptr;

@@ -19,8 +19,10 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon) {
 }
 
 int run(QWidget* parent, const QString& title, const QString& text, Prompts::Icon icon,
-        QMessageBox::StandardButtons buttons) {
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(boxIcon(icon), title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return box.exec();
 }
 
@@ -34,6 +36,7 @@ bool MessageBoxPrompts::askOkCancel(const QString& title, const QString& text, I
     return run(m_parent, title, text, icon, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool MessageBoxPrompts::askYesNo(const QString& title, const QString& text, Icon icon) {
-    return run(m_parent, title, text, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool MessageBoxPrompts::askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) {
+    return run(m_parent, title, text, icon, QMessageBox::Yes | QMessageBox::No,
+               button == DefaultButton::Second ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }

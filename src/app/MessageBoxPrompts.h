@@ -12,7 +12,8 @@ public:
 
     void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
     bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
-    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
+                  DefaultButton button = DefaultButton::First) override;
 
 private:
     QWidget* m_parent;

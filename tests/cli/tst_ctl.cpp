@@ -210,6 +210,7 @@ void TestCtl::writeBeyondFileSizeLimitIsReported() {
     const QByteArray err = process.readAllStandardError();
     QVERIFY2(err.contains("vrk740ctl: cannot write " + QFile::encodeName(out)), err.constData());
     QVERIFY(!QFile::exists(out));
+}
 
 void TestCtl::showPrintsEveryItem() {
     writeFile(QStringLiteral("VRK740TL.ini"), "VRK740TL\r\nBaseModel=1\r\n");

@@ -50,11 +50,23 @@ void applyOptions(const CtlOptions& o, AppState& state) {
         s.InterfaceKind = Parallel;
     else if (o.interface == QLatin1String("virtual"))
         s.InterfaceKind = VirtualParallel;
+    else if (o.interface == QLatin1String("usb"))
+        s.InterfaceKind = USB;
+    else if (o.interface == QLatin1String("lan"))
+        s.InterfaceKind = LAN;
     if (o.lpt != 0)
         s.LptPort = quint8(o.lpt);
+    if (o.usb != 0)
+        s.UsbPort = quint8(o.usb);
+    if (!o.host.isEmpty())
+        s.LanHost = o.host.trimmed();
+    if (o.port != 0)
+        s.LanPort = quint16(o.port);
     if (!o.device.isEmpty()) {
         if (s.InterfaceKind == VirtualParallel)
             s.LptDevices.insert(s.LptPort, o.device);
+        else if (s.InterfaceKind == USB)
+            s.UsbDevices.insert(s.UsbPort, o.device);
         else
             s.ComDevices.insert(s.ComPort, o.device);
     }
@@ -83,6 +95,8 @@ int run(const CtlOptions& o) {
             printOut(QStringLiteral("Device: ") + s.comDevice(s.ComPort) + QLatin1Char('\n'));
         else if (s.InterfaceKind == VirtualParallel)
             printOut(QStringLiteral("Device: ") + s.lptDevice(s.LptPort) + QLatin1Char('\n'));
+        else if (s.InterfaceKind == USB)
+            printOut(QStringLiteral("Device: ") + s.usbDevice(s.UsbPort) + QLatin1Char('\n'));
         else if (s.InterfaceKind == Parallel)
             printOut(QStringLiteral("Device: /dev/parport%1\n").arg(s.LptPort - 1));
         return Completed;

@@ -77,7 +77,8 @@ void Main::buildWindow() {
     font.setPointSizeF(12);
     setFont(font);
 
-    auto* central = new QWidget(this);
+    m_pages.keepContentFontFamily();
+    QWidget* central = m_central;
     central->setFixedSize(641, 403);
     setCentralWidget(central);
 
@@ -98,8 +99,7 @@ void Main::buildWindow() {
     m_lblItems->setBuddy(m_cboItems);
     connect(m_cboItems, &QComboBox::currentIndexChanged, this, &Main::CboItems_Click);
 
-    m_pages = new ItemPages(central);
-    connect(m_pages->list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this, &Main::CboCommandType_Click);
+    connect(m_pages.list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this, &Main::CboCommandType_Click);
 
     m_txtLog = new QPlainTextEdit(central);
     m_txtLog->setObjectName(QStringLiteral("TxtLog"));
@@ -299,13 +299,13 @@ void Main::InitProgram(const QStringList& fontFamilies) {
     if (m_state.SpecialMode)
         m_log.WriteLog(QStringLiteral("(Special Mode)"));
     else
-        m_pages->list(ItemCode::TwoWayPrint)->setEnabled(false);
+        m_pages.list(ItemCode::TwoWayPrint)->setEnabled(false);
     m_log.WriteLog(QStringLiteral("Initializing Program..."));
 
     m_state.options.Japanese = false;
     m_state.interface = InterfaceSettings();
     m_state.options.BaseModel = 0;
-    m_pages->fillNumericLists();
+    m_pages.fillNumericLists();
     m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
     SetDefaultData(m_state.customization, m_state.options.BaseModel);
 
@@ -338,7 +338,7 @@ void Main::Form_Unload() {
     SetBusy(true);
     if (!m_state.Initializing) {
         // The old file stays whole when the new one cannot be written; the user must know the changes are lost.
-        if (!WriteIniFile(m_state, m_pages->controls(), m_cboBaseModel->currentIndex()))
+        if (!WriteIniFile(m_state, m_pages.controls(), m_cboBaseModel->currentIndex()))
             m_prompts.message(QStringLiteral("Settings"),
                               QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath),
                               Prompts::Icon::Warning);
@@ -394,7 +394,7 @@ void Main::setTestMenuEnabled(bool enabled) {
 
 void Main::showCustomizationData() {
     m_log.WriteLog(QStringLiteral("View Command Setting data."));
-    m_pages->show(ShowCustomizationData(m_state.customization));
+    m_pages.show(ShowCustomizationData(m_state.customization));
     // Setting the command type from code counts as choosing it, also when the entry did not change.
     CboCommandType_Click();
 }
@@ -402,11 +402,11 @@ void Main::showCustomizationData() {
 // ---- Handlers
 
 void Main::CboItems_Click(int index) {
-    m_pages->selectPage(index);
+    m_pages.selectPage(index);
 }
 
 void Main::CboCommandType_Click() {
-    m_mnuTestPrn[0]->setEnabled(m_pages->list(ItemCode::CommandType)->currentIndex() == 0);
+    m_mnuTestPrn[0]->setEnabled(m_pages.list(ItemCode::CommandType)->currentIndex() == 0);
     m_mnuTest->setEnabled(true);
 }
 
@@ -418,7 +418,7 @@ void Main::CmdClearData_Click() {
 }
 
 void Main::CmdReg_Click() {
-    CollectCustomizationData(m_pages->controls(), m_state.customization);
+    CollectCustomizationData(m_pages.controls(), m_state.customization);
     Register(*m_port, *this);
 }
 
@@ -431,7 +431,7 @@ void Main::CmdRecData_Click() {
 }
 
 void Main::MnuFileOpen_Click() {
-    DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages->controls(), this);
+    DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages.controls(), this);
     dialog.exec();
     action("MnuSetAutoReg")->setChecked(m_state.options.AutoRegistration);
     const FileDialogResult result = dialog.fileDialogResult();
@@ -450,7 +450,7 @@ void Main::MnuFileOpen_Click() {
 }
 
 void Main::MnuFileSaveNew_Click() {
-    DlgFile dialog(FileDialogRole::Save, m_state, m_log, m_prompts, *this, m_pages->controls(), this);
+    DlgFile dialog(FileDialogRole::Save, m_state, m_log, m_prompts, *this, m_pages.controls(), this);
     dialog.exec();
     const FileDialogResult result = dialog.fileDialogResult();
     if (result == FileDialogResult::Cancelled)
@@ -471,7 +471,7 @@ void Main::rememberCommandFile() {
 }
 
 void Main::MnuTestPrn_Click(int index) {
-    TestPrint(*m_port, *this, index, m_pages->list(ItemCode::CommandType)->currentIndex());
+    TestPrint(*m_port, *this, index, m_pages.list(ItemCode::CommandType)->currentIndex());
 }
 
 void Main::MnuSetInterface_Click() {
@@ -490,7 +490,7 @@ void Main::ShowInterfaceInfo() {
     m_cmdRecData->setEnabled(CanReceive(s.InterfaceKind));
     if (const std::optional<int> item = InterfaceItemValue(s.InterfaceKind))
         m_state.customization[ItemCode::Interface] = *item;
-    m_pages->list(ItemCode::Interface)->setCurrentIndex(m_state.customization[ItemCode::Interface]);
+    m_pages.list(ItemCode::Interface)->setCurrentIndex(m_state.customization[ItemCode::Interface]);
 }
 
 void Main::MnuSetPrnID_Click() {

@@ -116,17 +116,10 @@ bool isDecimalOf(const QString& value, int lowest, int highest) {
 
 // What an item's control stands for, or nothing when a list has no selection.
 std::optional<qint32> controlValue(const CustomizationItem& item, const ItemControls& controls) {
-    if (item.code == ItemCode::CutPosition) {
-        double v = RoundHalfEven(LeadingNumber(NumericListValueText(controls.cutPositionText)));
-        if (v < -999 || v > 999)
-            v = 0;
-        // The printer takes the 16-bit two's complement of a negative adjustment.
-        return v < 0 ? 65536 + qint32(v) : qint32(v);
-    }
-    if (item.code == ItemCode::TwoWayPrint) {
-        const double v = RoundHalfEven(LeadingNumber(NumericListValueText(controls.twoWayPrintText)));
-        return v < 0 || v > 65535 ? 0 : qint32(v);
-    }
+    if (item.code == ItemCode::CutPosition)
+        return CutPositionValue(controls.cutPositionText);
+    if (item.code == ItemCode::TwoWayPrint)
+        return TwoWayPrintValue(controls.twoWayPrintText);
     const int index = controls.index[item.code];
     if (index < 0)
         return std::nullopt;

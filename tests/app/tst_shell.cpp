@@ -75,7 +75,9 @@ void TestShell::logLines() {
 
 void TestShell::waitBelow100ReturnsAtOnce() {
     bool served = false;
-    QTimer::singleShot(0, this, [&] { served = true; });
+    // The timer dies with this test, so it cannot fire into a later one.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { served = true; });
     WaitMs(99);
     QVERIFY(!served); // nothing was processed, so there was no wait
 }

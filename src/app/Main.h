@@ -68,6 +68,7 @@ public:
     void MnuFileSaveNew_Click();
     void MnuTestPrn_Click(int index);
     void MnuSetInterface_Click();
+    void MnuSetNVBI_Click();
     void MnuSetPrnID_Click();
     void MnuSetBeforeRegMsg_Click();
     void MnuSetAutoReg_Click();
@@ -88,7 +89,6 @@ private:
     // False when another instance runs (silently) or the lock cannot be taken at all (with a message).
     bool takeInstanceLock();
     void readIniFile();
-    void notAvailableYet(const QString& what);
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
     void rememberCommandFile();
     void applyCaptions(bool japanese);

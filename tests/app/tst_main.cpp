@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -82,7 +83,7 @@ private slots:
     void registerAndReceiveFromTheWindow_data();
     void registerAndReceiveFromTheWindow();
     void interfaceAndVersionWindows();
-    void laterOperationsSayTheyAreNotAvailable();
+    void nvBitImageWindow();
 };
 
 void TestMain::startUpLogAndLayout() {
@@ -425,11 +426,24 @@ void TestMain::interfaceAndVersionWindows() {
     QCOMPARE(s.messages().last(), QStringLiteral("View of Version Info."));
 }
 
-void TestMain::laterOperationsSayTheyAreNotAvailable() {
+void TestMain::nvBitImageWindow() {
     WorkFolder folder;
     Started s(folder);
+    bool mainWasDisabled = false;
+    QTimer::singleShot(0, &s.window, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        QCOMPARE(modal->objectName(), QStringLiteral("DlgNVBI"));
+        mainWasDisabled = !s.window.centralWidget()->isEnabled() && !s.window.menuBar()->isEnabled();
+        QCOMPARE(s.messages().last(), QStringLiteral("Define NV Bit Image"));
+        modal->findChild<QAction*>(QStringLiteral("MnuFileClose"))->trigger();
+    });
     s.action("MnuSetNVBI")->trigger();
-    QVERIFY(s.messages().last().endsWith(QLatin1String(" is not available yet.")));
+    QVERIFY(mainWasDisabled);
+    QCOMPARE(s.messages().mid(s.messages().size() - 2),
+             (QStringList{"Define NV Bit Image", "End NV Bit Image define"}));
+    QVERIFY(s.window.centralWidget()->isEnabled());
+    QVERIFY(s.window.menuBar()->isEnabled());
 }
 
 QTEST_MAIN(TestMain)

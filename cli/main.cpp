@@ -9,6 +9,7 @@
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
+#include "base/UnixSignals.h"
 #include "customization/CustomizationItem.h"
 #include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
@@ -22,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -83,7 +83,9 @@ int run(const CtlOptions& o) {
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
     state.Initializing = false;
     SetDefaultData(state.customization, VRK740);
-    ReadIniFile(state);
+    // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
+    if (const QString problem = ReadIniFile(state); !problem.isEmpty())
+        PrintError(problem);
     applyOptions(o, state);
     // Nobody is there to answer the question before registering.
     state.options.BeforeRegMsg = false;
@@ -122,7 +124,7 @@ int run(const CtlOptions& o) {
     if (o.command == QLatin1String("register") && !o.file.isEmpty()) {
         // A data file names only what differs from the VR-K740 defaults.
         SetDefaultData(state.customization, VRK740);
-        if (!QFileInfo(o.file).isFile() || !LoadCommandFile(o.file, state.customization)) {
+        if (!LoadCommandFile(o.file, state.customization)) {
             PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
             return BadUsage;
         }
@@ -215,6 +217,7 @@ int runOnDevices(const CtlOptions& o) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     const ParsedOptions parsed = ParseCtlOptions(QCoreApplication::arguments().mid(1));
     if (parsed.options.help) {

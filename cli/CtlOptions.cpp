@@ -33,12 +33,21 @@ QString CtlUsage() {
                           "  --lpt N                 parallel port number 1..3 for this run\n"
                           "  --check-id, --no-check-id   check the printer ID before the transfer, or not\n"
                           "  --special               log every item code (special mode)\n"
-                          "  --busy-timeout SECONDS  how long a busy printer may hold a byte (default 30)\n"
+                          "  --busy-timeout SECONDS  how long a busy printer may hold a byte, 1..86400 (default 30)\n"
                           "  --simulate-parallel     use a simulated printer on the parallel port (for trying out)\n"
                           "  --help                  show this text\n"
                           "\n"
-                          "Log lines go to stderr. Exit status: 0 completed, 1 stopped or failed, 2 bad usage or a\n"
-                          "file that cannot be read.\n");
+                          "Log lines go to stderr.\n"
+                          "\n"
+                          "Exit status:\n"
+                          "  0  completed\n"
+                          "  1  stopped or failed: the port could not be opened, the printer ID was wrong, the\n"
+                          "     busy time-out ran out, the port failed or hung up, an item was not received or\n"
+                          "     was replaced by its fallback value, the data file could not be written, or\n"
+                          "     SIGTERM or SIGINT stopped the run\n"
+                          "  2  bad usage: an unknown or out-of-range option, a working folder without its data\n"
+                          "     folders NVBI and CmdData, receive on the virtual parallel port (send only), or a\n"
+                          "     data file that cannot be read\n");
 }
 
 ParsedOptions ParseCtlOptions(const QStringList& arguments) {
@@ -64,6 +73,10 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         } else if (a == QLatin1String("--device")) {
             if (!value(o.device))
                 return parsed;
+            if (o.device.isEmpty()) {
+                parsed.error = QStringLiteral("--device takes a device path, not an empty text");
+                return parsed;
+            }
         } else if (a == QLatin1String("--interface")) {
             if (!value(o.interface))
                 return parsed;
@@ -92,8 +105,9 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
                 return parsed;
             bool ok = false;
             o.busyTimeoutSeconds = text.toInt(&ok);
-            if (!ok || o.busyTimeoutSeconds < 1) {
-                parsed.error = QStringLiteral("--busy-timeout takes a whole number of seconds, at least 1");
+            if (!ok || o.busyTimeoutSeconds < 1 || o.busyTimeoutSeconds > MaxBusyTimeoutSeconds) {
+                parsed.error = QStringLiteral("--busy-timeout takes a whole number of seconds, 1 to %1")
+                                   .arg(MaxBusyTimeoutSeconds);
                 return parsed;
             }
         } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {

@@ -2,9 +2,11 @@
 #include "CtlOptions.h"
 #include "StreamPrompts.h"
 
+#include "app/DataFolders.h"
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
+#include "base/UnixSignals.h"
 #include "customization/CustomizationItem.h"
 #include "files/SettingsFile.h"
 #include "link/IFCommon.h"
@@ -64,6 +66,14 @@ void applyOptions(const CtlOptions& o, AppState& state) {
 int run(const CtlOptions& o) {
     AppState state;
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
+    // As the window does: a folder without its data folders is not a working folder, and a run there
+    // would register factory defaults.
+    if (CheckDataFolder(state.AppPath, QStringLiteral("NVBI")) != 0 ||
+        CheckDataFolder(state.AppPath, QStringLiteral("CMDDATA")) != 0) {
+        PrintError(QStringLiteral("vrk740ctl: ") + state.AppPath +
+                   QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
+        return BadUsage;
+    }
     state.Initializing = false;
     SetDefaultData(state.customization, VRK740);
     ReadIniFile(state);
@@ -84,6 +94,12 @@ int run(const CtlOptions& o) {
         return Completed;
     }
 
+    if (o.command == QLatin1String("receive") && state.interface.InterfaceKind != Serial &&
+        state.interface.InterfaceKind != Parallel) {
+        PrintError(QStringLiteral("vrk740ctl: receive needs the serial or parallel interface; this one only sends"));
+        return BadUsage;
+    }
+
     if (o.command == QLatin1String("register") && !o.file.isEmpty()) {
         // A data file names only what differs from the VR-K740 defaults.
         SetDefaultData(state.customization, VRK740);
@@ -99,6 +115,9 @@ int run(const CtlOptions& o) {
     IFCommon port(state, log, prompts);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
     OperationView view;
+    // SIGTERM and SIGINT stop the operation at its next step; it closes the port and the run ends stopped.
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port, [&port] { port.requestStop(); });
     if (state.interface.InterfaceKind == Parallel)
         StartPortIo(log);
     // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
@@ -120,7 +139,11 @@ int run(const CtlOptions& o) {
             PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.file);
             return Stopped;
         }
-        return result.failedItems.isEmpty() ? Completed : Stopped;
+        if (result.replaced > 0)
+            PrintError(QStringLiteral("vrk740ctl: %1 received value(s) were out of range and replaced by their "
+                                      "fallbacks")
+                           .arg(result.replaced));
+        return result.failedItems.isEmpty() && result.replaced == 0 ? Completed : Stopped;
     }
 
     return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Stopped;

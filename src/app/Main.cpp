@@ -1,11 +1,12 @@
 #include "app/Main.h"
 
 #include "app/DlgTitle.h"
-#include "base/Header.h"
 #include "app/Language.h"
 #include "app/LedIndicator.h"
 #include "app/ProgramIcon.h"
+#include "base/Header.h"
 #include "base/Prompts.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
 #include "files/DlgIF.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -61,6 +63,11 @@ Main::Main(Prompts& prompts, QWidget* parent)
     connect(m_port.get(), &IFCommon::lampChanged, this, [this](IFCommon::Lamp lamp) {
         m_ledOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
         m_ledOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    });
+    // Once a stopped operation has closed the port, the shut-down goes on, outside the operation's stack.
+    connect(m_port.get(), &IFCommon::operationEnded, this, [this] {
+        if (m_closeAfterOperation)
+            QTimer::singleShot(0, this, &QWidget::close);
     });
 }
 
@@ -248,6 +255,9 @@ bool Main::Form_Load(const StartOptions& options) {
     DlgTitle title(
         m_state, [this] { readIniFile(); }, this);
     title.exec();
+    // An exit during start-up (SIGTERM, SIGINT) ends the program at once; nothing is saved.
+    if (m_unloaded)
+        return false;
     QCoreApplication::processEvents();
 
     if (m_state.JapaneseFontKind == 0) {
@@ -273,6 +283,8 @@ bool Main::Form_Load(const StartOptions& options) {
         Form_Unload();
         return false;
     }
+    if (m_unloaded)
+        return false;
     m_state.Initializing = false;
     return true;
 }
@@ -310,6 +322,13 @@ void Main::readIniFile() {
 }
 
 void Main::closeEvent(QCloseEvent* event) {
+    // A running operation stops at its next step and closes the port; the shut-down follows then.
+    if (m_port->requestStop()) {
+        m_closeAfterOperation = true;
+        m_prompts.dismiss();
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }
@@ -321,7 +340,7 @@ void Main::Form_Unload() {
     SetBusy(true);
     if (!m_state.Initializing) {
         WriteIniFile(m_state, m_pages->controls(), m_cboBaseModel->currentIndex());
-        WaitMs(200);
+        WaitMs(Waits::ExitMs);
     }
     SetBusy(false);
     m_endProcess();
@@ -397,6 +416,9 @@ void Main::CmdClearData_Click() {
 }
 
 void Main::CmdReg_Click() {
+    // The controls are not taken while another operation is sending the table.
+    if (m_port->operationRunning())
+        return;
     CollectCustomizationData(m_pages->controls(), m_state.customization);
     Register(*m_port, *this);
 }

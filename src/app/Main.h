@@ -95,6 +95,7 @@ private:
     std::unique_ptr<QLockFile> m_instanceLock;
     std::function<void()> m_endProcess;
     bool m_unloaded = false;
+    bool m_closeAfterOperation = false; // closing waits until the running operation has stopped
 
     QLabel* m_lblItems = nullptr;
     QComboBox* m_cboItems = nullptr;

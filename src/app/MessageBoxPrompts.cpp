@@ -18,22 +18,30 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-int run(QWidget* parent, const QString& title, const QString& text, Prompts::Icon icon,
-        QMessageBox::StandardButtons buttons) {
-    QMessageBox box(boxIcon(icon), title, text, buttons, parent);
+} // namespace
+
+int MessageBoxPrompts::run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons) {
+    if (m_dismissed)
+        return QMessageBox::Cancel;
+    QMessageBox box(boxIcon(icon), title, text, buttons, m_parent);
+    m_open = &box;
     return box.exec();
 }
 
-} // namespace
+void MessageBoxPrompts::dismiss() {
+    m_dismissed = true;
+    if (m_open)
+        m_open->done(QMessageBox::Cancel);
+}
 
 void MessageBoxPrompts::message(const QString& title, const QString& text, Icon icon) {
-    run(m_parent, title, text, icon, QMessageBox::Ok);
+    run(title, text, icon, QMessageBox::Ok);
 }
 
 bool MessageBoxPrompts::askOkCancel(const QString& title, const QString& text, Icon icon) {
-    return run(m_parent, title, text, icon, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return run(title, text, icon, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool MessageBoxPrompts::askYesNo(const QString& title, const QString& text, Icon icon) {
-    return run(m_parent, title, text, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return run(title, text, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

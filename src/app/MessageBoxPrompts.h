@@ -2,7 +2,8 @@
 
 #include "base/Prompts.h"
 
-class QWidget;
+#include <QMessageBox>
+#include <QPointer>
 
 // Questions and messages as modal message boxes over the given window.
 class MessageBoxPrompts : public Prompts {
@@ -13,7 +14,12 @@ public:
     void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
     bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
     bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    void dismiss() override;
 
 private:
+    int run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons);
+
     QWidget* m_parent;
+    QPointer<QMessageBox> m_open;
+    bool m_dismissed = false;
 };

@@ -14,4 +14,6 @@ public:
     virtual bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
     // True for Yes.
     virtual bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
+    // The program is closing: a box that is open goes, and later ones are not shown (Cancel, No).
+    virtual void dismiss() {}
 };

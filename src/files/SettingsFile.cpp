@@ -4,6 +4,7 @@
 #include "base/Header.h"
 #include "base/NumberText.h"
 #include "base/OperationView.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "files/FilePaths.h"
 
@@ -380,7 +381,7 @@ bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView
         return false;
     if (view)
         view->setProgressValue(view->progressMaximum());
-    WaitMs(300);
+    WaitMs(Waits::FileDoneMs);
     return true;
 }
 
@@ -394,6 +395,6 @@ bool SaveCommandFile(const QString& path, const ItemControls& controls, Operatio
         return false;
     if (view)
         view->setProgressValue(view->progressMaximum());
-    WaitMs(300);
+    WaitMs(Waits::FileDoneMs);
     return file.commit();
 }

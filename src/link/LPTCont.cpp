@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Header.h"
 #include "base/Log.h"
+#include "base/Waits.h"
 #include "link/IFCommon.h"
 #include "link/PpdevRegisterIo.h"
 #include "link/RegisterIo.h"
@@ -194,15 +195,15 @@ LPTCont::Outcome LPTCont::readNibbleByte(quint8& value) {
 }
 
 void LPTCont::terminate() {
-    WaitMs(100);
+    WaitMs(Waits::TerminateStepMs);
     writePort(ControlOffset, CtlIdle);
-    WaitMs(100);
+    WaitMs(Waits::TerminateStepMs);
     if (pollStatus(TerminationPolls, Ack, 0)) {
         writePort(DataOffset, 0x00);
         writePort(ControlOffset, CtlTerminateHandshake);
         pollStatus(TerminationPolls, Ack, Ack);
     }
-    WaitMs(100);
+    WaitMs(Waits::TerminateStepMs);
     writePort(ControlOffset, CtlIdle);
 }
 

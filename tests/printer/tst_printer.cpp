@@ -119,6 +119,7 @@ private slots:
     void virtualDeviceFails();
     void virtualReaderLeaves();
     void virtualDeviceStalls();
+    void parallelPortMissing();
 };
 
 void tst_Printer::registerDefaults() {
@@ -671,6 +672,22 @@ void tst_Printer::virtualDeviceStalls() {
     QCOMPARE(rig.log.messages(), (QStringList{"10 lines Paper feed  (ESC/POS)", "Port Closed"}));
     ::close(filler);
     ::close(reader);
+}
+
+// No parallel port at all: the open says so, instead of a printer that stays busy.
+void tst_Printer::parallelPortMissing() {
+    if (QFile::exists(QStringLiteral("/dev/parport2")))
+        QSKIP("this machine has a third parallel port; its lines are left alone");
+    Rig rig;
+    rig.state.interface.InterfaceKind = Parallel;
+    rig.state.interface.LptPort = 3;
+    rig.state.options.BeforeRegMsg = false;
+    rig.prompts.setNextAnswers({false});
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(rig.log.messages(),
+             (QStringList{"LPT3 Port Error: /dev/parport2: open: No such file or directory", "Failed to open the port.",
+                          "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+    QVERIFY(rig.prompts.shown().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Printer)

@@ -22,6 +22,10 @@ QString CtlUsage() {
                           "                          command section, else the VR-K740 defaults)\n"
                           "  receive [-o FILE.K74]   read the printer's items, print them as Key=value lines,\n"
                           "                          and optionally save them as a command data file\n"
+                          "  diff [FILE.K74] [--json]  read the printer's items and print those that differ from\n"
+                          "                          the file (its items over the base model's defaults; without a\n"
+                          "                          file: the settings file's items): item, file, printer\n"
+                          "  show FILE.K74           print every item of a command data file, defaults marked\n"
                           "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"
                           "  info                    show the interface summary\n"
                           "\n"
@@ -40,14 +44,14 @@ QString CtlUsage() {
                           "Log lines go to stderr.\n"
                           "\n"
                           "Exit status:\n"
-                          "  0  completed\n"
+                          "  0  completed (diff: no item differs)\n"
                           "  1  stopped or failed: the port could not be opened, the printer ID was wrong, the\n"
                           "     busy time-out ran out, the port failed or hung up, an item was not received or\n"
                           "     was replaced by its fallback value, the data file could not be written, or\n"
-                          "     SIGTERM or SIGINT stopped the run\n"
+                          "     SIGTERM or SIGINT stopped the run (diff: also when items differ)\n"
                           "  2  bad usage: an unknown or out-of-range option, a working folder without its data\n"
-                          "     folders NVBI and CmdData, receive on the virtual parallel port (send only), or a\n"
-                          "     data file that cannot be read\n");
+                          "     folders NVBI and CmdData, receive or diff on the virtual parallel port (send\n"
+                          "     only), or a file that cannot be read\n");
 }
 
 ParsedOptions ParseCtlOptions(const QStringList& arguments) {
@@ -100,6 +104,8 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
             o.special = true;
         } else if (a == QLatin1String("--simulate-parallel")) {
             o.simulateParallel = true;
+        } else if (a == QLatin1String("--json")) {
+            o.json = true;
         } else if (a == QLatin1String("--busy-timeout")) {
             if (!value(text))
                 return parsed;
@@ -127,12 +133,22 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         return parsed;
     }
     o.command = positional.takeFirst();
-    if (o.command == QLatin1String("register")) {
+    if (o.json && o.command != QLatin1String("diff")) {
+        parsed.error = QStringLiteral("--json goes with diff only");
+        return parsed;
+    }
+    if (o.command == QLatin1String("register") || o.command == QLatin1String("diff")) {
         if (positional.size() > 1 || !o.file.isEmpty()) {
-            parsed.error = QStringLiteral("register takes at most one file");
+            parsed.error = o.command + QStringLiteral(" takes at most one file");
             return parsed;
         }
         o.file = positional.value(0);
+    } else if (o.command == QLatin1String("show")) {
+        if (positional.size() != 1 || !o.file.isEmpty()) {
+            parsed.error = QStringLiteral("show takes one file");
+            return parsed;
+        }
+        o.file = positional.first();
     } else if (o.command == QLatin1String("receive") || o.command == QLatin1String("info")) {
         if (!positional.isEmpty()) {
             parsed.error = o.command + QStringLiteral(" takes no further arguments");

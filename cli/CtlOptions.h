@@ -9,8 +9,8 @@ constexpr int MaxBusyTimeoutSeconds = 86400;
 
 // What the command line asks for.
 struct CtlOptions {
-    QString command; // register, receive, test-print, info
-    QString file;    // register: the command data file; receive: -o
+    QString command; // register, receive, diff, show, test-print, info
+    QString file;    // register, diff, show: the command data file; receive: -o
     QString workdir;
     QString device;
     QString interface; // serial, parallel, virtual; empty: the settings file's
@@ -18,6 +18,7 @@ struct CtlOptions {
     std::optional<bool> checkId;
     bool special = false;
     bool simulateParallel = false;
+    bool json = false; // diff: a JSON array instead of aligned lines
     int busyTimeoutSeconds = 30;
     int testEntry = -1;
     bool help = false;

@@ -16,7 +16,7 @@ bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon) {
     return true;
 }
 
-bool StreamPrompts::askYesNo(const QString& title, const QString& text, Icon) {
+bool StreamPrompts::askYesNo(const QString& title, const QString& text, Icon, DefaultButton) {
     // The only yes/no question is the busy printer's; it comes once the busy time-out has run out.
     m_busyTimedOut = true;
     PrintError(title + QStringLiteral(": ") + text + QStringLiteral(" No (busy time-out)"));

@@ -1,5 +1,6 @@
 // vrk740ctl: the printer operations of the window for scripts and batch provisioning.
 #include "CtlOptions.h"
+#include "ItemTables.h"
 #include "StreamPrompts.h"
 
 #include "app/DataFolders.h"
@@ -8,6 +9,7 @@
 #include "base/OperationView.h"
 #include "base/UnixSignals.h"
 #include "customization/CustomizationItem.h"
+#include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
 #include "link/IFCommon.h"
 #include "link/LPTCont.h"
@@ -94,10 +96,27 @@ int run(const CtlOptions& o) {
         return Completed;
     }
 
-    if (o.command == QLatin1String("receive") && state.interface.InterfaceKind != Serial &&
-        state.interface.InterfaceKind != Parallel) {
-        PrintError(QStringLiteral("vrk740ctl: receive needs the serial or parallel interface; this one only sends"));
+    if ((o.command == QLatin1String("receive") || o.command == QLatin1String("diff")) &&
+        state.interface.InterfaceKind != Serial && state.interface.InterfaceKind != Parallel) {
+        PrintError(
+            QStringLiteral("vrk740ctl: receive and diff need the serial or parallel interface; this one only sends"));
         return BadUsage;
+    }
+
+    // The items the printer is compared with: the file's over the base model's defaults, or the
+    // settings file's as the window starts with them.
+    CustomizationData expected = state.customization;
+    if ((o.command == QLatin1String("diff") || o.command == QLatin1String("show")) && !o.file.isEmpty()) {
+        const std::optional<CustomizationData> items = CommandFileItems(o.file, state.options.BaseModel);
+        if (!items) {
+            PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
+            return BadUsage;
+        }
+        expected = *items;
+    }
+    if (o.command == QLatin1String("show")) {
+        printOut(ItemTable(expected, state.options.BaseModel));
+        return Completed;
     }
 
     if (o.command == QLatin1String("register") && !o.file.isEmpty()) {
@@ -129,6 +148,18 @@ int run(const CtlOptions& o) {
 
     if (o.command == QLatin1String("register"))
         return Register(port, view) == RegistrationResult::Completed ? Completed : Stopped;
+
+    if (o.command == QLatin1String("diff")) {
+        const ReceiveResult result = Receive(port, view);
+        if (!result.completed || !result.failedItems.isEmpty()) {
+            PrintError(QStringLiteral("vrk740ctl: the printer's items were not all received"));
+            return Stopped;
+        }
+        const QList<int> codes = DifferingItems(expected, state.customization);
+        printOut(o.json ? DifferenceJson(codes, expected, state.customization)
+                        : DifferenceTable(codes, expected, state.customization));
+        return codes.isEmpty() ? Completed : Stopped;
+    }
 
     if (o.command == QLatin1String("receive")) {
         const ReceiveResult result = Receive(port, view);

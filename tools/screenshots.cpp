@@ -1,8 +1,8 @@
 // vrk740-screenshots OUTPUT_DIR: pictures of the main window (each page, English and Japanese),
 // the title window and the interface window, taken off screen.
-#include "base/AppState.h"
 #include "app/DlgTitle.h"
 #include "app/Main.h"
+#include "base/AppState.h"
 #include "base/Prompts.h"
 #include "files/DlgIF.h"
 
@@ -23,7 +23,7 @@ public:
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     }
     bool askOkCancel(const QString&, const QString&, Icon) override { return true; }
-    bool askYesNo(const QString&, const QString&, Icon) override { return true; }
+    bool askYesNo(const QString&, const QString&, Icon, DefaultButton) override { return true; }
 };
 
 bool save(QWidget& widget, const QString& path) {

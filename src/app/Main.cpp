@@ -9,7 +9,10 @@
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
+#include "files/DlgFile.h"
 #include "files/DlgIF.h"
+#include "files/FilePaths.h"
+#include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
 #include "link/LPTCont.h"
 #include "printer/Receiving.h"
@@ -189,13 +192,11 @@ void Main::buildMenus() {
     };
 
     QMenu* file = addMenu("MnuFile", QStringLiteral("&File"));
-    addAction(file, "MnuFileOpen", QStringLiteral("&Open ..."), [this] {
-        notAvailableYet(QStringLiteral("Open"));
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(file, "MnuFileOpen", QStringLiteral("&Open ..."), &Main::MnuFileOpen_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
-    addAction(file, "MnuFileSaveNew", QStringLiteral("Save &as ..."), [this] {
-        notAvailableYet(QStringLiteral("Save as"));
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    addAction(file, "MnuFileSaveNew", QStringLiteral("Save &as ..."), &Main::MnuFileSaveNew_Click)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     file->addSeparator();
     addAction(file, "MnuFileExit", QStringLiteral("E&xit"), &Main::MnuFileExit_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -424,7 +425,51 @@ void Main::CmdReg_Click() {
 }
 
 void Main::CmdRecData_Click() {
-    Receive(*m_port, *this);
+    const ReceiveResult result = Receive(*m_port, *this);
+    // Only a complete reception says what the printer holds.
+    if (m_commandFileItems && result.completed && result.failedItems.isEmpty())
+        m_log.WriteLog(
+            DifferingItemsLine(m_commandFileItemsName, DifferingItems(*m_commandFileItems, m_state.customization)));
+}
+
+void Main::MnuFileOpen_Click() {
+    DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages->controls(), this);
+    dialog.exec();
+    action("MnuSetAutoReg")->setChecked(m_state.options.AutoRegistration);
+    const FileDialogResult result = dialog.fileDialogResult();
+    if (result == FileDialogResult::Cancelled)
+        return;
+    if (result == FileDialogResult::Done) {
+        m_log.WriteLog(QStringLiteral("Load Command Data File."));
+        showCustomizationData();
+        rememberCommandFile();
+        if (m_state.options.AutoRegistration)
+            CmdReg_Click();
+    } else {
+        m_log.WriteLog(QStringLiteral("Failed to load Data File."));
+    }
+    m_log.WriteLog(QStringLiteral("FileName= '") + m_state.CommandFileName + QLatin1Char('\''));
+}
+
+void Main::MnuFileSaveNew_Click() {
+    DlgFile dialog(FileDialogRole::Save, m_state, m_log, m_prompts, *this, m_pages->controls(), this);
+    dialog.exec();
+    const FileDialogResult result = dialog.fileDialogResult();
+    if (result == FileDialogResult::Cancelled)
+        return;
+    if (result == FileDialogResult::Done) {
+        m_log.WriteLog(QStringLiteral("Completed Data saving."));
+        rememberCommandFile();
+    } else {
+        m_log.WriteLog(QStringLiteral("Failed to save Data."));
+    }
+    m_log.WriteLog(QStringLiteral("FileName= '") + m_state.CommandFileName + QLatin1Char('\''));
+}
+
+void Main::rememberCommandFile() {
+    m_commandFileItemsName = m_state.CommandFileName;
+    m_commandFileItems =
+        CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName), m_cboBaseModel->currentIndex());
 }
 
 void Main::MnuTestPrn_Click(int index) {

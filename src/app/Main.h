@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class ItemPages;
 class LedIndicator;
@@ -63,6 +64,8 @@ public:
     void CmdClearData_Click();
     void CmdReg_Click();
     void CmdRecData_Click();
+    void MnuFileOpen_Click();
+    void MnuFileSaveNew_Click();
     void MnuTestPrn_Click(int index);
     void MnuSetInterface_Click();
     void MnuSetPrnID_Click();
@@ -84,6 +87,8 @@ private:
     void Form_Unload();
     void readIniFile();
     void notAvailableYet(const QString& what);
+    // Keeps the items of the data file just loaded or saved, to compare a later reception with.
+    void rememberCommandFile();
     void applyCaptions(bool japanese);
     void applyCaptionFont(const QString& labelFont, const QString& controlFont);
     QAction* action(const char* name) const;
@@ -95,6 +100,8 @@ private:
     std::unique_ptr<QLockFile> m_instanceLock;
     std::function<void()> m_endProcess;
     bool m_unloaded = false;
+    std::optional<CustomizationData> m_commandFileItems;
+    QString m_commandFileItemsName;
     bool m_closeAfterOperation = false; // closing waits until the running operation has stopped
 
     QLabel* m_lblItems = nullptr;

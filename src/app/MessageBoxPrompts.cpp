@@ -20,10 +20,13 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon) {
 
 } // namespace
 
-int MessageBoxPrompts::run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons) {
+int MessageBoxPrompts::run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons,
+                           QMessageBox::StandardButton defaultButton) {
     if (m_dismissed)
         return QMessageBox::Cancel;
     QMessageBox box(boxIcon(icon), title, text, buttons, m_parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     m_open = &box;
     return box.exec();
 }
@@ -42,6 +45,7 @@ bool MessageBoxPrompts::askOkCancel(const QString& title, const QString& text, I
     return run(title, text, icon, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool MessageBoxPrompts::askYesNo(const QString& title, const QString& text, Icon icon) {
-    return run(title, text, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool MessageBoxPrompts::askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) {
+    return run(title, text, icon, QMessageBox::Yes | QMessageBox::No,
+               button == DefaultButton::Second ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }

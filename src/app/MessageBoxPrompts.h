@@ -13,11 +13,13 @@ public:
 
     void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
     bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
-    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
+                  DefaultButton button = DefaultButton::First) override;
     void dismiss() override;
 
 private:
-    int run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons);
+    int run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     QWidget* m_parent;
     QPointer<QMessageBox> m_open;

@@ -7,13 +7,16 @@
 class Prompts {
 public:
     enum class Icon { None, Information, Warning, Critical };
+    // The button that Enter presses.
+    enum class DefaultButton { First, Second };
 
     virtual ~Prompts() = default;
     virtual void message(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
     // True for OK.
     virtual bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
     // True for Yes.
-    virtual bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
+    virtual bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
+                          DefaultButton button = DefaultButton::First) = 0;
     // The program is closing: a box that is open goes, and later ones are not shown (Cancel, No).
     virtual void dismiss() {}
 };

@@ -341,10 +341,8 @@ void TestMain::interfaceAndVersionWindows() {
 void TestMain::laterOperationsSayTheyAreNotAvailable() {
     WorkFolder folder;
     Started s(folder);
-    for (const char* name : {"MnuFileOpen", "MnuFileSaveNew", "MnuSetNVBI"}) {
-        s.action(name)->trigger();
-        QVERIFY(s.messages().last().endsWith(QLatin1String(" is not available yet.")));
-    }
+    s.action("MnuSetNVBI")->trigger();
+    QVERIFY(s.messages().last().endsWith(QLatin1String(" is not available yet.")));
 }
 
 // Busy from the click: a second click finds the window disabled. Closing stops the run at its next

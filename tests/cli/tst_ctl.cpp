@@ -25,8 +25,12 @@ private slots:
     void busyPrinterStopsAfterTimeOut();
     void testPrintByName();
     void info();
+    void showPrintsEveryItem();
+    void diffNamesWhatDiffers();
+    void diffFailsWhenItemsAreMissing();
 
 private:
+    void writeFile(const QString& name, const QByteArray& text);
     Run ctl(const QStringList& arguments, int timeoutMs = 60000);
     QTemporaryDir m_work;
 };
@@ -41,6 +45,17 @@ Run TestCtl::ctl(const QStringList& arguments, int timeoutMs) {
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+void TestCtl::writeFile(const QString& name, const QByteArray& text) {
+    QFile file(m_work.path() + QLatin1Char('/') + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The cells of an aligned line: runs of two or more blanks separate them.
+QStringList cells(const QString& line) {
+    return line.split(QRegularExpression(QStringLiteral(" {2,}")));
 }
 
 void TestCtl::init() {
@@ -71,6 +86,12 @@ void TestCtl::usageErrors_data() {
     QTest::newRow("working folder without data folders") << QStringList{"--workdir", "/", "register"};
     QTest::newRow("receive on the send-only virtual port")
         << QStringList{"--interface", "virtual", "--device", "/dev/null", "receive"};
+    QTest::newRow("diff with two files") << QStringList{"diff", "A.K74", "B.K74"};
+    QTest::newRow("diff with a missing file") << QStringList{"diff", "/nonexistent/A.K74"};
+    QTest::newRow("show without a file") << QStringList{"show"};
+    QTest::newRow("show a missing file") << QStringList{"show", "/nonexistent/A.K74"};
+    QTest::newRow("show a folder") << QStringList{"show", "/tmp"};
+    QTest::newRow("json without diff") << QStringList{"--json", "receive"};
 }
 
 void TestCtl::usageErrors() {
@@ -172,6 +193,83 @@ void TestCtl::info() {
     const Run run = ctl({"info"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("LPT2:\n(278h)\nDevice: /dev/parport1\n"));
+}
+
+void TestCtl::showPrintsEveryItem() {
+    writeFile(QStringLiteral("VRK740TL.ini"), "VRK740TL\r\nBaseModel=1\r\n");
+    writeFile(QStringLiteral("SHOP.K74"),
+              "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nCutAdjust=65501\r\nBuzzer=0\r\nPrintAdjust=300\r\n");
+    const Run run = ctl({"show", m_work.path() + QStringLiteral("/SHOP.K74")});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 28);
+    QMap<QString, QStringList> rows;
+    for (const QString& line : lines) {
+        QStringList row = cells(line);
+        rows.insert(row.takeFirst(), row);
+    }
+    QCOMPARE(rows.value("Command Type"), (QStringList{"ESC/POS", "(default)"}));
+    QCOMPARE(rows.value("Code Page"), QStringList{"CP860"});
+    QCOMPARE(rows.value("Buzzer"), QStringList{"OFF"});
+    QCOMPARE(rows.value("Cut Position Adj."), QStringList{"-35 (-35/144)"});
+    QCOMPARE(rows.value("2Way Print Adj."), QStringList{"300"});
+    // The base model of the settings file gives the defaults the file's items stand over.
+    QCOMPARE(rows.value("Auto Cutter"), (QStringList{"Free", "(default)"}));
+    QCOMPARE(rows.value("Baud Rate"), (QStringList{"19,200bps", "(default)"}));
+    QCOMPARE(rows.value("Paper Near End"), (QStringList{"Enable", "(default)"}));
+}
+
+void TestCtl::diffNamesWhatDiffers() {
+    writeFile(QStringLiteral("items.txt"), "16=2\n18=0\n24=65501\n");
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--items"), m_work.path() + QStringLiteral("/items.txt")}));
+    writeFile(QStringLiteral("SHOP.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nBuzzer=0\r\n");
+    const QString shop = m_work.path() + QStringLiteral("/SHOP.K74");
+
+    Run run = ctl({"--device", printer.slavePath(), "diff", shop});
+    QCOMPARE(run.exitCode, 1);
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(cells(lines[0]), (QStringList{"Code Page", "CP860", "CP850"}));
+    QCOMPARE(cells(lines[1]), (QStringList{"Cut Position Adj.", "0 (0/144)", "-35 (-35/144)"}));
+    QCOMPARE(lines[0].indexOf(QLatin1String("CP860")), lines[1].indexOf(QLatin1String("0 (0/144)")));
+    QCOMPARE(lines[0].indexOf(QLatin1String("CP850")), lines[1].indexOf(QLatin1String("-35 (-35/144)")));
+
+    // Without a file and without a settings file the printer is compared with the defaults.
+    run = ctl({"--device", printer.slavePath(), "diff", "--json"});
+    QCOMPARE(run.exitCode, 1);
+    const QJsonArray items = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(items.size(), 3);
+    const int codes[] = {16, 18, 24};
+    const int fileValues[] = {0, 1, 0};
+    const int printerValues[] = {2, 0, 65501};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject item = items[i].toObject();
+        QCOMPARE(item.value("code").toInt(), codes[i]);
+        QCOMPARE(item.value("fileValue").toInt(), fileValues[i]);
+        QCOMPARE(item.value("printerValue").toInt(), printerValues[i]);
+    }
+    QCOMPARE(items[1].toObject().value("item").toString(), QStringLiteral("Buzzer"));
+    QCOMPARE(items[1].toObject().value("key").toString(), QStringLiteral("Buzzer"));
+    QCOMPARE(items[1].toObject().value("file").toString(), QStringLiteral("ON"));
+    QCOMPARE(items[1].toObject().value("printer").toString(), QStringLiteral("OFF"));
+
+    QCOMPARE(ctl({"--device", printer.slavePath(), "register", shop}).exitCode, 0);
+    run = ctl({"--device", printer.slavePath(), "diff", shop});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.isEmpty());
+    run = ctl({"--device", printer.slavePath(), "diff", "--json", shop});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).array(), QJsonArray());
+}
+
+void TestCtl::diffFailsWhenItemsAreMissing() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--bad-reply"), QStringLiteral("16")}));
+    const Run run = ctl({"--device", printer.slavePath(), "diff"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains(QLatin1String("vrk740ctl: the printer's items were not all received")));
 }
 
 QTEST_GUILESS_MAIN(TestCtl)

@@ -47,9 +47,9 @@ const QString TerminationUnanswered = QStringLiteral("cCC cCC");
 
 // Answers the busy question and lets the printer go on at once.
 struct ReleasingPrompts : ScriptedPrompts {
-    bool askYesNo(const QString& title, const QString& text, Icon icon) override {
+    bool askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) override {
         printer->setStayBusy(false);
-        return ScriptedPrompts::askYesNo(title, text, icon);
+        return ScriptedPrompts::askYesNo(title, text, icon, button);
     }
     ParallelPeripheral* printer = nullptr;
 };

@@ -18,8 +18,8 @@ bool ScriptedPrompts::askOkCancel(const QString& title, const QString& text, Ico
     return nextAnswer();
 }
 
-bool ScriptedPrompts::askYesNo(const QString& title, const QString& text, Icon icon) {
-    m_shown.append({title, text, icon});
+bool ScriptedPrompts::askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) {
+    m_shown.append({title, text, icon, button});
     return nextAnswer();
 }
 

@@ -13,6 +13,7 @@ public:
         QString title;
         QString text;
         Icon icon;
+        DefaultButton button = DefaultButton::First;
     };
 
     void setNextAnswers(const QList<bool>& answers) { m_answers = answers; }
@@ -21,7 +22,8 @@ public:
 
     void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
     bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
-    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
+                  DefaultButton button = DefaultButton::First) override;
 
 private:
     bool nextAnswer();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/CustomizationData.h"
+
+#include <QList>
+#include <QString>
+
+// Every item of a data set, one line each: label and entry text in aligned columns, "(default)"
+// after the items that hold the base model's default.
+QString ItemTable(const CustomizationData& data, int baseModel);
+
+// The differing items, one line each: label, the file's entry text, the printer's, aligned.
+QString DifferenceTable(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer);
+
+// The same as a JSON array of objects with code, item, key, file, printer, fileValue, printerValue.
+QString DifferenceJson(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer);

@@ -1,0 +1,212 @@
+#include "files/DlgFile.h"
+
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
+#include "base/Prompts.h"
+#include "files/CommandFileNames.h"
+#include "files/FilePaths.h"
+#include "files/SettingsFile.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// The greyed state is set only from code; a click turns a marked box (greyed or checked) off and an
+// unmarked one on, so the user never has to pass through the greyed state.
+class AutoRegBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked); }
+};
+
+QPushButton* makeButton(const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+DlgFile::DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompts, OperationView& view,
+                 ItemControls controls, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_role(role), m_state(state), m_log(log), m_prompts(prompts), m_view(view), m_controls(std::move(controls)) {
+    setObjectName(QStringLiteral("DlgFile"));
+    setFont(QFont(QStringLiteral("Times New Roman"), 11));
+
+    m_lblInput = new QLabel;
+    m_lblInput->setObjectName(QStringLiteral("LblInput"));
+    m_txtFileName = new QLineEdit;
+    m_txtFileName->setObjectName(QStringLiteral("TxtFileName"));
+    m_txtFileName->setMaxLength(CommandFileNameMaxLength);
+    m_txtFileName->setReadOnly(true);
+    QFont larger = font();
+    larger.setPointSize(14);
+    m_txtFileName->setFont(larger);
+    m_lblInput->setBuddy(m_txtFileName);
+    m_lstFile = new QListWidget;
+    m_lstFile->setObjectName(QStringLiteral("LstFile"));
+    m_lstFile->setAccessibleName(QStringLiteral("Data files"));
+    m_cmdLoad = makeButton("CmdLoad", QStringLiteral("Load"));
+    m_cmdSave = makeButton("CmdSave", QStringLiteral("Save"));
+    m_cmdCancel = makeButton("CmdCancel", QStringLiteral("Cancel"));
+    m_chkAutoReg = new AutoRegBox(QStringLiteral("Auto Registration"));
+    m_chkAutoReg->setObjectName(QStringLiteral("ChkAutoReg"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_txtFileName);
+    left->addWidget(m_lstFile);
+    left->addWidget(m_chkAutoReg);
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_cmdLoad);
+    right->addWidget(m_cmdSave);
+    right->addStretch();
+    right->addWidget(m_cmdCancel);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(m_lblInput, 0, 0, 1, 2);
+    grid->addLayout(left, 1, 0);
+    grid->addLayout(right, 1, 1);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_lstFile, &QListWidget::currentRowChanged, this, &DlgFile::LstFile_Click);
+    connect(m_lstFile, &QListWidget::itemClicked, this, &DlgFile::LstFile_Click);
+    connect(m_txtFileName, &QLineEdit::textChanged, this, &DlgFile::TxtFileName_Change);
+    connect(m_cmdLoad, &QPushButton::clicked, this, &DlgFile::CmdLoad_Click);
+    connect(m_cmdSave, &QPushButton::clicked, this, &DlgFile::CmdSave_Click);
+    // Esc and the close box reject the window the same way.
+    connect(m_cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Form_Load();
+
+    adjustSize();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void DlgFile::Form_Load() {
+    if (m_state.SpecialMode)
+        m_log.WriteLog(QStringLiteral("Opening 'DlgFile'"));
+
+    m_lstFile->clear();
+    m_lstFile->addItems(CommandFileListEntries(m_state.AppPath));
+
+    const bool japanese = m_state.options.Japanese;
+    if (japanese) {
+        for (QWidget* w : {static_cast<QWidget*>(m_lblInput), static_cast<QWidget*>(m_cmdCancel),
+                           static_cast<QWidget*>(m_cmdSave), static_cast<QWidget*>(m_cmdLoad)}) {
+            QFont f = w->font();
+            f.setFamily(m_state.SelectedFontName);
+            w->setFont(f);
+        }
+        m_cmdCancel->setText(QStringLiteral("キャンセル"));
+        m_cmdSave->setText(QStringLiteral("保 存"));
+        m_cmdLoad->setText(QStringLiteral("読 込"));
+    }
+
+    if (m_role == FileDialogRole::Load) {
+        setWindowTitle(QStringLiteral("Load Command Data File."));
+        m_lblInput->setText(japanese ? QStringLiteral("コマンドデータファイルを選択してください。")
+                                     : QStringLiteral("Select Loading Data File."));
+        m_cmdSave->hide();
+        m_cmdLoad->setEnabled(false);
+        m_cmdLoad->setDefault(true);
+        // Marked and greyed: the option is on, carried over from the menu.
+        m_chkAutoReg->setCheckState(m_state.options.AutoRegistration ? Qt::PartiallyChecked : Qt::Unchecked);
+    } else {
+        setWindowTitle(QStringLiteral("Save Command Data to File."));
+        m_lblInput->setText(japanese ? QStringLiteral("データを保存するファイル名を指定してください。")
+                                     : QStringLiteral("Input File Name."));
+        m_cmdLoad->hide();
+        m_cmdSave->setEnabled(false);
+        m_cmdSave->setDefault(true);
+        m_txtFileName->setReadOnly(false);
+        m_chkAutoReg->hide();
+        m_txtFileName->setFocus();
+    }
+
+    const QString last = m_state.CommandFileName.toUpper();
+    int found = -1;
+    if (!last.isEmpty())
+        for (int row = 0; row < m_lstFile->count() && found < 0; ++row)
+            if (m_lstFile->item(row)->text().trimmed().toUpper() == last)
+                found = row;
+    if (found >= 0)
+        m_lstFile->setCurrentRow(found);
+    else
+        m_txtFileName->clear();
+    m_result = FileDialogResult::Cancelled;
+}
+
+void DlgFile::LstFile_Click() {
+    if (const QListWidgetItem* item = m_lstFile->currentItem())
+        m_txtFileName->setText(item->text().mid(1));
+}
+
+void DlgFile::TxtFileName_Change() {
+    const bool valid = IsValidCommandFileName(m_txtFileName->text());
+    m_cmdLoad->setEnabled(valid);
+    m_cmdSave->setEnabled(valid);
+}
+
+void DlgFile::CmdLoad_Click() {
+    m_cmdLoad->setEnabled(false);
+    setEnabled(false);
+    if (m_state.SpecialMode)
+        m_log.WriteLog(QStringLiteral("Click 'LOAD'"));
+    m_state.CommandFileName = m_txtFileName->text();
+    m_result = FileDialogResult::Failed;
+    // The name never leaves CmdData: it has no separator or point.
+    if (IsValidCommandFileName(m_state.CommandFileName)) {
+        const QString path = CommandFilePath(m_state.AppPath, m_state.CommandFileName);
+        if (Check_File(m_state.AppPath, m_state.CommandFileName) &&
+            LoadCommandFile(path, m_state.customization, &m_view))
+            m_result = FileDialogResult::Done;
+    }
+    // Taken on every Load, also when loading failed.
+    m_state.options.AutoRegistration = m_chkAutoReg->checkState() != Qt::Unchecked;
+    finish();
+}
+
+void DlgFile::CmdSave_Click() {
+    m_cmdSave->setEnabled(false);
+    setEnabled(false);
+    if (m_state.SpecialMode)
+        m_log.WriteLog(QStringLiteral("Click 'SAVE'"));
+    const QString name = m_txtFileName->text();
+    m_state.CommandFileName = name;
+    bool overwrite = true;
+    if (Check_File(m_state.AppPath, name)) {
+        const bool japanese = m_state.options.Japanese;
+        overwrite = m_prompts.askYesNo(japanese ? QStringLiteral("上書き") : QStringLiteral("Overwrite?"),
+                                       japanese ? QStringLiteral("ファイルが既に存在します。上書きしますか？")
+                                                : QStringLiteral("Overwrite the File."),
+                                       Prompts::Icon::None, Prompts::DefaultButton::Second);
+    }
+    m_result = FileDialogResult::Failed;
+    m_view.setProgressValue(0);
+    m_view.setProgressMaximum(100);
+    m_view.setProgressVisible(true);
+    // An existing file of that name in another letter case is replaced, not joined by a second one.
+    if (overwrite && IsValidCommandFileName(name) &&
+        SaveCommandFile(CommandFilePath(m_state.AppPath, name), m_controls, &m_view))
+        m_result = FileDialogResult::Done;
+    finish();
+}
+
+void DlgFile::finish() {
+    setEnabled(true);
+    m_view.setProgressVisible(false);
+    m_view.setProgressValue(0);
+    accept();
+}

@@ -1,0 +1,34 @@
+#include "files/ItemDifferences.h"
+
+#include "customization/CustomizationItem.h"
+#include "files/SettingsFile.h"
+
+#include <QFileInfo>
+
+std::optional<CustomizationData> CommandFileItems(const QString& path, int baseModel) {
+    // Only a regular file is read: a pipe or a device would block the reading or never end.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    CustomizationData data{};
+    SetDefaultData(data, baseModel);
+    if (!LoadCommandFile(path, data))
+        return std::nullopt;
+    return data;
+}
+
+QList<int> DifferingItems(const CustomizationData& expected, const CustomizationData& actual) {
+    QList<int> codes;
+    for (int code : TransferableItems)
+        if (expected[code] != actual[code])
+            codes << code;
+    return codes;
+}
+
+QString DifferingItemsLine(const QString& name, const QList<int>& codes) {
+    QStringList labels;
+    for (int code : codes)
+        labels << QString::fromLatin1(FindItem(code)->label);
+    const QString count = codes.size() == 1 ? QStringLiteral("1 item differs from ")
+                                            : QStringLiteral("%1 items differ from ").arg(codes.size());
+    return count + name + (labels.isEmpty() ? QString() : QStringLiteral(": ") + labels.join(QStringLiteral(", ")));
+}

@@ -31,10 +31,13 @@ QString CtlUsage() {
                           "\n"
                           "Options:\n"
                           "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
-                          "  --device PATH           device for this run (serial device, or the printer device of\n"
-                          "                          the virtual parallel port)\n"
-                          "  --interface KIND        serial, parallel or virtual for this run\n"
+                          "  --device PATH           device for this run (serial device, the printer device of\n"
+                          "                          the virtual parallel port, or the USB printer device)\n"
+                          "  --interface KIND        serial, parallel, virtual, usb or lan for this run\n"
                           "  --lpt N                 parallel port number 1..3 for this run\n"
+                          "  --usb N                 USB port number 1..9 for this run (/dev/usb/lp<N-1>)\n"
+                          "  --host HOST             network printer's name or address for this run\n"
+                          "  --port PORT             its TCP port for this run (default 9100)\n"
                           "  --check-id, --no-check-id   check the printer ID before the transfer, or not\n"
                           "  --special               log every item code (special mode)\n"
                           "  --busy-timeout SECONDS  how long a busy printer may hold a byte, 1..86400 (default 30)\n"
@@ -84,8 +87,8 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         } else if (a == QLatin1String("--interface")) {
             if (!value(o.interface))
                 return parsed;
-            if (!QStringList{"serial", "parallel", "virtual"}.contains(o.interface)) {
-                parsed.error = QStringLiteral("--interface takes serial, parallel or virtual");
+            if (!QStringList{"serial", "parallel", "virtual", "usb", "lan"}.contains(o.interface)) {
+                parsed.error = QStringLiteral("--interface takes serial, parallel, virtual, usb or lan");
                 return parsed;
             }
         } else if (a == QLatin1String("--lpt")) {
@@ -94,6 +97,30 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
             o.lpt = text.toInt();
             if (o.lpt < 1 || o.lpt > 3) {
                 parsed.error = QStringLiteral("--lpt takes 1, 2 or 3");
+                return parsed;
+            }
+        } else if (a == QLatin1String("--usb")) {
+            if (!value(text))
+                return parsed;
+            o.usb = text.toInt();
+            if (o.usb < 1 || o.usb > 9) {
+                parsed.error = QStringLiteral("--usb takes 1..9");
+                return parsed;
+            }
+        } else if (a == QLatin1String("--host")) {
+            if (!value(o.host))
+                return parsed;
+            if (o.host.trimmed().isEmpty()) {
+                parsed.error = QStringLiteral("--host takes a name or an address");
+                return parsed;
+            }
+        } else if (a == QLatin1String("--port")) {
+            if (!value(text))
+                return parsed;
+            bool ok = false;
+            o.port = text.toInt(&ok);
+            if (!ok || o.port < 1 || o.port > 65535) {
+                parsed.error = QStringLiteral("--port takes 1..65535");
                 return parsed;
             }
         } else if (a == QLatin1String("--check-id")) {

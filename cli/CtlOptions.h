@@ -13,8 +13,11 @@ struct CtlOptions {
     QString file;    // register, diff, show: the command data file; receive: -o
     QString workdir;
     QString device;
-    QString interface; // serial, parallel, virtual; empty: the settings file's
+    QString interface; // serial, parallel, virtual, usb, lan; empty: the settings file's
     int lpt = 0;       // 0: the settings file's
+    int usb = 0;       // 0: the settings file's
+    QString host;      // network printer; empty: the settings file's
+    int port = 0;      // its TCP port; 0: the settings file's
     std::optional<bool> checkId;
     bool special = false;
     bool simulateParallel = false;

@@ -52,11 +52,23 @@ void applyOptions(const CtlOptions& o, AppState& state) {
         s.InterfaceKind = Parallel;
     else if (o.interface == QLatin1String("virtual"))
         s.InterfaceKind = VirtualParallel;
+    else if (o.interface == QLatin1String("usb"))
+        s.InterfaceKind = USB;
+    else if (o.interface == QLatin1String("lan"))
+        s.InterfaceKind = LAN;
     if (o.lpt != 0)
         s.LptPort = quint8(o.lpt);
+    if (o.usb != 0)
+        s.UsbPort = quint8(o.usb);
+    if (!o.host.isEmpty())
+        s.LanHost = o.host.trimmed();
+    if (o.port != 0)
+        s.LanPort = quint16(o.port);
     if (!o.device.isEmpty()) {
         if (s.InterfaceKind == VirtualParallel)
             s.LptDevices.insert(s.LptPort, o.device);
+        else if (s.InterfaceKind == USB)
+            s.UsbDevices.insert(s.UsbPort, o.device);
         else
             s.ComDevices.insert(s.ComPort, o.device);
     }
@@ -91,15 +103,17 @@ int run(const CtlOptions& o) {
             printOut(QStringLiteral("Device: ") + s.comDevice(s.ComPort) + QLatin1Char('\n'));
         else if (s.InterfaceKind == VirtualParallel)
             printOut(QStringLiteral("Device: ") + s.lptDevice(s.LptPort) + QLatin1Char('\n'));
+        else if (s.InterfaceKind == USB)
+            printOut(QStringLiteral("Device: ") + s.usbDevice(s.UsbPort) + QLatin1Char('\n'));
         else if (s.InterfaceKind == Parallel)
             printOut(QStringLiteral("Device: /dev/parport%1\n").arg(s.LptPort - 1));
         return Completed;
     }
 
     if ((o.command == QLatin1String("receive") || o.command == QLatin1String("diff")) &&
-        state.interface.InterfaceKind != Serial && state.interface.InterfaceKind != Parallel) {
+        !CanReceive(state.interface.InterfaceKind)) {
         PrintError(
-            QStringLiteral("vrk740ctl: receive and diff need the serial or parallel interface; this one only sends"));
+            QStringLiteral("vrk740ctl: receive and diff need an interface that can read replies; this one only sends"));
         return BadUsage;
     }
 

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "TcpListener.h"
+
 #include <charconv>
 #include <fstream>
 #include <string_view>
@@ -10,6 +12,8 @@ const char UsageText[] = R"(Usage: vrk740-sim [options]
 Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output is the slave path.
 
   --link PATH             also make PATH a symbolic link to the slave (removed on exit)
+  --tcp HOST:PORT         play a network printer on this TCP address instead (port 0: any free
+                          port); the first line on standard output is then HOST:PORT as bound
   --transcript FILE       write one line per received command to FILE
   --items FILE            start values instead of the factory settings, "code=value" lines
   --id HEX                answer the printer ID request with this byte (default 59)
@@ -78,6 +82,11 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         bool good = true;
         if (name == "--link") {
             options.linkPath = value;
+        } else if (name == "--tcp") {
+            std::string host;
+            std::string port;
+            options.tcpAddress = value;
+            good = splitHostPort(options.tcpAddress, host, port);
         } else if (name == "--transcript") {
             options.transcriptPath = value;
         } else if (name == "--items") {

@@ -11,6 +11,7 @@ namespace sim {
 struct Options {
     Behaviour behaviour;
     std::string linkPath;       // symbolic link to the slave, empty for none
+    std::string tcpAddress;     // HOST:PORT to listen on instead of a pseudo-terminal, empty for none
     std::string transcriptPath; // one line per command, empty for none
     std::string itemsPath;      // start values, "code=value" lines, empty for the factory settings
     std::optional<std::uint64_t> busyAfter;

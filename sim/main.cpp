@@ -1,9 +1,10 @@
-// vrk740-sim: a VR-K740 printer on a pseudo-terminal, for trying the tool without the hardware.
+// vrk740-sim: a VR-K740 printer on a pseudo-terminal or a TCP port, for trying the tool without the hardware.
 
 #include "CommandParser.h"
 #include "Options.h"
 #include "PrinterModel.h"
 #include "PseudoTerminal.h"
+#include "TcpListener.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,18 +33,36 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// How serving one line or connection ended.
+enum class End { Stopped, Vanished, PeerClosed, Failed };
+
 class Simulator {
 public:
-    Simulator(const sim::Options& options, sim::PrinterModel& model, sim::PseudoTerminal& line, std::FILE* transcript)
-        : m_options(options), m_model(model), m_line(line), m_transcript(transcript) {}
+    Simulator(const sim::Options& options, sim::PrinterModel& model, std::FILE* transcript)
+        : m_options(options), m_model(model), m_transcript(transcript) {}
 
-    // Serves the line until a stop signal or --vanish-after; returns the exit code.
-    int run(const sigset_t& waitMask) {
+    // Serves one line until a stop signal, --vanish-after, the peer's end or a failure. `holdFd` is the
+    // descriptor whose output is held during a busy spell (the slave of a pseudo-terminal), or -1 for a
+    // socket, where not reading is enough: the peer's data then piles up until its send buffer is full.
+    End serve(int fd, int holdFd, const sigset_t& waitMask) {
+        m_fd = fd;
+        m_holdFd = holdFd;
+        m_output.clear();
+        const End end = serveLoop(waitMask);
+        flushParser();
+        if (m_busy && m_holdFd >= 0)
+            ::tcflow(m_holdFd, TCOON);
+        m_busy = false;
+        return end;
+    }
+
+private:
+    End serveLoop(const sigset_t& waitMask) {
         if (checkCounts())
-            return finish();
+            return End::Vanished;
         std::uint8_t buffer[4096];
         while (!g_stopRequested) {
-            pollfd entry{m_line.master(), 0, 0};
+            pollfd entry{m_fd, 0, 0};
             if (!m_busy)
                 entry.events |= POLLIN;
             if (!m_output.empty())
@@ -60,36 +81,37 @@ public:
                 if (errno == EINTR)
                     continue;
                 std::perror("vrk740-sim: ppoll");
-                return 1;
+                return End::Failed;
             }
             if (m_busy && Clock::now() >= m_busyUntil) {
                 m_busy = false;
-                ::tcflow(m_line.slave(), TCOON);
+                if (m_holdFd >= 0)
+                    ::tcflow(m_holdFd, TCOON);
             }
-            if (entry.revents & (POLLERR | POLLNVAL)) {
+            if (entry.revents & POLLNVAL) {
                 std::fprintf(stderr, "vrk740-sim: the line failed\n");
-                return 1;
+                return End::Failed;
             }
-            if (!m_busy && (entry.revents & POLLIN)) {
-                const ssize_t count = ::read(m_line.master(), buffer, readLimit(sizeof buffer));
+            if (!m_busy && (entry.revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t count = ::read(m_fd, buffer, readLimit(sizeof buffer));
+                if (count == 0 || (count < 0 && (errno == ECONNRESET || errno == EPIPE)))
+                    return End::PeerClosed;
                 if (count < 0 && errno != EAGAIN && errno != EINTR) {
                     std::perror("vrk740-sim: read");
-                    return 1;
+                    return End::Failed;
                 }
                 if (count > 0 && receive(buffer, static_cast<std::size_t>(count)))
-                    return finish();
-            } else if (entry.revents & POLLHUP) {
-                // Cannot happen while our own slave descriptor is open; never spin on it if it does.
-                std::fprintf(stderr, "vrk740-sim: the line hung up\n");
-                return 1;
+                    return End::Vanished;
+            } else if (entry.revents & (POLLHUP | POLLERR)) {
+                // Held, and the peer went: nothing more will come.
+                return End::PeerClosed;
             }
-            if (!sendPending())
-                return 1;
+            if (const std::optional<End> end = sendPending())
+                return *end;
         }
-        return finish();
+        return End::Stopped;
     }
 
-private:
     // Reads stop exactly at the --busy-after and --vanish-after counts.
     std::size_t readLimit(std::size_t size) const {
         std::uint64_t limit = size;
@@ -125,23 +147,28 @@ private:
             m_busy = true;
             m_busyUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(m_options.busySeconds));
-            ::tcflow(m_line.slave(), TCOOFF);
+            if (m_holdFd >= 0)
+                ::tcflow(m_holdFd, TCOOFF);
         }
         return false;
     }
 
-    bool sendPending() {
+    // Nothing while all is well or the rest must wait; otherwise how serving ends.
+    std::optional<End> sendPending() {
         while (!m_output.empty()) {
-            const ssize_t count = ::write(m_line.master(), m_output.data(), m_output.size());
+            // SIGPIPE is ignored, so a peer that has gone shows as EPIPE here.
+            const ssize_t count = ::write(m_fd, m_output.data(), m_output.size());
             if (count < 0) {
                 if (errno == EAGAIN || errno == EINTR)
-                    return true;
+                    return std::nullopt;
+                if (errno == EPIPE || errno == ECONNRESET)
+                    return End::PeerClosed;
                 std::perror("vrk740-sim: write");
-                return false;
+                return End::Failed;
             }
             m_output.erase(m_output.begin(), m_output.begin() + count);
         }
-        return true;
+        return std::nullopt;
     }
 
     void record(const sim::Command& command) {
@@ -152,20 +179,19 @@ private:
         std::fflush(m_transcript);
     }
 
-    int finish() {
+    // The stream ended: a pending text run is complete, an unfinished command is dropped.
+    void flushParser() {
         std::vector<sim::Command> commands;
         m_parser.finish(commands);
         for (const sim::Command& command : commands)
             record(command);
-        if (m_busy)
-            ::tcflow(m_line.slave(), TCOON);
-        return 0;
     }
 
     const sim::Options& m_options;
     sim::PrinterModel& m_model;
-    sim::PseudoTerminal& m_line;
     std::FILE* m_transcript;
+    int m_fd = -1;
+    int m_holdFd = -1;
     sim::CommandParser m_parser;
     std::vector<std::uint8_t> m_output;
     std::uint64_t m_received = 0;
@@ -173,6 +199,57 @@ private:
     bool m_busyDone = false;
     Clock::time_point m_busyUntil;
 };
+
+int exitCode(End end) {
+    return end == End::Failed ? 1 : 0;
+}
+
+// Plays the printer on a pseudo-terminal, whose slave stands in for a serial port or a USB printer device.
+int servePseudoTerminal(const sim::Options& options, Simulator& simulator, const sigset_t& waitMask) {
+    sim::PseudoTerminal line;
+    if (const std::string error = line.open(); !error.empty()) {
+        std::fprintf(stderr, "vrk740-sim: %s\n", error.c_str());
+        return 1;
+    }
+    sim::SymbolicLink link;
+    if (!options.linkPath.empty()) {
+        if (const std::string error = link.create(options.linkPath, line.slavePath()); !error.empty()) {
+            std::fprintf(stderr, "vrk740-sim: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::printf("%s\n", line.slavePath().c_str());
+    std::fflush(stdout);
+    return exitCode(simulator.serve(line.master(), line.slave(), waitMask));
+}
+
+// Plays a network printer: one connection at a time, the printer's memory kept from one to the next.
+int serveTcp(const sim::Options& options, Simulator& simulator, const sigset_t& waitMask) {
+    sim::TcpListener listener;
+    if (const std::string error = listener.open(options.tcpAddress); !error.empty()) {
+        std::fprintf(stderr, "vrk740-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", listener.address().c_str());
+    std::fflush(stdout);
+    while (!g_stopRequested) {
+        pollfd entry{listener.fd(), POLLIN, 0};
+        if (::ppoll(&entry, 1, nullptr, &waitMask) < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("vrk740-sim: ppoll");
+            return 1;
+        }
+        const int connection = ::accept4(listener.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (connection < 0)
+            continue; // the peer gave up before it was taken
+        const End end = simulator.serve(connection, -1, waitMask);
+        ::close(connection);
+        if (end != End::PeerClosed)
+            return exitCode(end);
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -222,21 +299,7 @@ int main(int argc, char** argv) {
     sigaction(SIGHUP, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    sim::PseudoTerminal line;
-    if (const std::string error = line.open(); !error.empty()) {
-        std::fprintf(stderr, "vrk740-sim: %s\n", error.c_str());
-        return 1;
-    }
-    sim::SymbolicLink link;
-    if (!options.linkPath.empty()) {
-        if (const std::string error = link.create(options.linkPath, line.slavePath()); !error.empty()) {
-            std::fprintf(stderr, "vrk740-sim: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    std::printf("%s\n", line.slavePath().c_str());
-    std::fflush(stdout);
-
-    Simulator simulator(options, model, line, transcript.get());
-    return simulator.run(waitMask);
+    Simulator simulator(options, model, transcript.get());
+    return options.tcpAddress.empty() ? servePseudoTerminal(options, simulator, waitMask)
+                                      : serveTcp(options, simulator, waitMask);
 }

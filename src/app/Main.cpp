@@ -489,7 +489,7 @@ void Main::MnuSetInterface_Click() {
 void Main::ShowInterfaceInfo() {
     const InterfaceSettings& s = m_state.interface;
     m_lblIFInfo->setText(InterfaceInfoText(s));
-    m_cmdRecData->setEnabled(s.InterfaceKind == Serial || s.InterfaceKind == Parallel);
+    m_cmdRecData->setEnabled(CanReceive(s.InterfaceKind));
     if (const std::optional<int> item = InterfaceItemValue(s.InterfaceKind))
         m_state.customization[ItemCode::Interface] = *item;
     m_pages->list(ItemCode::Interface)->setCurrentIndex(m_state.customization[ItemCode::Interface]);

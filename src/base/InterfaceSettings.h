@@ -26,13 +26,21 @@ struct InterfaceSettings {
     quint8 LptPort = 1;
     qint16 LptNibbleTiming = 0;
     qint16 LptStrobeLength = 0;
+    quint8 UsbPort = 1;     // USB1..USB9
+    QString LanHost;        // the network printer's name or address
+    quint16 LanPort = 9100; // its raw printing port
     QMap<int, QString> ComDevices;
     QMap<int, QString> LptDevices;
+    QMap<int, QString> UsbDevices;
 
     QString comDevice(int port) const;
     QString lptDevice(int port) const;
+    QString usbDevice(int port) const;
     bool operator==(const InterfaceSettings&) const = default;
 };
+
+// "host:port" of the network printer, an IPv6 address in brackets.
+QString LanAddressText(const InterfaceSettings& settings);
 
 // The I/O base address that belongs to a parallel port number; any other number keeps the current one.
 constexpr quint16 LptBaseAddressOf(int lptPort, quint16 current) {

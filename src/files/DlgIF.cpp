@@ -3,10 +3,13 @@
 #include "base/AppState.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPortInfo>
@@ -16,36 +19,38 @@ namespace {
 
 constexpr int Bauds[] = {12, 24, 48, 96, 192};
 
-QComboBox* addRow(QGridLayout* grid, int labelIndex, const QString& caption, const char* name,
-                  const QStringList& entries) {
+// A right-aligned caption and its control in the next row of the grid; the caption names the control.
+template <typename Control>
+Control* addControl(QGridLayout* grid, const QString& caption, const char* name, QLabel** labelOut = nullptr) {
     auto* label = new QLabel(caption);
-    label->setObjectName(QStringLiteral("LblComment_%1").arg(labelIndex));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* list = new QComboBox;
-    list->setObjectName(QString::fromLatin1(name));
-    list->addItems(entries);
-    list->setAccessibleName(caption);
-    label->setBuddy(list);
+    auto* control = new Control;
+    control->setObjectName(QString::fromLatin1(name));
+    control->setAccessibleName(caption);
+    label->setBuddy(control);
     const int row = grid->rowCount();
     grid->addWidget(label, row, 0);
-    grid->addWidget(list, row, 1);
+    grid->addWidget(control, row, 1);
+    if (labelOut)
+        *labelOut = label;
+    return control;
+}
+
+QComboBox* addRow(QGridLayout* grid, int labelIndex, const QString& caption, const char* name,
+                  const QStringList& entries) {
+    QLabel* label = nullptr;
+    auto* list = addControl<QComboBox>(grid, caption, name, &label);
+    label->setObjectName(QStringLiteral("LblComment_%1").arg(labelIndex));
+    list->addItems(entries);
     return list;
 }
 
 // An editable list of device paths; the port's usual device is offered first.
 QComboBox* addDeviceRow(QGridLayout* grid, const char* name, const QString& caption) {
-    auto* label = new QLabel(caption);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* list = new QComboBox;
-    list->setObjectName(QString::fromLatin1(name));
+    auto* list = addControl<QComboBox>(grid, caption, name);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
-    list->setAccessibleName(caption);
     list->setMinimumContentsLength(14);
-    label->setBuddy(list);
-    const int row = grid->rowCount();
-    grid->addWidget(label, row, 0);
-    grid->addWidget(list, row, 1);
     return list;
 }
 
@@ -65,6 +70,21 @@ void keepBinding(QMap<int, QString>& bindings, int port, const QString& usual, c
         bindings.remove(port);
     else
         bindings.insert(port, device);
+}
+
+QFrame* makeFrame(const char* name) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    return frame;
+}
+
+QStringList usbDevicesFound() {
+    QStringList devices;
+    for (const QString& name : QDir(QStringLiteral("/dev/usb")).entryList({QStringLiteral("lp*")}, QDir::System))
+        devices << QStringLiteral("/dev/usb/") + name;
+    devices.sort();
+    return devices;
 }
 
 QStringList serialDevicesFound() {
@@ -94,13 +114,9 @@ DlgIF::DlgIF(AppState& state, QWidget* parent)
         opt->setFont(optFont);
         m_optIF.append(opt);
     }
-    m_optIF[2]->setEnabled(false);
-    m_optIF[3]->hide();
     m_optIF[4]->hide();
 
-    auto* fraSerial = new QFrame;
-    fraSerial->setObjectName(QStringLiteral("FraSerial"));
-    fraSerial->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* fraSerial = makeFrame("FraSerial");
     auto* serialGrid = new QGridLayout(fraSerial);
     QStringList ports;
     for (int i = 1; i <= 9; ++i)
@@ -114,15 +130,27 @@ DlgIF::DlgIF(AppState& state, QWidget* parent)
     m_cboProtocol = addRow(serialGrid, 5, QStringLiteral("Protocol"), "CboProtocol", {" DTR/DSR", " XON/XOFF"});
     m_cboRDevice = addDeviceRow(serialGrid, "CboRDevice", QStringLiteral("Device"));
 
-    auto* fraParallel = new QFrame;
-    fraParallel->setObjectName(QStringLiteral("FraParallel"));
-    fraParallel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* fraParallel = makeFrame("FraParallel");
     auto* parallelGrid = new QGridLayout(fraParallel);
     m_cboPPort = addRow(parallelGrid, 6, QStringLiteral("Port No."), "CboPPort",
                         {" LPT1: (378h)", " LPT2: (278h)", " LPT3: (3BCh)"});
     m_cboNibbleTiming = addRow(parallelGrid, 7, QStringLiteral("Nibble Timing"), "CboNibbleTiming", {});
     m_cboStbLen = addRow(parallelGrid, 8, QStringLiteral("Strobe Length"), "CboStbLen", {});
     m_cboPDevice = addDeviceRow(parallelGrid, "CboPDevice", QStringLiteral("Printer device"));
+
+    auto* fraUSB = makeFrame("FraUSB");
+    auto* usbGrid = new QGridLayout(fraUSB);
+    QStringList usbPorts;
+    for (int i = 1; i <= 9; ++i)
+        usbPorts << QStringLiteral(" USB%1:").arg(i);
+    m_cboUPort = addRow(usbGrid, 9, QStringLiteral("Port No."), "CboUPort", usbPorts);
+    m_cboUDevice = addDeviceRow(usbGrid, "CboUDevice", QStringLiteral("Printer device"));
+
+    auto* fraLAN = makeFrame("FraLAN");
+    auto* lanGrid = new QGridLayout(fraLAN);
+    m_txtLANHost = addControl<QLineEdit>(lanGrid, QStringLiteral("Host"), "TxtLANHost");
+    m_txtLANPort = addControl<QLineEdit>(lanGrid, QStringLiteral("Port"), "TxtLANPort");
+    m_txtLANPort->setValidator(new QIntValidator(1, 65535, m_txtLANPort));
 
     auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("CmdCancel"));
@@ -141,7 +169,9 @@ DlgIF::DlgIF(AppState& state, QWidget* parent)
     right->addWidget(m_optIF[5]);
     right->addWidget(fraParallel);
     right->addWidget(m_optIF[2]);
+    right->addWidget(fraUSB);
     right->addWidget(m_optIF[3]);
+    right->addWidget(fraLAN);
     right->addWidget(m_optIF[4]);
     right->addStretch();
     auto* buttons = new QHBoxLayout;
@@ -165,6 +195,7 @@ DlgIF::DlgIF(AppState& state, QWidget* parent)
     }
     connect(m_cboRPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboRPort_Click);
     connect(m_cboPPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboPPort_Click);
+    connect(m_cboUPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboUPort_Click);
 }
 
 void DlgIF::Form_Load() {
@@ -193,6 +224,12 @@ void DlgIF::Form_Load() {
     showDevice(m_cboRDevice, InterfaceSettings().comDevice(s.ComPort), serialDevicesFound(),
                s.ComDevices.value(s.ComPort));
     showDevice(m_cboPDevice, InterfaceSettings().lptDevice(s.LptPort), {}, s.LptDevices.value(s.LptPort));
+    m_cboUPort->setCurrentIndex(s.UsbPort - 1);
+    m_shownUsbPort = s.UsbPort;
+    showDevice(m_cboUDevice, InterfaceSettings().usbDevice(s.UsbPort), usbDevicesFound(),
+               s.UsbDevices.value(s.UsbPort));
+    m_txtLANHost->setText(s.LanHost);
+    m_txtLANPort->setText(QString::number(s.LanPort));
 }
 
 void DlgIF::keepDeviceBindings() {
@@ -200,6 +237,8 @@ void DlgIF::keepDeviceBindings() {
                 m_cboRDevice->currentText());
     keepBinding(m_editing.LptDevices, m_shownLptPort, InterfaceSettings().lptDevice(m_shownLptPort),
                 m_cboPDevice->currentText());
+    keepBinding(m_editing.UsbDevices, m_shownUsbPort, InterfaceSettings().usbDevice(m_shownUsbPort),
+                m_cboUDevice->currentText());
 }
 
 void DlgIF::CboRPort_Click(int index) {
@@ -214,6 +253,13 @@ void DlgIF::CboPPort_Click(int index) {
     m_shownLptPort = index + 1;
     showDevice(m_cboPDevice, InterfaceSettings().lptDevice(m_shownLptPort), {},
                m_editing.LptDevices.value(m_shownLptPort));
+}
+
+void DlgIF::CboUPort_Click(int index) {
+    keepDeviceBindings();
+    m_shownUsbPort = index + 1;
+    showDevice(m_cboUDevice, InterfaceSettings().usbDevice(m_shownUsbPort), usbDevicesFound(),
+               m_editing.UsbDevices.value(m_shownUsbPort));
 }
 
 void DlgIF::CmdSet_Click() {
@@ -232,8 +278,14 @@ void DlgIF::CmdSet_Click() {
     s.LptPort = quint8(m_cboPPort->currentIndex() + 1);
     s.LptNibbleTiming = qint16(m_cboNibbleTiming->currentIndex() * 500);
     s.LptStrobeLength = qint16(m_cboStbLen->currentIndex() * 10);
+    s.UsbPort = quint8(m_cboUPort->currentIndex() + 1);
+    s.LanHost = m_txtLANHost->text().trimmed();
+    // A port left empty keeps the one the field showed when the window opened.
+    if (const int port = m_txtLANPort->text().toInt(); port >= 1 && port <= 65535)
+        s.LanPort = quint16(port);
     s.ComDevices = m_editing.ComDevices;
     s.LptDevices = m_editing.LptDevices;
+    s.UsbDevices = m_editing.UsbDevices;
     accept();
 }
 

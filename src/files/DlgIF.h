@@ -7,6 +7,7 @@
 
 struct AppState;
 class QComboBox;
+class QLineEdit;
 class QRadioButton;
 
 // The interface settings window: edits the interface settings in memory, on Set only.
@@ -22,12 +23,14 @@ private:
     void Form_Load();
     void CboRPort_Click(int index);
     void CboPPort_Click(int index);
+    void CboUPort_Click(int index);
     void keepDeviceBindings();
 
     AppState& m_state;
     InterfaceSettings m_editing; // the device bindings as edited; the rest lives in the controls
     int m_shownComPort = 1;
     int m_shownLptPort = 1;
+    int m_shownUsbPort = 1;
     QVector<QRadioButton*> m_optIF;
     QComboBox* m_cboRPort;
     QComboBox* m_cboRDevice;
@@ -40,4 +43,8 @@ private:
     QComboBox* m_cboPDevice;
     QComboBox* m_cboNibbleTiming;
     QComboBox* m_cboStbLen;
+    QComboBox* m_cboUPort;
+    QComboBox* m_cboUDevice;
+    QLineEdit* m_txtLANHost;
+    QLineEdit* m_txtLANPort;
 };

@@ -138,6 +138,8 @@ void applySetting(AppState& state, const SettingLine& line) {
     } else if (key == QLatin1String("INTERFACE")) {
         interface.InterfaceKind = value == QLatin1String("PARALLEL")  ? Parallel
                                   : value == QLatin1String("VIRTUAL") ? VirtualParallel
+                                  : value == QLatin1String("USB")     ? USB
+                                  : value == QLatin1String("LAN")     ? LAN
                                                                       : Serial;
     } else if (key == QLatin1String("COMPORT")) {
         interface.ComPort = isDecimalOf(value, 1, 9) ? quint8(value.toInt()) : 1;
@@ -161,6 +163,15 @@ void applySetting(AppState& state, const SettingLine& line) {
     } else if (key == QLatin1String("LPTSTROBELENGTH")) {
         if (const std::optional<qint16> t = delayCount(value, 10, 200))
             interface.LptStrobeLength = *t;
+    } else if (key == QLatin1String("USBPORT")) {
+        interface.UsbPort = isDecimalOf(value, 1, 9) ? quint8(value.toInt()) : 1;
+    } else if (key == QLatin1String("LANHOST")) {
+        interface.LanHost = line.rawValue;
+    } else if (key == QLatin1String("LANPORT")) {
+        const int port = value.size() <= 5 ? value.toInt() : 0;
+        interface.LanPort = quint16(port >= 1 && port <= 65535 && value == QString::number(port) ? port : 9100);
+    } else if (const std::optional<int> port = devicePort(key, QLatin1String("USB"), 9)) {
+        interface.UsbDevices[*port] = line.rawValue;
     } else if (const std::optional<int> port = devicePort(key, QLatin1String("COM"), 9)) {
         interface.ComDevices[*port] = line.rawValue;
     } else if (const std::optional<int> port = devicePort(key, QLatin1String("LPT"), 3)) {
@@ -237,8 +248,15 @@ QString settingsText(const AppState& state, const ItemControls& controls, const 
         text += QStringLiteral("LPTNibbleTiming=%1").arg(interface.LptNibbleTiming) + CrLf;
     if (interface.LptStrobeLength != 0)
         text += QStringLiteral("LPTStrobeLength=%1").arg(interface.LptStrobeLength) + CrLf;
+    if (interface.UsbPort != 1)
+        text += QStringLiteral("USBPort=%1").arg(interface.UsbPort) + CrLf;
+    if (!interface.LanHost.isEmpty())
+        text += QStringLiteral("LANHost=") + interface.LanHost + CrLf;
+    if (interface.LanPort != 9100)
+        text += QStringLiteral("LANPort=%1").arg(interface.LanPort) + CrLf;
     text += deviceLines(interface.ComDevices, QStringLiteral("COM"), 9);
     text += deviceLines(interface.LptDevices, QStringLiteral("LPT"), 3);
+    text += deviceLines(interface.UsbDevices, QStringLiteral("USB"), 9);
     text += CrLf;
 
     text += QStringLiteral("<Command>") + CrLf;

@@ -5,9 +5,11 @@
 #include "base/Prompts.h"
 #include "base/Waits.h"
 #include "link/COMCont.h"
+#include "link/LANCont.h"
 #include "link/LPTCont.h"
 #include "link/PpdevRegisterIo.h"
 #include "link/Transport.h"
+#include "link/USBCont.h"
 #include "link/VirtualParallelPort.h"
 
 #include <QEventLoop>
@@ -48,6 +50,12 @@ void IFCommon::OpenPort() {
         break;
     case VirtualParallel:
         m_transport = std::make_unique<VirtualParallelPort>(*this);
+        break;
+    case USB:
+        m_transport = std::make_unique<USBCont>(*this);
+        break;
+    case LAN:
+        m_transport = std::make_unique<LANCont>(*this);
         break;
     default:
         m_state.port.PortOpenFailed = true;
@@ -221,15 +229,19 @@ QString InterfaceInfoText(const InterfaceSettings& s) {
         return QStringLiteral("LPT%1:").arg(s.LptPort) + crlf +
                QStringLiteral("(%1h)").arg(QString::number(LptBaseAddressOf(s.LptPort, 0x378), 16).toUpper()) + crlf;
     case USB:
-        return QStringLiteral("USB");
+        return QStringLiteral("USB") + crlf + QStringLiteral("USB%1:").arg(s.UsbPort);
     case LAN:
-        return QStringLiteral("LAN");
+        return QStringLiteral("LAN") + crlf + LanAddressText(s);
     case WindowsDriver:
         return QStringLiteral("Windows Driver");
     case VirtualParallel:
         return QStringLiteral("Virtual Port") + crlf + QStringLiteral("LPT%1:").arg(s.LptPort);
     }
     return {};
+}
+
+bool CanReceive(int interfaceKind) {
+    return interfaceKind == Serial || interfaceKind == Parallel || interfaceKind == USB || interfaceKind == LAN;
 }
 
 std::optional<int> InterfaceItemValue(int interfaceKind) {

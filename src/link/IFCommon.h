@@ -91,5 +91,7 @@ int HexDigitsToNumber(const QString& hexText);
 
 // The interface summary of the main window, lines separated by CR LF.
 QString InterfaceInfoText(const InterfaceSettings& settings);
+// Whether replies come back over the kind (the Receive Data button).
+bool CanReceive(int interfaceKind);
 // The value of the Interface item for the kind; nothing for the kinds that leave it unchanged.
 std::optional<int> InterfaceItemValue(int interfaceKind);

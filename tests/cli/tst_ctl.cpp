@@ -21,6 +21,9 @@ private slots:
     void usageErrors();
     void registerFileThenReceive();
     void receiveReportsReplacedValues();
+    void registerThenReceiveOverUsbAndLan_data();
+    void registerThenReceiveOverUsbAndLan();
+    void lanRefused();
     void registerStopsOnWrongPrinter();
     void busyPrinterStopsAfterTimeOut();
     void testPrintByName();
@@ -76,7 +79,11 @@ void TestCtl::usageErrors_data() {
     QTest::newRow("test entry out of range") << QStringList{"test-print", "7"};
     QTest::newRow("unknown test name") << QStringList{"test-print", "dance"};
     QTest::newRow("missing value") << QStringList{"info", "--device"};
-    QTest::newRow("bad interface") << QStringList{"--interface", "usb", "info"};
+    QTest::newRow("bad interface") << QStringList{"--interface", "wifi", "info"};
+    QTest::newRow("TCP port 0") << QStringList{"--interface", "lan", "--port", "0", "info"};
+    QTest::newRow("TCP port above 65535") << QStringList{"--port", "65536", "info"};
+    QTest::newRow("empty host") << QStringList{"--host", " ", "info"};
+    QTest::newRow("USB port 10") << QStringList{"--usb", "10", "info"};
     QTest::newRow("missing data file") << QStringList{"register", "/nonexistent/A.K74"};
     QTest::newRow("busy time-out 0") << QStringList{"--busy-timeout", "0", "info"};
     QTest::newRow("busy time-out above a day") << QStringList{"--busy-timeout", "86401", "info"};
@@ -147,6 +154,52 @@ void TestCtl::receiveReportsReplacedValues() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QLatin1String("vrk740ctl: 2 received value(s) were out of range")));
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 28);
+}
+
+void TestCtl::registerThenReceiveOverUsbAndLan_data() {
+    QTest::addColumn<bool>("lan");
+    QTest::newRow("USB, the simulator's line as the device") << false;
+    QTest::newRow("LAN, the simulator on a loopback port") << true;
+}
+
+void TestCtl::registerThenReceiveOverUsbAndLan() {
+    QFETCH(bool, lan);
+    SimulatedPrinter printer;
+    QVERIFY(lan ? printer.startTcp() : printer.start());
+    const QStringList link =
+        lan ? QStringList{"--interface", "lan", "--host", "127.0.0.1", "--port", QString::number(printer.tcpPort())}
+            : QStringList{"--interface", "usb", "--usb", "2", "--device", printer.slavePath()};
+    const QString data = m_work.path() + QStringLiteral("/SHOP.K74");
+    QFile file(data);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=5\r\n");
+    file.close();
+
+    Run run = ctl(link + QStringList{"--check-id", "register", data});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.contains(lan ? QLatin1String("  Opened LAN Port\n") : QLatin1String("  Opened USB Port\n")));
+    QVERIFY(run.err.contains(QLatin1String("  Completed Registration.\n")));
+    QVERIFY(printer.transcript().contains(QStringLiteral("SET 0016,5")));
+
+    run = ctl(link + QStringList{"receive"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(QLatin1String("\nCodePage=5\n")));
+
+    run = ctl(link + QStringList{"info"});
+    QCOMPARE(run.out, lan ? QStringLiteral("LAN\n127.0.0.1:%1\n").arg(printer.tcpPort())
+                          : QStringLiteral("USB\nUSB2:\nDevice: ") + printer.slavePath() + QLatin1Char('\n'));
+}
+
+void TestCtl::lanRefused() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.startTcp());
+    const quint16 port = printer.tcpPort();
+    QVERIFY(printer.stop()); // nobody listens there any more
+    const Run run = ctl({"--interface", "lan", "--host", "127.0.0.1", "--port", QString::number(port), "register"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QStringLiteral("  LAN Port Error! 127.0.0.1:%1: connection refused\n").arg(port)));
+    QVERIFY(run.err.contains(QLatin1String("  Failed to open the port.\n")));
+    QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
 }
 
 void TestCtl::registerStopsOnWrongPrinter() {

@@ -2,6 +2,7 @@
 #include "files/DlgIF.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -12,6 +13,8 @@ private slots:
     void showsTheSettings();
     void setWithoutChangeKeepsEverything();
     void setTakesEveryControl();
+    void setTakesLanAndUsb_data();
+    void setTakesLanAndUsb();
     void cancelChangesNothing();
     void deviceBindingsFollowThePortShown();
     void japaneseChangesOnlyTheButtons();
@@ -31,6 +34,10 @@ private:
         s.LptNibbleTiming = 9500;
         s.LptStrobeLength = 200;
         s.ComDevices.insert(3, QStringLiteral("/dev/ttyUSB0"));
+        s.UsbPort = 2;
+        s.UsbDevices.insert(2, QStringLiteral("/tmp/usb-printer"));
+        s.LanHost = QStringLiteral("printer-7.local");
+        s.LanPort = 9101;
         return state;
     }
     template <typename T>
@@ -44,8 +51,14 @@ void TestDlgIF::showsTheSettings() {
     DlgIF dialog(state);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Interface Setting"));
     QVERIFY(child<QRadioButton>(dialog, "OptIF_1")->isChecked());
-    QVERIFY(!child<QRadioButton>(dialog, "OptIF_2")->isEnabled());
-    QVERIFY(child<QRadioButton>(dialog, "OptIF_3")->isHidden());
+    QVERIFY(child<QRadioButton>(dialog, "OptIF_2")->isEnabled());
+    QVERIFY(!child<QRadioButton>(dialog, "OptIF_3")->isHidden());
+    QCOMPARE(child<QRadioButton>(dialog, "OptIF_3")->text(), QStringLiteral("LAN I/F"));
+    QVERIFY(child<QRadioButton>(dialog, "OptIF_4")->isHidden());
+    QCOMPARE(child<QComboBox>(dialog, "CboUPort")->currentText(), QStringLiteral(" USB2:"));
+    QCOMPARE(child<QComboBox>(dialog, "CboUDevice")->currentText(), QStringLiteral("/tmp/usb-printer"));
+    QCOMPARE(child<QLineEdit>(dialog, "TxtLANHost")->text(), QStringLiteral("printer-7.local"));
+    QCOMPARE(child<QLineEdit>(dialog, "TxtLANPort")->text(), QStringLiteral("9101"));
     QCOMPARE(child<QComboBox>(dialog, "CboRPort")->currentText(), QStringLiteral(" COM3:"));
     QCOMPARE(child<QComboBox>(dialog, "CboBaudRate")->currentText(), QStringLiteral("  4,800bps"));
     QCOMPARE(child<QComboBox>(dialog, "CboParity")->currentText(), QStringLiteral(" Even"));
@@ -98,6 +111,34 @@ void TestDlgIF::setTakesEveryControl() {
     QCOMPARE(s.LptNibbleTiming, qint16(1500));
     QCOMPARE(s.LptStrobeLength, qint16(40));
     QVERIFY(s.ComDevices.isEmpty()); // the usual device needs no binding
+}
+
+void TestDlgIF::setTakesLanAndUsb_data() {
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("portText");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("port");
+    QTest::newRow("LAN I/F with a port") << 3 << "9200" << int(LAN) << 9200;
+    QTest::newRow("USB I/F, port left empty keeps 9100") << 2 << "" << int(USB) << 9100;
+}
+
+void TestDlgIF::setTakesLanAndUsb() {
+    QFETCH(int, option);
+    QFETCH(QString, portText);
+    AppState state;
+    DlgIF dialog(state);
+    child<QRadioButton>(dialog, option == 3 ? "OptIF_3" : "OptIF_2")->setChecked(true);
+    QTest::keyClicks(child<QLineEdit>(dialog, "TxtLANHost"), QStringLiteral(" 127.0.0.1 "));
+    child<QLineEdit>(dialog, "TxtLANPort")->setText(portText);
+    child<QComboBox>(dialog, "CboUPort")->setCurrentIndex(3);
+    child<QComboBox>(dialog, "CboUDevice")->setEditText(QStringLiteral("/dev/pts/7"));
+    child<QPushButton>(dialog, "CmdSet")->click();
+    const InterfaceSettings& s = state.interface;
+    QTEST(int(s.InterfaceKind), "kind");
+    QCOMPARE(s.LanHost, QStringLiteral("127.0.0.1"));
+    QTEST(int(s.LanPort), "port");
+    QCOMPARE(s.UsbPort, quint8(4));
+    QCOMPARE(s.UsbDevices, (QMap<int, QString>{{4, QStringLiteral("/dev/pts/7")}}));
 }
 
 void TestDlgIF::cancelChangesNothing() {

@@ -128,6 +128,9 @@ QString describe(const AppState& state) {
         lines << QStringLiteral("COM%1 -> %2").arg(it.key()).arg(it.value());
     for (auto it = i.LptDevices.cbegin(); it != i.LptDevices.cend(); ++it)
         lines << QStringLiteral("LPT%1 -> %2").arg(it.key()).arg(it.value());
+    lines << QStringLiteral("USB%1 LAN %2 port %3").arg(i.UsbPort).arg(i.LanHost).arg(i.LanPort);
+    for (auto it = i.UsbDevices.cbegin(); it != i.UsbDevices.cend(); ++it)
+        lines << QStringLiteral("USB%1 -> %2").arg(it.key()).arg(it.value());
     for (int code = 0; code < int(state.customization.size()); ++code)
         lines << QStringLiteral("item %1 = %2").arg(code).arg(state.customization[code]);
     return lines.join(QLatin1Char('\n'));
@@ -423,7 +426,22 @@ private slots:
         row("COMBaud in hundreds", settingsFile("COMBaud=96\r\n"), baud(96));
         row("COMBaud 19200 gives 192", settingsFile("COMBaud=24\r\nCOMBaud=19200\r\n"), baud(192));
         row("COMBaud not in the list gives 192", settingsFile("COMBaud=24\r\nCOMBaud=300\r\n"), baud(192));
-        row("Interface USB reads as serial", settingsFile("Interface=Parallel\r\nInterface=USB\r\n"), nothing);
+        row("Interface USB", settingsFile("Interface=Parallel\r\nInterface=usb\r\n"),
+            [](AppState& s) { s.interface.InterfaceKind = USB; });
+        row("Interface LAN with host and port",
+            settingsFile("Interface=LAN\r\nLANHost=Printer-7.local\r\nLANPort=9101\r\n"), [](AppState& s) {
+                s.interface.InterfaceKind = LAN;
+                s.interface.LanHost = "Printer-7.local";
+                s.interface.LanPort = 9101;
+            });
+        row("LANPort out of range gives 9100", settingsFile("LANPort=9101\r\nLANPort=65536\r\n"), nothing);
+        row("LANPort not a plain number gives 9100", settingsFile("LANPort=9101\r\nLANPort=+80\r\n"), nothing);
+        row("USB port and its binding", settingsFile("USBPort=2\r\nusb2device=/dev/usb/LP1\r\nUSB10Device=/dev/x\r\n"),
+            [](AppState& s) {
+                s.interface.UsbPort = 2;
+                s.interface.UsbDevices = {{2, "/dev/usb/LP1"}};
+            });
+        row("USBPort out of range gives 1", settingsFile("USBPort=2\r\nUSBPort=0\r\n"), nothing);
         row("Interface Parallel", settingsFile("Interface=Parallel\r\n"),
             [](AppState& s) { s.interface.InterfaceKind = Parallel; });
         row("BaseModel 1 gives VR-K741", settingsFile("BaseModel=1\r\n"), model(VRK741));
@@ -576,6 +594,17 @@ private slots:
                              << interfaceOnly("Interface=USB\r\n");
         QTest::newRow("LAN") << StateChange([](AppState& s) { s.interface.InterfaceKind = LAN; }) << 0
                              << interfaceOnly("Interface=LAN\r\n");
+        QTest::newRow("LAN host and port, USB port and binding")
+            << StateChange([](AppState& s) {
+                   s.interface.InterfaceKind = LAN;
+                   s.interface.LanHost = "192.168.0.50";
+                   s.interface.LanPort = 9101;
+                   s.interface.UsbPort = 2;
+                   s.interface.UsbDevices = {{2, "/dev/usb/lp7"}};
+               })
+            << 0
+            << interfaceOnly("Interface=LAN\r\nUSBPort=2\r\nLANHost=192.168.0.50\r\nLANPort=9101\r\n"
+                             "USB2Device=/dev/usb/lp7\r\n");
         QTest::newRow("Windows driver has no name")
             << StateChange([](AppState& s) { s.interface.InterfaceKind = WindowsDriver; }) << 0
             << interfaceOnly("Interface=\r\n");
@@ -605,6 +634,13 @@ private slots:
             s.interface.ComBaud = 96;
             s.interface.LptNibbleTiming = 500;
             s.interface.LptStrobeLength = 10;
+        });
+        QTest::newRow("USB, LAN settings kept") << StateChange([](AppState& s) {
+            s.interface.InterfaceKind = USB;
+            s.interface.UsbPort = 9;
+            s.interface.UsbDevices = {{9, "/tmp/Printer"}};
+            s.interface.LanHost = "::1";
+            s.interface.LanPort = 1;
         });
     }
 

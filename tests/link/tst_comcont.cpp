@@ -129,9 +129,15 @@ void tst_ComCont::interfaceInfo_data() {
 
     InterfaceSettings other;
     other.InterfaceKind = USB;
-    QTest::newRow("USB") << other << "USB";
+    QTest::newRow("USB1") << other << "USB\r\nUSB1:";
+    other.UsbPort = 2;
+    QTest::newRow("USB2") << other << "USB\r\nUSB2:";
     other.InterfaceKind = LAN;
-    QTest::newRow("LAN") << other << "LAN";
+    other.LanHost = QStringLiteral("127.0.0.1");
+    QTest::newRow("LAN on the usual port") << other << "LAN\r\n127.0.0.1:9100";
+    other.LanHost = QStringLiteral("::1");
+    other.LanPort = 9101;
+    QTest::newRow("LAN, IPv6 address in brackets") << other << "LAN\r\n[::1]:9101";
     other.InterfaceKind = WindowsDriver;
     QTest::newRow("Windows driver") << other << "Windows Driver";
     other.InterfaceKind = VirtualParallel;

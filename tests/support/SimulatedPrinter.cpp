@@ -32,7 +32,17 @@ bool SimulatedPrinter::start(const QStringList& arguments) {
             return false;
     }
     m_slavePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    return m_slavePath.startsWith(QLatin1String("/dev/"));
+    return m_slavePath.startsWith(QLatin1String("/dev/")) || tcpPort() != 0;
+}
+
+bool SimulatedPrinter::startTcp(const QStringList& arguments) {
+    return start(QStringList{QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")} + arguments) && tcpPort() != 0;
+}
+
+quint16 SimulatedPrinter::tcpPort() const {
+    if (!m_slavePath.startsWith(QLatin1String("127.0.0.1:")))
+        return 0;
+    return m_slavePath.section(QLatin1Char(':'), 1).toUShort();
 }
 
 bool SimulatedPrinter::stop() {
@@ -54,6 +64,18 @@ void SimulatedPrinter::bind(InterfaceSettings& settings, int comPort) const {
     settings.InterfaceKind = Serial;
     settings.ComPort = quint8(comPort);
     settings.ComDevices[comPort] = m_slavePath;
+}
+
+void SimulatedPrinter::bindLan(InterfaceSettings& settings) const {
+    settings.InterfaceKind = LAN;
+    settings.LanHost = QStringLiteral("127.0.0.1");
+    settings.LanPort = tcpPort();
+}
+
+void SimulatedPrinter::bindUsb(InterfaceSettings& settings, int usbPort) const {
+    settings.InterfaceKind = USB;
+    settings.UsbPort = quint8(usbPort);
+    settings.UsbDevices[usbPort] = m_slavePath;
 }
 
 QStringList SimulatedPrinter::transcript() const {

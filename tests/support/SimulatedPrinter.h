@@ -17,19 +17,27 @@ public:
 
     static QString executable();
 
-    // Starts the simulator with these switches and takes the pseudo-terminal from its first line of output.
+    // Starts the simulator with these switches and takes the pseudo-terminal (or, with --tcp, the
+    // address it listens on) from its first line of output.
     bool start(const QStringList& arguments = {});
+    // Starts it as a network printer on a free loopback port.
+    bool startTcp(const QStringList& arguments = {});
     // Ends it cleanly (SIGTERM); false when it did not end by itself.
     bool stop();
     bool isRunning() const;
 
     QString slavePath() const { return m_slavePath; }
+    quint16 tcpPort() const;
     QString dir() const { return m_dir.path(); }
     QString transcriptPath() const;
     QProcess& process() { return m_process; }
 
     // Serial interface on COM<comPort>, the port bound to this printer's line.
     void bind(InterfaceSettings& settings, int comPort = 1) const;
+    // LAN interface to this printer's loopback address.
+    void bindLan(InterfaceSettings& settings) const;
+    // USB interface on USB<usbPort>, bound to this printer's line (the stand-in for a printer-class device).
+    void bindUsb(InterfaceSettings& settings, int usbPort = 1) const;
 
     // The transcript lines written so far (one per completed command).
     QStringList transcript() const;

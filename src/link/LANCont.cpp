@@ -1,0 +1,170 @@
+#include "link/LANCont.h"
+
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "link/IFCommon.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A receipt printer takes a few KiB at a time; a small send buffer lets the busy wait see a printer
+// that stops taking data within its time-out instead of after megabytes.
+constexpr int SendBufferBytes = 16384;
+
+struct Connection {
+    int fd = -1;
+    QString reason; // why there is none
+};
+
+QString connectFailure(int error) {
+    switch (error) {
+    case ECONNREFUSED:
+        return QStringLiteral("connection refused");
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+        return QStringLiteral("no route to the host");
+    case ETIMEDOUT:
+        return QStringLiteral("time-out, no answer within 5 s");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Serves window events until the loop is ended or the deadline passes.
+void runUntil(QEventLoop& loop, const QDeadlineTimer& deadline) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
+    loop.exec();
+}
+
+// The host's addresses: a literal address at once, a name through the system's resolver in the background.
+QList<QHostAddress> lookUp(const QString& host, const QDeadlineTimer& deadline, QString& reason) {
+    if (QHostAddress literal; literal.setAddress(host))
+        return {literal};
+    QEventLoop loop;
+    std::optional<QHostInfo> info;
+    const int id = QHostInfo::lookupHost(host, &loop, [&](const QHostInfo& result) {
+        info = result;
+        loop.quit();
+    });
+    if (!info)
+        runUntil(loop, deadline);
+    if (!info) {
+        QHostInfo::abortHostLookup(id);
+        reason = connectFailure(ETIMEDOUT);
+        return {};
+    }
+    if (info->error() != QHostInfo::NoError || info->addresses().isEmpty()) {
+        reason = QStringLiteral("host not found");
+        return {};
+    }
+    return info->addresses();
+}
+
+// Starts a non-blocking connect and waits for it with the window served, until the deadline.
+Connection connectTo(const QHostAddress& address, quint16 port, const QDeadlineTimer& deadline) {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&in6->sin6_addr, bytes.c, sizeof bytes.c);
+        length = sizeof *in6;
+    } else {
+        auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
+        in4->sin_family = AF_INET;
+        in4->sin_port = htons(port);
+        in4->sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof *in4;
+    }
+    Connection c;
+    c.fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (c.fd < 0) {
+        c.reason = connectFailure(errno);
+        return c;
+    }
+    const int yes = 1;
+    const int size = SendBufferBytes;
+    // Commands are small and a reply is awaited after each: no delay for coalescing.
+    ::setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    ::setsockopt(c.fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    int error = 0;
+    if (::connect(c.fd, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            QSocketNotifier writable(qintptr(c.fd), QSocketNotifier::Write);
+            QEventLoop loop;
+            QObject::connect(&writable, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+            runUntil(loop, deadline);
+            pollfd entry{c.fd, POLLOUT, 0};
+            socklen_t errorLength = sizeof error;
+            if (::poll(&entry, 1, 0) == 0)
+                error = ETIMEDOUT; // still connecting when the time is up
+            else if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
+                error = errno;
+        }
+    }
+    if (error != 0) {
+        ::close(c.fd);
+        c.fd = -1;
+        c.reason = connectFailure(error);
+    }
+    return c;
+}
+
+} // namespace
+
+LANCont::LANCont(IFCommon& port) : StreamTransport(port, QStringLiteral("LAN")) {}
+
+void LANCont::open() {
+    AppState& state = port().state();
+    const InterfaceSettings& s = state.interface;
+    state.port.ReceivedHex.clear();
+    const QDeadlineTimer deadline(ConnectTimeoutMs);
+    Connection c;
+    if (s.LanHost.trimmed().isEmpty()) {
+        c.reason = QStringLiteral("no host set");
+    } else {
+        const QList<QHostAddress> addresses = lookUp(s.LanHost.trimmed(), deadline, c.reason);
+        for (const QHostAddress& address : addresses) {
+            c = connectTo(address, s.LanPort, deadline);
+            if (c.fd >= 0 || deadline.hasExpired())
+                break;
+        }
+    }
+    if (c.fd < 0) {
+        port().log().WriteLog(QStringLiteral("LAN Port Error! ") + LanAddressText(s) + QStringLiteral(": ") + c.reason);
+        state.port.PortOpenFailed = true;
+        return;
+    }
+    adopt(c.fd, true);
+    port().log().WriteLog(QStringLiteral("Opened LAN Port"));
+    state.port.PortOpenFailed = false;
+}
+
+int LANCont::bytesNotTaken() {
+    // Sent but not yet acknowledged by the printer, plus what is still waiting to be sent.
+    int queued = 0;
+    return ::ioctl(fd(), TIOCOUTQ, &queued) == 0 ? queued : 0;
+}

@@ -1,0 +1,108 @@
+#include "link/StreamTransport.h"
+
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "link/IFCommon.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+} // namespace
+
+StreamTransport::StreamTransport(IFCommon& port, QString kind) : m_port(port), m_kind(std::move(kind)) {}
+
+StreamTransport::~StreamTransport() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void StreamTransport::adopt(int fd, bool socket) {
+    m_fd = fd;
+    m_socket = socket;
+}
+
+void StreamTransport::fail(const QString& reason) {
+    m_failed = true;
+    m_port.state().port.AbortRequested = true;
+    m_port.log().WriteLog(m_kind + QStringLiteral(" Port Error! ") + reason);
+}
+
+void StreamTransport::send(const QByteArray& bytes) {
+    PortFlags& flags = m_port.state().port;
+    flags.AbortRequested = m_failed;
+    qsizetype done = 0;
+    while (done < bytes.size() && !flags.AbortRequested) {
+        if (!m_port.WaitWhileBusy([this] { return busy(); }))
+            break;
+        const char* data = bytes.constData() + done;
+        const size_t size = size_t(bytes.size() - done);
+        // MSG_NOSIGNAL: a peer that has gone is an error to report, not a signal that ends the process.
+        const ssize_t n = m_socket ? ::send(m_fd, data, size, MSG_NOSIGNAL) : ::write(m_fd, data, size);
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            fail(systemError(errno));
+    }
+}
+
+bool StreamTransport::busy() {
+    if (m_fd < 0 || m_failed)
+        return true;
+    pollfd entry{m_fd, POLLOUT, 0};
+    // An error or a hang-up is not busy: the next write finds it and reports it.
+    return ::poll(&entry, 1, 0) == 0;
+}
+
+void StreamTransport::receive() {
+    QByteArray received;
+    char buffer[4096];
+    // Bounded, so a flooding peer cannot keep the loop going: what is left is drained next time.
+    for (int reads = 0; m_fd >= 0 && !m_failed && reads < 64; ++reads) {
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, qMin<qsizetype>(n, MaxReplyBytes - received.size()));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            fail(QStringLiteral("The printer closed the connection."));
+        // A device without a reverse channel refuses reading (EINVAL): it just gives no reply.
+        else if (errno != EAGAIN && errno != EINVAL)
+            fail(systemError(errno));
+        break;
+    }
+    m_port.state().port.ReceivedHex = BytesToHex(received);
+}
+
+QString StreamTransport::close() {
+    if (m_fd < 0)
+        return {};
+    // Everything handed over must have reached the printer before the operation counts as done.
+    // A connection that was reset keeps its count of bytes never taken: its error tells the rest.
+    const auto draining = [this] {
+        pollfd entry{m_fd, 0, 0};
+        return bytesNotTaken() > 0 && ::poll(&entry, 1, 0) == 0;
+    };
+    if (!m_failed && draining()) {
+        const bool stopped = m_port.state().port.AbortRequested;
+        if (!m_port.WaitWhileBusy(draining) && !stopped)
+            fail(QStringLiteral("The printer did not take all data."));
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (!m_failed && m_socket && ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error != 0)
+        fail(systemError(error));
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        return systemError(errno);
+    return {};
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "link/Transport.h"
+
+class IFCommon;
+
+// A non-blocking byte stream to the printer: a TCP connection or a printer-class device. Bytes go out
+// as fast as the other end takes them; an end that takes nothing holds the send in the busy wait, and
+// a hang-up or an I/O error stops the operation with the system's reason in the log.
+class StreamTransport : public Transport {
+public:
+    ~StreamTransport() override;
+    StreamTransport(const StreamTransport&) = delete;
+    StreamTransport& operator=(const StreamTransport&) = delete;
+
+    void send(const QByteArray& bytes) override;
+    void receive() override;
+    bool busy() override;
+    QString close() override;
+
+protected:
+    // kind names the link in log lines: "LAN", "USB".
+    StreamTransport(IFCommon& port, QString kind);
+
+    IFCommon& port() { return m_port; }
+    // Takes a descriptor that is open and non-blocking.
+    void adopt(int fd, bool socket);
+    // "<kind> Port Error! reason" in the log; the operation stops.
+    void fail(const QString& reason);
+    // Bytes handed over but not yet taken by the other end; 0 where that cannot be known.
+    virtual int bytesNotTaken() { return 0; }
+    int fd() const { return m_fd; }
+
+private:
+    IFCommon& m_port;
+    QString m_kind;
+    int m_fd = -1;
+    bool m_socket = false;
+    bool m_failed = false;
+};

@@ -1,0 +1,131 @@
+// The USB printer-class transport through the port layer. The simulated printer's pseudo-terminal in raw mode
+// stands in for the device: a read-write character device like /dev/usb/lp0.
+
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/OperationView.h"
+#include "customization/CustomizationItem.h"
+#include "link/IFCommon.h"
+#include "printer/Receiving.h"
+#include "printer/Registration.h"
+#include "support/ScriptedPrompts.h"
+#include "support/SerialRig.h"
+#include "support/SimulatedPrinter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// One rig per case, the port layer bound to USB3, which stands for the printer's line.
+struct Rig : SerialRig {
+    bool startUsb(const QStringList& switches = {}) {
+        if (!printer.start(switches))
+            return false;
+        printer.bindUsb(state.interface, 3);
+        state.options.BeforeRegMsg = false;
+        return true;
+    }
+
+    OperationView view;
+};
+
+} // namespace
+
+class tst_USBCont : public QObject {
+    Q_OBJECT
+
+private slots:
+    void registerThenReceive();
+    void silentPrinterFailsLikeSerial();
+    void deviceMissing_data();
+    void deviceMissing();
+    void printerGoesAway();
+};
+
+void tst_USBCont::registerThenReceive() {
+    Rig rig;
+    QVERIFY(rig.startUsb());
+    rig.state.options.CheckPrinterID = true;
+    SetDefaultData(rig.state.customization, VRK740);
+    rig.state.customization[ItemCode::Buzzer] = 0;
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened USB Port", "Got correct Printer ID.", "Registering Data",
+                                              "Port Closed", "Completed Registration.", "Ended Data Registeration"}));
+    QVERIFY(rig.printer.waitForTranscript(31));
+    QVERIFY(rig.printer.transcript().contains(QStringLiteral("SET 0018,0")));
+
+    SetDefaultData(rig.state.customization, VRK740);
+    rig.log.start();
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.completed);
+    QCOMPARE(rig.state.customization[ItemCode::Buzzer], 0);
+    QCOMPARE(rig.log.messages().first(), QStringLiteral("Opened USB Port"));
+    QVERIFY(rig.prompts.shown().isEmpty());
+}
+
+void tst_USBCont::silentPrinterFailsLikeSerial() {
+    QStringList logs[2];
+    QStringList boxes[2];
+    for (int usb = 0; usb < 2; ++usb) {
+        Rig rig;
+        QVERIFY(rig.startUsb({"--silent"}));
+        if (usb == 0)
+            rig.printer.bind(rig.state.interface);
+        rig.state.options.CheckPrinterID = true;
+        SetDefaultData(rig.state.customization, VRK740);
+        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+        logs[usb] = rig.log.messages().mid(1);
+        for (const ScriptedPrompts::Shown& shown : rig.prompts.shown())
+            boxes[usb] << shown.title + QLatin1Char('|') + shown.text;
+    }
+    QCOMPARE(logs[1], logs[0]);
+    QCOMPARE(logs[1].first(), QStringLiteral("Failed to get printer ID.  Code="));
+    QCOMPARE(boxes[1], boxes[0]);
+    QCOMPARE(boxes[1].size(), 1);
+}
+
+void tst_USBCont::deviceMissing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such device") << "no-such-device"
+                                    << "No such file or directory";
+    QTest::newRow("a folder is no device") << "."
+                                           << "Is a directory";
+    QTest::newRow("a plain file is no device") << "file"
+                                               << "No such device";
+}
+
+void tst_USBCont::deviceMissing() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Rig rig;
+    const QString device = QDir::cleanPath(dir.filePath(name));
+    rig.state.interface.InterfaceKind = USB;
+    rig.state.interface.UsbDevices[1] = device;
+    rig.state.options.BeforeRegMsg = false;
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(
+        rig.log.messages(),
+        (QStringList{QStringLiteral("USB Port Error! ") + device + QStringLiteral(": ") + reason,
+                     "Failed to open the port.", "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+    QVERIFY(file.size() == 0);
+}
+
+void tst_USBCont::printerGoesAway() {
+    Rig rig;
+    QVERIFY(rig.startUsb({"--vanish-after", "20"}));
+    SetDefaultData(rig.state.customization, VRK740);
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.completed);
+    const QStringList lines = rig.log.messages();
+    QVERIFY2(lines.filter(QStringLiteral("USB Port Error! ")).size() == 1, qPrintable(lines.join('|')));
+    QCOMPARE(lines.last(), QStringLiteral("Port Closed"));
+}
+
+QTEST_GUILESS_MAIN(tst_USBCont)
+#include "tst_usbcont.moc"

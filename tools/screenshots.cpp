@@ -1,9 +1,11 @@
 // vrk740-screenshots OUTPUT_DIR: pictures of the main window (each page, English and Japanese),
-// the title window and the interface window, taken off screen.
+// the title window, the interface window and the command data file window in both roles, taken off screen.
 #include "app/DlgTitle.h"
 #include "app/Main.h"
 #include "base/AppState.h"
 #include "base/Prompts.h"
+#include "customization/ItemPages.h"
+#include "files/DlgFile.h"
 #include "files/DlgIF.h"
 
 #include <QAction>
@@ -47,6 +49,12 @@ int main(int argc, char* argv[]) {
         QFile marker(work.path() + QLatin1Char('/') + QString::fromLatin1(folder) + QStringLiteral("/Dummy"));
         marker.open(QIODevice::WriteOnly);
     }
+    // A few data files for the file window's list.
+    for (const char* name : {"my-Data_1", "SHOP_2", "Winter-Menu"}) {
+        QFile data(work.path() + QStringLiteral("/CmdData/") + QString::fromLatin1(name) + QStringLiteral(".K74"));
+        if (data.open(QIODevice::WriteOnly))
+            data.write("VRK740TL  01.Jan.2026  10:00:00\r\n");
+    }
 
     SilentPrompts prompts;
     Main window(prompts);
@@ -75,6 +83,16 @@ int main(int argc, char* argv[]) {
         DlgIF dialog(window.state(), &window);
         dialog.show();
         ok &= save(dialog, QStringLiteral("%1/interface-%2.png").arg(out, QLatin1String(language)));
+
+        window.state().CommandFileName = QStringLiteral("SHOP_2");
+        window.state().options.AutoRegistration = true;
+        for (const FileDialogRole role : {FileDialogRole::Load, FileDialogRole::Save}) {
+            DlgFile file(role, window.state(), window.log(), prompts, window, window.pages().controls(), &window);
+            file.show();
+            ok &= save(file, QStringLiteral("%1/file-%2-%3.png")
+                                 .arg(out, role == FileDialogRole::Load ? QLatin1String("load") : QLatin1String("save"),
+                                      QLatin1String(language)));
+        }
     }
 
     DlgTitle title(

@@ -433,6 +433,8 @@ void Main::CmdRecData_Click() {
 }
 
 void Main::MnuFileOpen_Click() {
+    // Loading starts from the defaults, which come from the base model chosen, as with Clear Data.
+    m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
     DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages->controls(), this);
     dialog.exec();
     action("MnuSetAutoReg")->setChecked(m_state.options.AutoRegistration);

@@ -6,6 +6,7 @@
 #include "base/Prompts.h"
 #include "files/CommandFileNames.h"
 #include "files/FilePaths.h"
+#include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
 
 #include <QCheckBox>
@@ -166,12 +167,16 @@ void DlgFile::CmdLoad_Click() {
         m_log.WriteLog(QStringLiteral("Click 'LOAD'"));
     m_state.CommandFileName = m_txtFileName->text();
     m_result = FileDialogResult::Failed;
-    // The name never leaves CmdData: it has no separator or point.
+    // The name never leaves CmdData: it has no separator or point. A file names only the items that
+    // differ from their defaults, so it is loaded over the defaults, or the items it left out would
+    // keep whatever was there before; and the table changes only when the whole file was read.
     if (IsValidCommandFileName(m_state.CommandFileName)) {
         const QString path = CommandFilePath(m_state.AppPath, m_state.CommandFileName);
-        if (Check_File(m_state.AppPath, m_state.CommandFileName) &&
-            LoadCommandFile(path, m_state.customization, &m_view))
+        if (const std::optional<CustomizationData> items = CommandFileItems(path, m_state.options.BaseModel, &m_view)) {
+            for (int code : TransferableItems)
+                m_state.customization[code] = (*items)[code];
             m_result = FileDialogResult::Done;
+        }
     }
     // Taken on every Load, also when loading failed.
     m_state.options.AutoRegistration = m_chkAutoReg->checkState() != Qt::Unchecked;

@@ -5,13 +5,13 @@
 
 #include <QFileInfo>
 
-std::optional<CustomizationData> CommandFileItems(const QString& path, int baseModel) {
+std::optional<CustomizationData> CommandFileItems(const QString& path, int baseModel, OperationView* view) {
     // Only a regular file is read: a pipe or a device would block the reading or never end.
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     CustomizationData data{};
     SetDefaultData(data, baseModel);
-    if (!LoadCommandFile(path, data))
+    if (!LoadCommandFile(path, data, view))
         return std::nullopt;
     return data;
 }

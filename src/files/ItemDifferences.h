@@ -6,9 +6,12 @@
 #include <QString>
 #include <optional>
 
+class OperationView;
+
 // The items a command data file stands for: loaded over the base model's defaults, as Clear Data
-// followed by loading it gives. Nothing when it is no regular file or cannot be read as one.
-std::optional<CustomizationData> CommandFileItems(const QString& path, int baseModel);
+// followed by loading it gives. A file leaves out the items that hold their defaults, so this is what
+// was saved. Nothing when it is no regular file or cannot be read as one.
+std::optional<CustomizationData> CommandFileItems(const QString& path, int baseModel, OperationView* view = nullptr);
 
 // The transferable item codes whose values differ, in ascending order.
 QList<int> DifferingItems(const CustomizationData& expected, const CustomizationData& actual);

@@ -98,6 +98,10 @@ void TestFileMenu::saveThenOpenAgain() {
 
     s.list(ItemCode::CodePage)->setCurrentIndex(0);
     s.list(ItemCode::CutPosition)->setCurrentIndex(35);
+    s.list(ItemCode::Buzzer)->setCurrentIndex(0);
+    s.list(ItemCode::CommandType)->setCurrentIndex(1);
+    // As a registration would, the table takes the edits.
+    CollectCustomizationData(s.window.pages().controls(), s.window.state().customization);
     s.withDialog("MnuFileOpen", [](QWidget* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Command Data File."));
         QCOMPARE(child<QLineEdit>(dialog, "TxtFileName")->text(), QStringLiteral("MY-DATA_1"));
@@ -108,6 +112,9 @@ void TestFileMenu::saveThenOpenAgain() {
              (QStringList{"Load Command Data File.", "View Command Setting data.", "FileName= 'MY-DATA_1'"}));
     QCOMPARE(s.list(ItemCode::CodePage)->currentIndex(), 3);
     QCOMPARE(s.list(ItemCode::CutPosition)->currentText(), QStringLiteral("-100"));
+    // Items the file leaves out hold their defaults, as when it was saved.
+    QCOMPARE(s.list(ItemCode::Buzzer)->currentIndex(), 1);
+    QCOMPARE(s.list(ItemCode::CommandType)->currentIndex(), 0);
     QVERIFY(!s.action("MnuSetAutoReg")->isChecked());
 
     // Saving under the listed upper-cased name replaces the mixed-case file.

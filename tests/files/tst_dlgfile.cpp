@@ -242,6 +242,9 @@ void TestDlgFile::nameRules() {
 void TestDlgFile::loadsFromUpperCasedEntry() {
     writeFile(QStringLiteral("my-Data_1.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nBuzzer=0\r\n");
     m_state.SpecialMode = true;
+    m_state.options.BaseModel = VRK741;
+    m_state.customization[ItemCode::CommandType] = 2;
+    m_state.customization[ItemCode::Interface] = 1;
     const auto dialog = open(Role::Load);
     child<QListWidget>("LstFile")->setCurrentRow(0);
     child<QCheckBox>("ChkAutoReg")->click();
@@ -252,7 +255,10 @@ void TestDlgFile::loadsFromUpperCasedEntry() {
     QCOMPARE(m_state.CommandFileName, QStringLiteral("MY-DATA_1"));
     QCOMPARE(m_state.customization[ItemCode::CodePage], 3);
     QCOMPARE(m_state.customization[ItemCode::Buzzer], 0);
-    QCOMPARE(m_state.customization[ItemCode::AutoCutter], 0);
+    // What the file leaves out is the base model's default, not what was there before.
+    QCOMPARE(m_state.customization[ItemCode::CommandType], 0);
+    QCOMPARE(m_state.customization[ItemCode::AutoCutter], 1);
+    QCOMPARE(m_state.customization[ItemCode::Interface], 1);
     QVERIFY(m_state.options.AutoRegistration);
     QVERIFY(m_view.everShown);
     QVERIFY(!m_view.shown);
@@ -274,6 +280,8 @@ void TestDlgFile::failedLoadStillTakesTheOption() {
     writeFile(QStringLiteral("BAD.K74"), content);
     m_state.CommandFileName = QStringLiteral("BAD");
     m_state.options.AutoRegistration = true;
+    m_state.customization[ItemCode::CommandType] = 2;
+    const CustomizationData before = m_state.customization;
     const auto dialog = open(Role::Load);
     QCOMPARE(child<QCheckBox>("ChkAutoReg")->checkState(), Qt::PartiallyChecked);
     child<QCheckBox>("ChkAutoReg")->click();
@@ -282,7 +290,7 @@ void TestDlgFile::failedLoadStillTakesTheOption() {
     child<QPushButton>("CmdLoad")->click();
 
     QCOMPARE(dialog->fileDialogResult(), Result::Failed);
-    QCOMPARE(m_state.customization[ItemCode::Buzzer], 1);
+    QVERIFY(m_state.customization == before);
     QVERIFY(!m_state.options.AutoRegistration);
     QVERIFY(!m_view.shown);
     QVERIFY(m_log.messages().isEmpty()); // the window logs only in special mode

@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 namespace {
+// Longer than any reply the printer gives; a peer that floods the line cannot grow the reply without end.
+constexpr qsizetype ReplyLimitBytes = 4096;
+
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -67,7 +70,7 @@ void StreamTransport::receive() {
     for (int reads = 0; m_fd >= 0 && !m_failed && reads < 64; ++reads) {
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n > 0) {
-            received.append(buffer, qMin<qsizetype>(n, MaxReplyBytes - received.size()));
+            received.append(buffer, qMin<qsizetype>(n, ReplyLimitBytes - received.size()));
             continue;
         }
         if (n < 0 && errno == EINTR)

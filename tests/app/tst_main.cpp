@@ -72,7 +72,9 @@ private slots:
     void languageSwitch();
     void noJapaneseFontKeepsEnglish();
     void exitWritesSettingsThatRestoreTheState();
+    void interfaceInfo_data();
     void interfaceInfo();
+    void registerAndReceiveFromTheWindow_data();
     void registerAndReceiveFromTheWindow();
     void interfaceAndVersionWindows();
     void laterOperationsSayTheyAreNotAvailable();
@@ -268,20 +270,44 @@ void TestMain::exitWritesSettingsThatRestoreTheState() {
     QVERIFY(!s.action("MnuSetAutoReg")->isChecked());
 }
 
+void TestMain::interfaceInfo_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("receives");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("virtual LPT3") << QByteArray("Interface=Virtual\r\nLPTPort=3\r\n")
+                                  << "Virtual Port\r\nLPT3:" << false << " Parallel";
+    QTest::newRow("LAN") << QByteArray("Interface=LAN\r\nLANHost=192.168.0.50\r\n") << "LAN\r\n192.168.0.50:9100"
+                         << true << " LAN";
+    QTest::newRow("USB3") << QByteArray("Interface=USB\r\nUSBPort=3\r\n") << "USB\r\nUSB3:" << true << " USB";
+}
+
 void TestMain::interfaceInfo() {
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, receives);
     WorkFolder folder;
-    folder.writeSettings("VRK740TL\r\nInterface=Virtual\r\nLPTPort=3\r\n");
+    folder.writeSettings("VRK740TL\r\n" + settings);
     Started s(folder);
-    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblIFInfo"))->text(), QStringLiteral("Virtual Port\r\nLPT3:"));
-    QVERIFY(!s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->isEnabled());
-    QCOMPARE(s.list(ItemCode::Interface)->currentText(), QStringLiteral(" Parallel"));
+    QTEST(s.window.findChild<QLabel*>(QStringLiteral("LblIFInfo"))->text(), "label");
+    QCOMPARE(s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->isEnabled(), receives);
+    QTEST(s.list(ItemCode::Interface)->currentText(), "item");
+}
+
+void TestMain::registerAndReceiveFromTheWindow_data() {
+    QTest::addColumn<bool>("lan");
+    QTest::newRow("serial") << false;
+    QTest::newRow("LAN on loopback") << true;
 }
 
 void TestMain::registerAndReceiveFromTheWindow() {
+    QFETCH(bool, lan);
     SimulatedPrinter printer;
-    QVERIFY(printer.start());
+    QVERIFY(lan ? printer.startTcp() : printer.start());
     WorkFolder folder;
-    folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
+    folder.writeSettings("VRK740TL\r\n<Interface>\r\n" +
+                         (lan ? "Interface=LAN\r\nLANHost=127.0.0.1\r\nLANPort=" + QByteArray::number(printer.tcpPort())
+                              : "COM1Device=" + printer.slavePath().toUtf8()) +
+                         "\r\n");
     Started s(folder, {QStringLiteral("-Admin")});
     auto* progress = s.window.findChild<QLabel*>(QStringLiteral("LblProgress"));
 

@@ -32,7 +32,11 @@ QString CtlUsage() {
                           "Options:\n"
                           "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
                           "  --device PATH           device for this run (serial device, the printer device of\n"
-                          "                          the virtual parallel port, or the USB printer device)\n"
+                          "                          the virtual parallel port, or the USB printer device), or\n"
+                          "                          lan:HOST[:PORT]; given more than once, the command runs on\n"
+                          "                          every printer at once\n"
+                          "  --devices-from FILE     run on every printer listed in FILE, one device per line\n"
+                          "                          (blank lines and lines starting with # are skipped)\n"
                           "  --interface KIND        serial, parallel, virtual, usb or lan for this run\n"
                           "  --lpt N                 parallel port number 1..3 for this run\n"
                           "  --usb N                 USB port number 1..9 for this run (/dev/usb/lp<N-1>)\n"
@@ -54,7 +58,10 @@ QString CtlUsage() {
                           "     SIGTERM or SIGINT stopped the run (diff: also when items differ)\n"
                           "  2  bad usage: an unknown or out-of-range option, a working folder without its data\n"
                           "     folders NVBI and CmdData, receive or diff on the virtual parallel port (send\n"
-                          "     only), or a file that cannot be read\n");
+                          "     only), or a file that cannot be read\n"
+                          "With several printers, every output line starts with [DEVICE], a table of each\n"
+                          "printer's result and seconds follows on stdout, and the exit status is 0 only when\n"
+                          "every printer completed.\n");
 }
 
 ParsedOptions ParseCtlOptions(const QStringList& arguments) {
@@ -62,6 +69,7 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
     CtlOptions& o = parsed.options;
     QStringList positional;
     for (int i = 0; i < arguments.size(); ++i) {
+        const int first = i;
         const QString& a = arguments[i];
         auto value = [&](QString& into) {
             if (i + 1 >= arguments.size()) {
@@ -78,12 +86,18 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
             if (!value(o.workdir))
                 return parsed;
         } else if (a == QLatin1String("--device")) {
-            if (!value(o.device))
+            if (!value(text))
                 return parsed;
-            if (o.device.isEmpty()) {
+            if (text.isEmpty()) {
                 parsed.error = QStringLiteral("--device takes a device path, not an empty text");
                 return parsed;
             }
+            o.devices << text;
+            continue;
+        } else if (a == QLatin1String("--devices-from")) {
+            if (!value(o.devicesFrom))
+                return parsed;
+            continue;
         } else if (a == QLatin1String("--interface")) {
             if (!value(o.interface))
                 return parsed;
@@ -152,6 +166,7 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         } else {
             positional << a;
         }
+        o.passThrough << arguments.mid(first, i - first + 1);
     }
     if (o.help)
         return parsed;

@@ -12,12 +12,14 @@ struct CtlOptions {
     QString command; // register, receive, diff, show, test-print, info
     QString file;    // register, diff, show: the command data file; receive: -o
     QString workdir;
-    QString device;
-    QString interface; // serial, parallel, virtual, usb, lan; empty: the settings file's
-    int lpt = 0;       // 0: the settings file's
-    int usb = 0;       // 0: the settings file's
-    QString host;      // network printer; empty: the settings file's
-    int port = 0;      // its TCP port; 0: the settings file's
+    QStringList devices;     // --device, once per printer
+    QString devicesFrom;     // --devices-from FILE
+    QStringList passThrough; // every argument but the device options, for one run per printer
+    QString interface;       // serial, parallel, virtual, usb, lan; empty: the settings file's
+    int lpt = 0;             // 0: the settings file's
+    int usb = 0;             // 0: the settings file's
+    QString host;            // network printer; empty: the settings file's
+    int port = 0;            // its TCP port; 0: the settings file's
     std::optional<bool> checkId;
     bool special = false;
     bool simulateParallel = false;

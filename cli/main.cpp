@@ -1,5 +1,7 @@
 // vrk740ctl: the printer operations of the window for scripts and batch provisioning.
 #include "CtlOptions.h"
+#include "DeviceList.h"
+#include "Fleet.h"
 #include "ItemTables.h"
 #include "StreamPrompts.h"
 
@@ -64,13 +66,13 @@ void applyOptions(const CtlOptions& o, AppState& state) {
         s.LanHost = o.host.trimmed();
     if (o.port != 0)
         s.LanPort = quint16(o.port);
-    if (!o.device.isEmpty()) {
+    if (!o.devices.isEmpty()) {
         if (s.InterfaceKind == VirtualParallel)
-            s.LptDevices.insert(s.LptPort, o.device);
+            s.LptDevices.insert(s.LptPort, o.devices[0]);
         else if (s.InterfaceKind == USB)
-            s.UsbDevices.insert(s.UsbPort, o.device);
+            s.UsbDevices.insert(s.UsbPort, o.devices[0]);
         else
-            s.ComDevices.insert(s.ComPort, o.device);
+            s.ComDevices.insert(s.ComPort, o.devices[0]);
     }
     if (o.checkId)
         state.options.CheckPrinterID = *o.checkId;
@@ -194,6 +196,42 @@ int run(const CtlOptions& o) {
     return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Stopped;
 }
 
+int badUsage(const QString& error) {
+    PrintError(QStringLiteral("vrk740ctl: ") + error);
+    PrintError(QStringLiteral("Try vrk740ctl --help."));
+    return BadUsage;
+}
+
+// The printers named by --device and --devices-from, checked before any of them is touched.
+int runOnDevices(const CtlOptions& o) {
+    QStringList devices = o.devices;
+    if (!o.devicesFrom.isEmpty()) {
+        const DeviceList list = ReadDeviceList(o.devicesFrom);
+        if (!list.error.isEmpty())
+            return badUsage(list.error);
+        devices += list.devices;
+    }
+    if (devices.size() > MaxDevices)
+        return badUsage(QStringLiteral("at most %1 printers at once").arg(MaxDevices));
+    for (const QString& device : devices) {
+        if (!DeviceArguments(device))
+            return badUsage(QStringLiteral("a LAN printer is lan:HOST or lan:HOST:PORT (1..65535), not ") + device);
+        if (devices.count(device) > 1)
+            return badUsage(QStringLiteral("the printer ") + device + QStringLiteral(" is named twice"));
+    }
+    if (devices.size() <= 1 && o.devicesFrom.isEmpty()) {
+        if (devices.isEmpty() || !devices[0].startsWith(QLatin1String("lan:")))
+            return run(o);
+        // A single LAN printer: the same run as with its interface options written out.
+        const ParsedOptions lan = ParseCtlOptions(o.passThrough + *DeviceArguments(devices[0]));
+        return lan.error.isEmpty() ? run(lan.options) : badUsage(lan.error);
+    }
+    // Every printer would write the same file.
+    if (!o.file.isEmpty() && o.command == QLatin1String("receive"))
+        return badUsage(QStringLiteral("receive -o takes one printer"));
+    return RunFleet(QCoreApplication::applicationFilePath(), o.passThrough, devices);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -203,10 +241,7 @@ int main(int argc, char* argv[]) {
         printOut(CtlUsage());
         return Completed;
     }
-    if (!parsed.error.isEmpty()) {
-        PrintError(QStringLiteral("vrk740ctl: ") + parsed.error);
-        PrintError(QStringLiteral("Try vrk740ctl --help."));
-        return BadUsage;
-    }
-    return run(parsed.options);
+    if (!parsed.error.isEmpty())
+        return badUsage(parsed.error);
+    return runOnDevices(parsed.options);
 }

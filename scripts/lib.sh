@@ -18,6 +18,8 @@ install_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
                 fonts-liberation fonts-dejavu-core)
+# CPack's Debian generator finds the library dependencies with these.
+PACKAGING_PACKAGES=(dpkg-dev file)
 
 # build <dir> [cmake options...]
 build() {
@@ -25,4 +27,9 @@ build() {
     shift
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir" --parallel
+}
+
+# make_package <build dir> <output dir>: the .deb of that build, by CPack.
+make_package() {
+    cpack --config "$1/CPackConfig.cmake" -B "$2" >/dev/null
 }

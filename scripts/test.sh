@@ -2,10 +2,23 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests headless.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-install_packages "${BUILD_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
 build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DVRK_SANITIZE=ON
 
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 cd "$ROOT/build-test"
 ctest --output-on-failure --parallel 2
+
+# The package of this build, unpacked into a scratch root: its files are there and its command-line tool runs.
+SCRATCH=$(mktemp -d)
+trap 'rm -rf "$SCRATCH"' EXIT
+make_package "$ROOT/build-test" "$SCRATCH/out"
+dpkg-deb -x "$SCRATCH"/out/vrk740-customizer_*.deb "$SCRATCH/root"
+for f in bin/vrk740-customizer bin/vrk740-sim bin/vrk740-customizer-start \
+         share/applications/vrk740-customizer.desktop share/icons/hicolor/scalable/apps/vrk740-customizer.svg \
+         share/man/man1/vrk740ctl.1 share/man/man1/vrk740-sim.1; do
+    [ -e "$SCRATCH/root/usr/$f" ] || { echo "Package check: /usr/$f is missing" >&2; exit 1; }
+done
+"$SCRATCH/root/usr/bin/vrk740ctl" --help | grep -q '^Usage: vrk740ctl'
+echo "Package check passed: $(basename "$SCRATCH"/out/*.deb)"

@@ -28,6 +28,10 @@ private slots:
     void busyPrinterStopsAfterTimeOut();
     void testPrintByName();
     void info();
+    void manyPrintersOneRefuses();
+    void manyPrintersFromFile();
+    void manyPrintersUsageErrors_data();
+    void manyPrintersUsageErrors();
     void showPrintsEveryItem();
     void diffNamesWhatDiffers();
     void diffFailsWhenItemsAreMissing();
@@ -93,6 +97,7 @@ void TestCtl::usageErrors_data() {
     QTest::newRow("working folder without data folders") << QStringList{"--workdir", "/", "register"};
     QTest::newRow("receive on the send-only virtual port")
         << QStringList{"--interface", "virtual", "--device", "/dev/null", "receive"};
+    QTest::newRow("missing device list") << QStringList{"--devices-from", "/nonexistent/printers", "register"};
     QTest::newRow("diff with two files") << QStringList{"diff", "A.K74", "B.K74"};
     QTest::newRow("diff with a missing file") << QStringList{"diff", "/nonexistent/A.K74"};
     QTest::newRow("show without a file") << QStringList{"show"};
@@ -246,6 +251,82 @@ void TestCtl::info() {
     const Run run = ctl({"info"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("LPT2:\n(278h)\nDevice: /dev/parport1\n"));
+}
+
+// The summary row of one printer: its result and seconds, or empty when the table has no such row.
+static QStringList summaryRow(const QString& out, const QString& device) {
+    for (const QString& line : out.split(QLatin1Char('\n')))
+        if (line.startsWith(device + QLatin1Char(' ')))
+            return line.mid(device.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return {};
+}
+
+void TestCtl::manyPrintersOneRefuses() {
+    SimulatedPrinter first, wrong, third;
+    QVERIFY(first.start());
+    QVERIFY(wrong.start({QStringLiteral("--id"), QStringLiteral("58")}));
+    QVERIFY(third.start());
+    const Run run = ctl({"--check-id", "--device", first.slavePath(), "--device", wrong.slavePath(), "--device",
+                         third.slavePath(), "register"});
+    QCOMPARE(run.exitCode, 1);
+    for (const SimulatedPrinter* printer : {&first, &third}) {
+        QCOMPARE(printer->transcript().last(), QStringLiteral("END"));
+        QCOMPARE(summaryRow(run.out, printer->slavePath()).value(0), QStringLiteral("completed"));
+        QVERIFY(run.err.contains(QLatin1Char('[') + printer->slavePath() + QLatin1String("] ")));
+    }
+    QCOMPARE(wrong.transcript(), QStringList{QStringLiteral("ID")});
+    const QStringList row = summaryRow(run.out, wrong.slavePath());
+    QCOMPARE(row.value(0), QStringLiteral("stopped"));
+    QVERIFY(row.value(1).toDouble() > 0);
+    // Each log line names its printer, and the refusal stays with the printer that refused.
+    const QString prefix = QLatin1Char('[') + wrong.slavePath() + QLatin1String("] ");
+    QVERIFY(run.err.contains(QRegularExpression(QRegularExpression::escape(prefix) +
+                                                QStringLiteral("\\d\\d:\\d\\d:\\d\\d  Stopped Registration.\n"))));
+    QCOMPARE(run.err.count(QLatin1String("Stopped Registration.")), 1);
+    QCOMPARE(run.err.count(QLatin1String("Completed Registration.")), 2);
+}
+
+void TestCtl::manyPrintersFromFile() {
+    SimulatedPrinter serial, network;
+    QVERIFY(serial.start());
+    QVERIFY(network.startTcp());
+    const QString lan = QStringLiteral("lan:127.0.0.1:%1").arg(network.tcpPort());
+    const QString list = m_work.path() + QStringLiteral("/printers.txt");
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# counter 1 and 2\n" + serial.slavePath().toLocal8Bit() + "\n\n  " + lan.toLatin1() + "  \n");
+    file.close();
+    const Run run = ctl({"--devices-from", list, "receive"});
+    QCOMPARE(run.exitCode, 0);
+    for (const QString& device : {serial.slavePath(), lan}) {
+        const QString prefix = QLatin1Char('[') + device + QLatin1String("] ");
+        QCOMPARE(run.out.count(prefix), 28);
+        QVERIFY(run.out.contains(prefix + QLatin1String("CodePage=0\n")));
+        QCOMPARE(summaryRow(run.out, device).value(0), QStringLiteral("completed"));
+    }
+    QVERIFY(run.err.contains(QLatin1Char('[') + lan + QLatin1String("] ")));
+    QVERIFY(run.err.contains(QLatin1String("  Opened LAN Port\n")));
+}
+
+void TestCtl::manyPrintersUsageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("same printer twice") << QStringList{"--device", "/dev/null", "--device", "/dev/null", "register"};
+    QTest::newRow("one output file for all")
+        << QStringList{"--device", "/dev/null", "--device", "/dev/zero", "receive", "-o", "X.K74"};
+    QTest::newRow("LAN port out of range")
+        << QStringList{"--device", "/dev/null", "--device", "lan:h:65536", "register"};
+    QTest::newRow("LAN port not a number") << QStringList{"--device", "lan:h:p", "register"};
+    QTest::newRow("LAN host missing") << QStringList{"--device", "lan:", "--device", "/dev/null", "register"};
+    QTest::newRow("IPv6 host unclosed") << QStringList{"--device", "lan:[::1", "--device", "/dev/null", "register"};
+}
+
+// Nothing starts when the list of printers is wrong.
+void TestCtl::manyPrintersUsageErrors() {
+    QFETCH(QStringList, arguments);
+    const Run run = ctl(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.startsWith(QLatin1String("vrk740ctl: ")));
+    QVERIFY(run.out.isEmpty());
 }
 
 void TestCtl::showPrintsEveryItem() {

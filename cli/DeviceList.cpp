@@ -1,0 +1,64 @@
+#include "DeviceList.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr qint64 MaxListBytes = 64 * 1024;
+const QLatin1String LanPrefix("lan:");
+} // namespace
+
+DeviceList ReadDeviceList(const QString& path) {
+    DeviceList list;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        list.error = QStringLiteral("cannot read the device list ") + path;
+        return list;
+    }
+    if (file.size() > MaxListBytes) {
+        list.error = QStringLiteral("the device list ") + path + QStringLiteral(" is larger than 64 KiB");
+        return list;
+    }
+    const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString device = line.trimmed();
+        if (!device.isEmpty() && !device.startsWith(QLatin1Char('#')))
+            list.devices << device;
+    }
+    if (list.devices.isEmpty())
+        list.error = QStringLiteral("no device in ") + path;
+    return list;
+}
+
+std::optional<QStringList> DeviceArguments(const QString& device) {
+    if (!device.startsWith(LanPrefix))
+        return QStringList{QStringLiteral("--device"), device};
+    const QString address = device.mid(LanPrefix.size());
+    // host, or [IPv6 host], then an optional :port
+    qsizetype hostEnd = 0;
+    QString host;
+    if (address.startsWith(QLatin1Char('['))) {
+        hostEnd = address.indexOf(QLatin1Char(']')) + 1;
+        if (hostEnd == 0)
+            return std::nullopt;
+        host = address.mid(1, hostEnd - 2);
+    } else {
+        hostEnd = address.indexOf(QLatin1Char(':'));
+        if (hostEnd < 0)
+            hostEnd = address.size();
+        host = address.left(hostEnd);
+    }
+    if (host.isEmpty() || host.contains(QLatin1Char(' ')))
+        return std::nullopt;
+    QStringList arguments{QStringLiteral("--interface"), QStringLiteral("lan"), QStringLiteral("--host"), host};
+    if (hostEnd == address.size())
+        return arguments;
+    if (address[hostEnd] != QLatin1Char(':'))
+        return std::nullopt;
+    const QString port = address.mid(hostEnd + 1);
+    bool number = false;
+    const int value = port.toInt(&number);
+    if (!number || value < 1 || value > 65535 || !port[0].isDigit())
+        return std::nullopt;
+    return arguments << QStringLiteral("--port") << QString::number(value);
+}

@@ -4,7 +4,32 @@ namespace {
 const QStringList TestEntryNames = {QStringLiteral("self"),    QStringLiteral("feed"),    QStringLiteral("cut"),
                                     QStringLiteral("drawer1"), QStringLiteral("drawer2"), QStringLiteral("buzzer"),
                                     QStringLiteral("chars")};
+
+// What is wrong with the arguments of an nvb command, or nothing.
+QString parseNvb(QStringList positional, CtlOptions& o) {
+    o.nvbAction = positional.isEmpty() ? QString() : positional.takeFirst();
+    o.nvbNames = positional;
+    const qsizetype n = positional.size();
+    const QString& act = o.nvbAction;
+    if (!o.file.isEmpty())
+        return QStringLiteral("nvb takes no -o");
+    if (act == QLatin1String("convert"))
+        return n == 2 && o.nvbPng.isEmpty() && o.nvbPrint
+                   ? QString()
+                   : QStringLiteral("nvb convert takes PICTURE NAME [--method M]");
+    if (!o.nvbMethod.isEmpty())
+        return QStringLiteral("--method belongs to nvb convert");
+    if (act == QLatin1String("list"))
+        return n == 0 && o.nvbPng.isEmpty() && o.nvbPrint ? QString() : QStringLiteral("nvb list takes nothing more");
+    if (act == QLatin1String("show"))
+        return n == 1 && o.nvbPrint ? QString() : QStringLiteral("nvb show takes NAME [--png FILE]");
+    if (act == QLatin1String("register"))
+        return n >= 1 && n <= 10 && o.nvbPng.isEmpty()
+                   ? QString()
+                   : QStringLiteral("nvb register takes 1 to 10 names [--no-print]");
+    return QStringLiteral("nvb takes convert, list, show or register");
 }
+} // namespace
 
 int TestEntryFromText(const QString& text) {
     bool number = false;
@@ -28,6 +53,12 @@ QString CtlUsage() {
                           "  show FILE.K74           print every item of a command data file, defaults marked\n"
                           "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"
                           "  info                    show the interface summary\n"
+                          "  nvb convert PICTURE NAME [--method blue|threshold=N|floyd|atkinson]\n"
+                          "                          turn a picture into the NV bit image NVBI/NAME.NVB\n"
+                          "  nvb list                list the stored NV bit images with their sizes\n"
+                          "  nvb show NAME [--png FILE]  draw a stored image on the terminal (and as PNG)\n"
+                          "  nvb register NAME... [--no-print]  register up to ten stored images, printing\n"
+                          "                          each one unless --no-print\n"
                           "\n"
                           "Options:\n"
                           "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
@@ -157,6 +188,14 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
                                    .arg(MaxBusyTimeoutSeconds);
                 return parsed;
             }
+        } else if (a == QLatin1String("--method")) {
+            if (!value(o.nvbMethod))
+                return parsed;
+        } else if (a == QLatin1String("--png")) {
+            if (!value(o.nvbPng))
+                return parsed;
+        } else if (a == QLatin1String("--no-print")) {
+            o.nvbPrint = false;
         } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
             if (!value(o.file))
                 return parsed;
@@ -207,8 +246,12 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
                                           "buzzer, chars");
             return parsed;
         }
+    } else if (o.command == QLatin1String("nvb")) {
+        parsed.error = parseNvb(positional, o);
     } else {
         parsed.error = QStringLiteral("unknown command ") + o.command;
     }
+    if (o.command != QLatin1String("nvb") && (!o.nvbMethod.isEmpty() || !o.nvbPng.isEmpty() || !o.nvbPrint))
+        parsed.error = QStringLiteral("--method, --png and --no-print belong to the nvb commands");
     return parsed;
 }

@@ -9,7 +9,7 @@ constexpr int MaxBusyTimeoutSeconds = 86400;
 
 // What the command line asks for.
 struct CtlOptions {
-    QString command; // register, receive, diff, show, test-print, info
+    QString command; // register, receive, diff, show, test-print, info, nvb
     QString file;    // register, diff, show: the command data file; receive: -o
     QString workdir;
     QStringList devices;     // --device, once per printer
@@ -26,6 +26,11 @@ struct CtlOptions {
     bool json = false; // diff: a JSON array instead of aligned lines
     int busyTimeoutSeconds = 30;
     int testEntry = -1;
+    QString nvbAction;    // nvb: convert, list, show, register
+    QStringList nvbNames; // nvb convert: PICTURE NAME; show: NAME; register: NAME...
+    QString nvbMethod;    // nvb convert --method
+    QString nvbPng;       // nvb show --png
+    bool nvbPrint = true; // nvb register --no-print turns it off
     bool help = false;
 };
 

@@ -12,7 +12,7 @@ void StreamPrompts::message(const QString& title, const QString& text, Icon) {
     PrintError(title + QStringLiteral(": ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
 }
 
-bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon) {
+bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon, DefaultButton) {
     return true;
 }
 

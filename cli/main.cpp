@@ -3,6 +3,7 @@
 #include "DeviceList.h"
 #include "Fleet.h"
 #include "ItemTables.h"
+#include "NvbCommands.h"
 #include "StreamPrompts.h"
 
 #include "app/DataFolders.h"
@@ -161,6 +162,9 @@ int run(const CtlOptions& o) {
         port.setRegisterIoFactory(simulated.registerIoFactory());
         simulated.setTranscriptHandler([](const QString& line) { PrintError(QStringLiteral("printer: ") + line); });
     }
+
+    if (o.command == QLatin1String("nvb"))
+        return RunNvb(o, port, view);
 
     if (o.command == QLatin1String("register"))
         return Register(port, view) == RegistrationResult::Completed ? Completed : Stopped;

@@ -158,6 +158,8 @@ void CommandParser::feed(const std::uint8_t* bytes, std::size_t count, std::vect
         if (m_stage == Stage::NvImageData) {
             // Image data can be large and means nothing to the parser: skip it in one step.
             const std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(m_remaining, count - i));
+            if (m_keepNvData)
+                m_command.data.insert(m_command.data.end(), bytes + i, bytes + i + skip);
             m_remaining -= skip;
             i += skip;
             if (m_remaining == 0)

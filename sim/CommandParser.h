@@ -16,7 +16,7 @@
 //   UNKNOWN <xx>               one line per byte that starts no command
 // In SET and READ data, bytes outside 21..7E are written as \xHH so a line never holds a stray blank.
 // An empty field is left out together with its blank ("GS(A" for pL = pH = 0).
-// FS q image data is counted, not kept: the largest images would otherwise be held for nothing.
+// FS q image data is counted, not kept, unless asked for: the largest images would otherwise be held for nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +49,7 @@ enum class CommandKind {
 
 struct Command {
     CommandKind kind = CommandKind::Unknown;
-    std::vector<std::uint8_t> data; // Set/Read data, GS ( A data, the text run, the unknown byte
+    std::vector<std::uint8_t> data; // Set/Read data, GS ( A data, the text run, the unknown byte, kept FS q data
     std::vector<int> args;          // parameter bytes; FS q: n, then x and y of each image
 };
 
@@ -57,6 +57,8 @@ std::string transcriptLine(const Command& command);
 
 class CommandParser {
 public:
+    // FS q image data goes into the command's data, all images one after the other.
+    void keepNvImageData(bool keep) { m_keepNvData = keep; }
     // Appends to `out` every command these bytes complete; a command may be split anywhere across calls.
     void feed(const std::uint8_t* bytes, std::size_t count, std::vector<Command>& out);
     // The stream ends: a pending text run is complete, an unfinished command is dropped.
@@ -77,7 +79,8 @@ private:
     Command m_command;                  // the command being built
     std::uint64_t m_remaining = 0;      // payload bytes still to come
     int m_imagesLeft = 0;               // FS q images not yet received
-    std::vector<std::uint8_t> m_text;   // the current text run
+    bool m_keepNvData = false;
+    std::vector<std::uint8_t> m_text; // the current text run
 };
 
 } // namespace sim

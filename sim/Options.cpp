@@ -15,6 +15,7 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --tcp HOST:PORT         play a network printer on this TCP address instead (port 0: any free
                           port); the first line on standard output is then HOST:PORT as bound
   --transcript FILE       write one line per received command to FILE
+  --nv-png-dir DIR        write each NV bit image received with FS q as DIR/nv<i>.png (i from 1)
   --items FILE            start values instead of the factory settings, "code=value" lines
   --id HEX                answer the printer ID request with this byte (default 59)
   --long-reply            answer the printer ID request with one more byte 00
@@ -89,6 +90,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             good = splitHostPort(options.tcpAddress, host, port);
         } else if (name == "--transcript") {
             options.transcriptPath = value;
+        } else if (name == "--nv-png-dir") {
+            options.nvPngDir = value;
         } else if (name == "--items") {
             options.itemsPath = value;
         } else if (name == "--id") {

@@ -1,6 +1,7 @@
 // vrk740-sim: a VR-K740 printer on a pseudo-terminal or a TCP port, for trying the tool without the hardware.
 
 #include "CommandParser.h"
+#include "NvImagePng.h"
 #include "Options.h"
 #include "PrinterModel.h"
 #include "PseudoTerminal.h"
@@ -39,7 +40,9 @@ enum class End { Stopped, Vanished, PeerClosed, Failed };
 class Simulator {
 public:
     Simulator(const sim::Options& options, sim::PrinterModel& model, std::FILE* transcript)
-        : m_options(options), m_model(model), m_transcript(transcript) {}
+        : m_options(options), m_model(model), m_transcript(transcript) {
+        m_parser.keepNvImageData(!options.nvPngDir.empty());
+    }
 
     // Serves one line until a stop signal, --vanish-after, the peer's end or a failure. `holdFd` is the
     // descriptor whose output is held during a busy spell (the slave of a pseudo-terminal), or -1 for a
@@ -172,11 +175,26 @@ private:
     }
 
     void record(const sim::Command& command) {
-        if (!m_transcript)
-            return;
-        std::fputs(sim::transcriptLine(command).c_str(), m_transcript);
-        std::fputc('\n', m_transcript);
-        std::fflush(m_transcript);
+        if (m_transcript) {
+            std::fputs(sim::transcriptLine(command).c_str(), m_transcript);
+            std::fputc('\n', m_transcript);
+        }
+        if (command.kind == sim::CommandKind::DefineNvImages && !m_options.nvPngDir.empty())
+            writeNvImages(command);
+        if (m_transcript)
+            std::fflush(m_transcript);
+    }
+
+    // One PNG per image of FS q, each named in the transcript with its size in dots.
+    void writeNvImages(const sim::Command& command) {
+        const std::vector<sim::NvImage> images = sim::splitNvImages(command.args, command.data);
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            const std::string name = "nv" + std::to_string(i + 1) + ".png";
+            const bool written = sim::writePng(images[i], m_options.nvPngDir + "/" + name);
+            if (m_transcript)
+                std::fprintf(m_transcript, "PNG %zu %dx%d %s\n", i + 1, images[i].xb * 8, images[i].yb * 8,
+                             written ? name.c_str() : "(not written)");
+        }
     }
 
     // The stream ended: a pending text run is complete, an unfinished command is dropped.

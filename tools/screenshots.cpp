@@ -24,7 +24,7 @@ public:
     void message(const QString& title, const QString& text, Icon) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     }
-    bool askOkCancel(const QString&, const QString&, Icon) override { return true; }
+    bool askOkCancel(const QString&, const QString&, Icon, DefaultButton) override { return true; }
     bool askYesNo(const QString&, const QString&, Icon, DefaultButton) override { return true; }
 };
 

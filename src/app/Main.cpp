@@ -15,6 +15,7 @@
 #include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
 #include "link/LPTCont.h"
+#include "nvimage/DlgNVBI.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
@@ -204,8 +205,7 @@ void Main::buildMenus() {
     QMenu* set = addMenu("MnuSet", QStringLiteral("&Set"));
     addAction(set, "MnuSetInterface", QStringLiteral("&Interface ..."), &Main::MnuSetInterface_Click);
     set->addSeparator();
-    addAction(set, "MnuSetNVBI", QStringLiteral("&NV Bit image ..."),
-              [this] { notAvailableYet(QStringLiteral("NV Bit image")); });
+    addAction(set, "MnuSetNVBI", QStringLiteral("&NV Bit image ..."), &Main::MnuSetNVBI_Click);
     set->addSeparator();
     addAction(set, "MnuSetPrnID", QStringLiteral("&Check PrinterID"), &Main::MnuSetPrnID_Click)->setCheckable(true);
     QAction* beforeReg =
@@ -347,8 +347,18 @@ void Main::Form_Unload() {
     m_endProcess();
 }
 
-void Main::notAvailableYet(const QString& what) {
-    m_log.WriteLog(what + QStringLiteral(" is not available yet."));
+void Main::MnuSetNVBI_Click() {
+    // The dialog is a child window: disabling the whole main window would disable it too.
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    m_log.WriteLog(QStringLiteral("Define NV Bit Image"));
+    {
+        DlgNVBI dialog(*m_port, this);
+        dialog.exec();
+    }
+    m_log.WriteLog(QStringLiteral("End NV Bit Image define"));
+    centralWidget()->setEnabled(true);
+    menuBar()->setEnabled(true);
 }
 
 // ---- OperationView

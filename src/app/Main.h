@@ -68,6 +68,7 @@ public:
     void MnuFileSaveNew_Click();
     void MnuTestPrn_Click(int index);
     void MnuSetInterface_Click();
+    void MnuSetNVBI_Click();
     void MnuSetPrnID_Click();
     void MnuSetBeforeRegMsg_Click();
     void MnuSetAutoReg_Click();
@@ -86,7 +87,6 @@ private:
     void InitProgram(const QStringList& fontFamilies);
     void Form_Unload();
     void readIniFile();
-    void notAvailableYet(const QString& what);
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
     void rememberCommandFile();
     void applyCaptions(bool japanese);

@@ -41,8 +41,9 @@ void MessageBoxPrompts::message(const QString& title, const QString& text, Icon 
     run(title, text, icon, QMessageBox::Ok);
 }
 
-bool MessageBoxPrompts::askOkCancel(const QString& title, const QString& text, Icon icon) {
-    return run(title, text, icon, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+bool MessageBoxPrompts::askOkCancel(const QString& title, const QString& text, Icon icon, DefaultButton button) {
+    return run(title, text, icon, QMessageBox::Ok | QMessageBox::Cancel,
+               button == DefaultButton::Second ? QMessageBox::Cancel : QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool MessageBoxPrompts::askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) {

@@ -12,7 +12,8 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
-    bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None,
+                     DefaultButton button = DefaultButton::First) override;
     bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
                   DefaultButton button = DefaultButton::First) override;
     void dismiss() override;

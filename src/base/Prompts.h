@@ -13,7 +13,8 @@ public:
     virtual ~Prompts() = default;
     virtual void message(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
     // True for OK.
-    virtual bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) = 0;
+    virtual bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None,
+                             DefaultButton button = DefaultButton::First) = 0;
     // True for Yes.
     virtual bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
                           DefaultButton button = DefaultButton::First) = 0;

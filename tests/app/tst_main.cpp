@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -80,6 +81,7 @@ private slots:
     void laterOperationsSayTheyAreNotAvailable();
     void closeDuringOperationStopsItThenSaves();
     void exitDuringStartUpEndsWithoutSaving();
+    void nvBitImageWindow();
 };
 
 void TestMain::startUpLogAndLayout() {
@@ -364,11 +366,24 @@ void TestMain::interfaceAndVersionWindows() {
     QCOMPARE(s.messages().last(), QStringLiteral("View of Version Info."));
 }
 
-void TestMain::laterOperationsSayTheyAreNotAvailable() {
+void TestMain::nvBitImageWindow() {
     WorkFolder folder;
     Started s(folder);
+    bool mainWasDisabled = false;
+    QTimer::singleShot(0, &s.window, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        QCOMPARE(modal->objectName(), QStringLiteral("DlgNVBI"));
+        mainWasDisabled = !s.window.centralWidget()->isEnabled() && !s.window.menuBar()->isEnabled();
+        QCOMPARE(s.messages().last(), QStringLiteral("Define NV Bit Image"));
+        modal->findChild<QAction*>(QStringLiteral("MnuFileClose"))->trigger();
+    });
     s.action("MnuSetNVBI")->trigger();
-    QVERIFY(s.messages().last().endsWith(QLatin1String(" is not available yet.")));
+    QVERIFY(mainWasDisabled);
+    QCOMPARE(s.messages().mid(s.messages().size() - 2),
+             (QStringList{"Define NV Bit Image", "End NV Bit Image define"}));
+    QVERIFY(s.window.centralWidget()->isEnabled());
+    QVERIFY(s.window.menuBar()->isEnabled());
 }
 
 // Busy from the click: a second click finds the window disabled. Closing stops the run at its next

@@ -13,8 +13,8 @@ void ScriptedPrompts::message(const QString& title, const QString& text, Icon ic
     m_shown.append({title, text, icon});
 }
 
-bool ScriptedPrompts::askOkCancel(const QString& title, const QString& text, Icon icon) {
-    m_shown.append({title, text, icon});
+bool ScriptedPrompts::askOkCancel(const QString& title, const QString& text, Icon icon, DefaultButton button) {
+    m_shown.append({title, text, icon, button});
     return nextAnswer();
 }
 

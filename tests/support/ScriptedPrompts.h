@@ -21,7 +21,8 @@ public:
     QStringList titles() const;
 
     void message(const QString& title, const QString& text, Icon icon = Icon::None) override;
-    bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    bool askOkCancel(const QString& title, const QString& text, Icon icon = Icon::None,
+                     DefaultButton button = DefaultButton::First) override;
     bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
                   DefaultButton button = DefaultButton::First) override;
 

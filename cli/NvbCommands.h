@@ -1,0 +1,8 @@
+#pragma once
+
+struct CtlOptions;
+class IFCommon;
+class OperationView;
+
+// The nvb commands: convert a picture, list, show and register stored NV bit images. Returns the exit status.
+int RunNvb(const CtlOptions& options, IFCommon& port, OperationView& view);

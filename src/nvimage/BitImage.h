@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+constexpr int MaxWidthBytes = 50;  // 400 dots
+constexpr int MaxHeightBytes = 60; // 480 dots
+
+// One monochrome NV bit image in the printer's layout: XB × 8 columns from the left, each YB bytes
+// from the top, the topmost dot of a byte in bit 7, 1 for a dot that prints.
+struct NvbImage {
+    int xb = 0;
+    int yb = 0;
+    QByteArray data;
+
+    int width() const { return xb * 8; }
+    int height() const { return yb * 8; }
+    static NvbImage blank(int xb, int yb);
+    bool dot(int x, int y) const;
+    void setDot(int x, int y);
+};
+
+// How the colours of the edit area become dots. Blue is the defined rule and the default; the others
+// are offered for photographs.
+enum class Conversion { Blue, Threshold, FloydSteinberg, Atkinson };
+struct ConversionChoice {
+    Conversion method = Conversion::Blue;
+    int level = 128; // Threshold: a dot prints when its luminance is below this
+};
+
+// The defined dot test: colour value red + 256 × green + 65536 × blue below 0x800000, so only blue decides.
+inline bool DotIsSet(QRgb rgb) {
+    return qBlue(rgb) < 128;
+}
+
+// The edit area's W × H dots as a bit image; dots outside the picture are background.
+NvbImage ToNvbImage(const QImage& picture, int xb, int yb, const ConversionChoice& choice = {});
+// Black dots on white, one pixel per dot.
+QImage ToPicture(const NvbImage& image);
+
+// "blue", "threshold=N", "floyd", "atkinson"; false when the text names none of them.
+bool ParseConversion(const QString& text, ConversionChoice& choice);
+
+// The size list index for a picture side: rounded up to 8 dots, capped at the largest size.
+inline int SizeIndex(int pixels, int maxDots) {
+    return (qMin(pixels, maxDots) + 7) / 8 - 1;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "base/OperationView.h"
+#include "nvimage/BitImage.h"
+
+#include <QDialog>
+#include <functional>
+
+class EditArea;
+class IFCommon;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+// The NV bit image window: pictures become bit images, NVB files are saved and viewed, and up to ten
+// of them are registered into the printer.
+class DlgNVBI : public QDialog, public OperationView {
+    Q_OBJECT
+public:
+    // Asks for a picture file starting at the given path; empty when cancelled.
+    using PictureChooser = std::function<QString(QWidget* parent, const QString& start)>;
+
+    DlgNVBI(IFCommon& port, QWidget* parent = nullptr);
+
+    void setPictureChooser(PictureChooser chooser) { m_choosePicture = std::move(chooser); }
+    EditArea& editArea() { return *m_picNVBI; }
+
+    void View_NVBIFiles();
+    void Set_Status(const QString& text);
+    void Draw_NVBIFile(const QString& name);
+
+    void LstNVBIFile_Click();
+    void CboSize_Click();
+    void MnuFileOpen_Click();
+    void MnuFileSave_Click();
+    void MnuFileRegist_Click();
+    void MnuSetPrint_Click();
+    void CmdFileSet_Click();
+    void LstRegData_Click();
+    void CmdRUpDw_Click(int index);
+    void CmdRegDel_Click();
+
+    // OperationView
+    void SetBusy(bool busy) override;
+    void setProgressValue(int value) override;
+    void setProgressMaximum(int maximum) override;
+    int progressMaximum() const override;
+    void setProgressVisible(bool visible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void applyAddRule();
+    void setPenEnabled(bool enabled);
+    void applyConversion();
+    QAction* action(const char* name) const;
+
+    IFCommon& m_port;
+    PictureChooser m_choosePicture;
+    QString m_pictureStart;
+    QListWidget* m_lstNVBIFile = nullptr;
+    QPushButton* m_cmdFileSet = nullptr;
+    QListWidget* m_lstRegData = nullptr;
+    QPushButton* m_cmdRUpDw[2] = {};
+    QPushButton* m_cmdRegDel = nullptr;
+    QProgressBar* m_prBarNV = nullptr;
+    QComboBox* m_cboWidth = nullptr;
+    QComboBox* m_cboHeight = nullptr;
+    QFrame* m_picBase = nullptr;
+    EditArea* m_picNVBI = nullptr;
+    QLabel* m_statBar = nullptr;
+    QMenu* m_mnuEdit = nullptr;
+    QSpinBox* m_level = nullptr;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class Prompts;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The name of an NVB file to save: a valid name, and the overwrite question when the file exists.
+class DlgNVFil : public QDialog {
+    Q_OBJECT
+public:
+    DlgNVFil(const QString& appPath, Prompts& prompts, QWidget* parent = nullptr);
+
+    // NvbFileName: the accepted name as typed, empty when the dialog was cancelled.
+    QString nvbFileName() const { return m_nvbFileName; }
+
+    void TxtFileName_Change();
+    void LstNVFile_Click();
+    void CmdSave_Click();
+
+private:
+    QString m_appPath;
+    Prompts& m_prompts;
+    QString m_nvbFileName;
+    QLineEdit* m_txtFileName = nullptr;
+    QListWidget* m_lstNVFile = nullptr;
+    QPushButton* m_cmdSave = nullptr;
+};

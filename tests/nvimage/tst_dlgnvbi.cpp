@@ -1,0 +1,427 @@
+// The NV bit image window and the file-name dialog as real widgets on the offscreen platform.
+
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "link/IFCommon.h"
+#include "nvimage/DlgNVBI.h"
+#include "nvimage/DlgNVFil.h"
+#include "nvimage/EditArea.h"
+#include "nvimage/NvbFile.h"
+#include "nvimage/NvbNames.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct Window {
+    explicit Window(bool special = false) : port(state, log, prompts) {
+        QDir(work.path()).mkdir(QStringLiteral("NVBI"));
+        state.AppPath = work.path();
+        state.SpecialMode = special;
+    }
+    // The window is made on demand, so a test can put files in place first.
+    DlgNVBI& dialog() {
+        if (!m_dialog) {
+            m_dialog = std::make_unique<DlgNVBI>(port);
+            m_dialog->setPictureChooser([this](QWidget*, const QString& start) {
+                starts << start;
+                return nextPicture;
+            });
+            m_dialog->show();
+        }
+        return *m_dialog;
+    }
+    template <typename T>
+    T* find(const char* name) {
+        return dialog().findChild<T*>(QString::fromLatin1(name));
+    }
+    QAction* action(const char* name) { return find<QAction>(name); }
+    QPushButton* button(const char* name) { return find<QPushButton>(name); }
+    QListWidget* list(const char* name) { return find<QListWidget>(name); }
+    QString status() { return find<QLabel>("StatBarPanel1")->text(); }
+    QStringList entries(const char* name) {
+        QStringList texts;
+        for (int i = 0; i < list(name)->count(); ++i)
+            texts << list(name)->item(i)->text();
+        return texts;
+    }
+    QString picture(const QString& file, QSize size, QColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = work.filePath(file);
+        image.save(path);
+        return path;
+    }
+    void storeImage(const QString& name, int xb, int yb) {
+        NvbImage image = NvbImage::blank(xb, yb);
+        image.setDot(0, 0);
+        SaveNvbFile(NvbFilePath(state.AppPath, name), image, QDateTime::currentDateTime());
+    }
+    QSize editSize() { return dialog().editArea().image().size(); }
+
+    QTemporaryDir work;
+    AppState state;
+    Log log;
+    ScriptedPrompts prompts;
+    IFCommon port;
+    QString nextPicture;
+    QStringList starts;
+
+private:
+    std::unique_ptr<DlgNVBI> m_dialog;
+};
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestDlgNVBI : public QObject {
+    Q_OBJECT
+private slots:
+    void initialState();
+    void japaneseCaptions();
+    void openPicture_data();
+    void openPicture();
+    void openCancelledOrUndecodable();
+    void saveListsAndViews();
+    void viewingRefusedFile();
+    void nameDialog_data();
+    void nameDialog();
+    void overwriteQuestion();
+    void registrationList();
+    void specialModeFramesAndPen();
+    void resizeKeepsTheMinimum();
+    void showAsPrinted();
+};
+
+void TestDlgNVBI::initialState() {
+    Window w;
+    DlgNVBI& d = w.dialog();
+    QCOMPARE(d.windowTitle(), QStringLiteral("NV Bit Image Define"));
+    QCOMPARE(w.entries("LstNVBIFile"), QStringList{" New File"});
+    QCOMPARE(w.list("LstNVBIFile")->currentRow(), 0);
+    QVERIFY(w.action("MnuFileOpen")->isEnabled());
+    for (const char* name : {"MnuFileSave", "MnuFileRegist"})
+        QVERIFY2(!w.action(name)->isEnabled(), name);
+    for (const char* name : {"CmdFileSet", "CmdRUpDw_0", "CmdRUpDw_1", "CmdRegDel"})
+        QVERIFY2(!w.button(name)->isEnabled(), name);
+    auto* width = w.find<QComboBox>("CboWidth");
+    auto* height = w.find<QComboBox>("CboHeight");
+    QCOMPARE(width->count(), 50);
+    QCOMPARE(height->count(), 60);
+    QCOMPARE(width->itemText(0), QStringLiteral("   8"));
+    QCOMPARE(width->itemText(1), QStringLiteral("  16"));
+    QCOMPARE(width->itemText(12), QStringLiteral(" 104"));
+    QCOMPARE(height->itemText(59), QStringLiteral(" 480"));
+    QCOMPARE(width->currentIndex(), 19);
+    QCOMPARE(height->currentIndex(), 9);
+    QCOMPARE(w.editSize(), QSize(160, 80));
+    QCOMPARE(w.status(), QStringLiteral(" Register NVBI"));
+    QVERIFY(w.action("MnuSetPrint")->isChecked());
+    QVERIFY(!w.action("MnuEdit")->isVisible());
+    QVERIFY(!d.editArea().isEnabled());
+    QVERIFY(!w.find<QProgressBar>("PrBarNV")->isVisible());
+    QVERIFY(!w.action("MnuViewAsPrinted")->isChecked());
+    QVERIFY(w.action("MnuConvBlue")->isChecked());
+}
+
+void TestDlgNVBI::japaneseCaptions() {
+    Window w;
+    w.state.options.Japanese = true;
+    QCOMPARE(w.action("MnuFile")->text(), QStringLiteral("ファイル(&F)"));
+    QCOMPARE(w.action("MnuFileOpen")->text(), QStringLiteral("ビットマップファイルを開く(&O)"));
+    QCOMPARE(w.action("MnuFileSave")->text(), QStringLiteral("ビットマップを保存する(&S)"));
+    QCOMPARE(w.action("MnuFileClose")->text(), QStringLiteral("閉じる(&C)"));
+    QCOMPARE(w.action("MnuSet")->text(), QStringLiteral("設定(&S)"));
+    QCOMPARE(w.action("MnuSetPrint")->text(), QStringLiteral("登録後、データを印字する(&P)"));
+    QCOMPARE(w.action("MnuFileRegist")->text(), QStringLiteral("&Register to Printer"));
+    QCOMPARE(w.button("CmdFileSet")->text(), QStringLiteral("Add"));
+}
+
+void TestDlgNVBI::openPicture_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("dots");
+    QTest::newRow("153 x 75") << QSize(153, 75) << QSize(160, 80);
+    QTest::newRow("401 x 481") << QSize(401, 481) << QSize(400, 480);
+    QTest::newRow("1 x 1") << QSize(1, 1) << QSize(8, 8);
+}
+
+void TestDlgNVBI::openPicture() {
+    QFETCH(QSize, picture);
+    QFETCH(QSize, dots);
+    Window w;
+    w.nextPicture = w.picture(QStringLiteral("p.png"), picture, QColor(200, 30, 10));
+    w.action("MnuFileOpen")->trigger();
+    QCOMPARE(w.status(), QStringLiteral(" Open Bit Image File"));
+    QCOMPARE(w.editSize(), dots);
+    QCOMPARE(w.find<QComboBox>("CboWidth")->currentIndex(), dots.width() / 8 - 1);
+    QCOMPARE(w.find<QComboBox>("CboHeight")->currentIndex(), dots.height() / 8 - 1);
+    // Colours are kept; outside the picture is background.
+    const QImage& image = w.dialog().editArea().image();
+    QCOMPARE(image.pixel(0, 0), qRgb(200, 30, 10));
+    QCOMPARE(image.pixel(dots.width() - 1, dots.height() - 1),
+             dots.width() > picture.width() ? qRgb(255, 255, 255) : qRgb(200, 30, 10));
+    QVERIFY(w.action("MnuFileSave")->isEnabled());
+    // The next Open starts at the chosen file.
+    w.nextPicture.clear();
+    w.action("MnuFileOpen")->trigger();
+    QCOMPARE(w.starts, (QStringList{w.work.path(), w.work.filePath(QStringLiteral("p.png"))}));
+}
+
+void TestDlgNVBI::openCancelledOrUndecodable() {
+    Window w;
+    w.nextPicture = w.picture(QStringLiteral("p.png"), {16, 8}, Qt::red);
+    w.action("MnuFileOpen")->trigger();
+    w.nextPicture.clear();
+    w.action("MnuFileOpen")->trigger();
+    QVERIFY(!w.action("MnuFileSave")->isEnabled());
+    QVERIFY(w.prompts.shown().isEmpty());
+
+    QFile broken(w.work.filePath(QStringLiteral("broken.jpg")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    w.nextPicture = broken.fileName();
+    w.action("MnuFileOpen")->trigger();
+    QCOMPARE(w.prompts.shown().size(), 1);
+    QVERIFY(w.prompts.shown().first().text.contains(QLatin1String("broken.jpg")));
+    QVERIFY(!w.action("MnuFileSave")->isEnabled());
+    QVERIFY(w.dialog().isEnabled());
+    QVERIFY(w.action("MnuFileOpen")->isEnabled());
+}
+
+void TestDlgNVBI::saveListsAndViews() {
+    Window w;
+    w.nextPicture = w.picture(QStringLiteral("p.png"), {16, 8}, Qt::yellow);
+    w.action("MnuFileOpen")->trigger();
+    QTimer::singleShot(0, &w.dialog(), [] {
+        auto* names = qobject_cast<DlgNVFil*>(QApplication::activeModalWidget());
+        QVERIFY(names);
+        names->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(QStringLiteral("Logo"));
+        names->findChild<QPushButton*>(QStringLiteral("CmdSave"))->click();
+    });
+    w.action("MnuFileSave")->trigger();
+    QFile saved(NvbFilePath(w.state.AppPath, QStringLiteral("LOGO")));
+    QCOMPARE(QFileInfo(saved).fileName(), QStringLiteral("Logo.NVB"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY(text.endsWith("\r\n0201\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF\r\nFF"
+                          "\r\nFF\r\nFF\r\n"));
+    QCOMPARE(w.entries("LstNVBIFile"), (QStringList{" New File", " LOGO"}));
+    QCOMPARE(w.list("LstNVBIFile")->currentRow(), 0);
+    QVERIFY(w.dialog().isEnabled());
+
+    // Viewing it: the area takes the file's size and shows its dots black on white.
+    w.find<QComboBox>("CboWidth")->setCurrentIndex(3);
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    QCOMPARE(w.editSize(), QSize(16, 8));
+    QCOMPARE(w.dialog().editArea().image().pixel(5, 5), qRgb(0, 0, 0));
+    QVERIFY(!w.action("MnuFileOpen")->isEnabled());
+    QVERIFY(!w.action("MnuFileSave")->isEnabled());
+    QVERIFY(w.button("CmdFileSet")->isEnabled());
+    // Clearing blanks the display only.
+    w.action("MnuSetClearBI")->trigger();
+    QCOMPARE(w.dialog().editArea().image().pixel(5, 5), qRgb(255, 255, 255));
+    w.list("LstNVBIFile")->setCurrentRow(0);
+    QVERIFY(w.action("MnuFileSave")->isEnabled());
+    QVERIFY(!w.button("CmdFileSet")->isEnabled());
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    QCOMPARE(w.dialog().editArea().image().pixel(5, 5), qRgb(0, 0, 0));
+}
+
+void TestDlgNVBI::viewingRefusedFile() {
+    Window w;
+    QFile file(w.work.filePath(QStringLiteral("NVBI/bad.nvb")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("vrk740tl  Mar.07.2026  09:05\r\n0101\r\n80\r\n");
+    file.close();
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    QCOMPARE(w.prompts.titles(), QStringList{"File Error!"});
+    QCOMPARE(w.prompts.shown().first().text, QStringLiteral("File is not Bitimage data."));
+    QCOMPARE(w.editSize(), QSize(160, 80));
+    QCOMPARE(w.dialog().editArea().image().pixel(0, 0), qRgb(255, 255, 255));
+    QVERIFY(w.dialog().isEnabled());
+}
+
+void TestDlgNVBI::nameDialog_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("saveEnabled");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks only") << "   " << false;
+    QTest::newRow("A-1_b") << "A-1_b" << true;
+    QTest::newRow("digit first") << "9LIVES" << false;
+}
+
+void TestDlgNVBI::nameDialog() {
+    QFETCH(QString, text);
+    QFETCH(bool, saveEnabled);
+    Window w;
+    DlgNVFil dialog(w.state.AppPath, w.prompts);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Input File Name for NVBI Data"));
+    auto* save = dialog.findChild<QPushButton*>(QStringLiteral("CmdSave"));
+    QVERIFY(!save->isEnabled());
+    QVERIFY(save->isDefault());
+    dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(text);
+    QCOMPARE(save->isEnabled(), saveEnabled);
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->maxLength(), 10);
+}
+
+void TestDlgNVBI::overwriteQuestion() {
+    Window w;
+    w.storeImage(QStringLiteral("Logo1"), 1, 1);
+    for (int i = 0; i < 300; ++i)
+        w.storeImage(QStringLiteral("N%1").arg(i), 1, 1);
+    DlgNVFil dialog(w.state.AppPath, w.prompts);
+    auto* names = dialog.findChild<QListWidget*>(QStringLiteral("LstNVFile"));
+    QCOMPARE(names->count(), 301);
+    names->setCurrentRow(0);
+    emit names->itemClicked(names->item(0));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->text(), QStringLiteral("LOGO1"));
+    w.prompts.setNextAnswers({false});
+    dialog.CmdSave_Click();
+    QCOMPARE(w.prompts.shown().last().title, QStringLiteral("Save"));
+    QCOMPARE(w.prompts.shown().last().text, QStringLiteral("Overwrite the NVBI Data?"));
+    QCOMPARE(w.prompts.shown().last().button, Prompts::DefaultButton::Second);
+    QCOMPARE(dialog.nvbFileName(), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    w.prompts.setNextAnswers({true});
+    dialog.CmdSave_Click();
+    QCOMPARE(dialog.nvbFileName(), QStringLiteral("LOGO1"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestDlgNVBI::registrationList() {
+    Window w;
+    w.storeImage(QStringLiteral("ONE"), 1, 1);
+    w.storeImage(QStringLiteral("TWO"), 1, 1);
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    QPushButton* add = w.button("CmdFileSet");
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(add->isEnabled());
+        add->click();
+    }
+    QVERIFY(!add->isEnabled());
+    QCOMPARE(w.entries("LstRegData"), QStringList(10, QStringLiteral(" ONE")));
+    QVERIFY(w.action("MnuFileRegist")->isEnabled());
+    QVERIFY(!w.button("CmdRegDel")->isEnabled());
+    w.list("LstNVBIFile")->setCurrentRow(2);
+    QVERIFY(!add->isEnabled());
+
+    QListWidget* reg = w.list("LstRegData");
+    reg->setCurrentRow(0);
+    QVERIFY(!w.button("CmdRUpDw_0")->isEnabled());
+    QVERIFY(w.button("CmdRUpDw_1")->isEnabled());
+    QVERIFY(w.button("CmdRegDel")->isEnabled());
+    w.button("CmdRegDel")->click();
+    QVERIFY(add->isEnabled());
+    add->click();
+    QCOMPARE(reg->item(9)->text(), QStringLiteral(" TWO"));
+    reg->setCurrentRow(9);
+    QVERIFY(!w.button("CmdRUpDw_1")->isEnabled());
+    w.button("CmdRUpDw_0")->click();
+    QCOMPARE(reg->currentRow(), 8);
+    QCOMPARE(reg->item(8)->text(), QStringLiteral(" TWO"));
+    QVERIFY(w.button("CmdRUpDw_1")->isEnabled());
+    // Deleting the last entry selects the new last one.
+    reg->setCurrentRow(9);
+    w.button("CmdRegDel")->click();
+    QCOMPARE(reg->currentRow(), 8);
+    w.list("LstNVBIFile")->setCurrentRow(0);
+    while (reg->count() > 1)
+        w.button("CmdRegDel")->click();
+    QVERIFY(!add->isEnabled());
+    QVERIFY(!w.button("CmdRUpDw_0")->isEnabled());
+    QVERIFY(!w.button("CmdRUpDw_1")->isEnabled());
+    w.button("CmdRegDel")->click();
+    QVERIFY(!w.action("MnuFileRegist")->isEnabled());
+    QVERIFY(!w.button("CmdRegDel")->isEnabled());
+
+    w.action("MnuSetPrint")->trigger();
+    QCOMPARE(w.status(), QStringLiteral(" No print after registering data"));
+    w.action("MnuSetPrint")->trigger();
+    QCOMPARE(w.status(), QStringLiteral(" Print after registering data"));
+}
+
+void TestDlgNVBI::specialModeFramesAndPen() {
+    Window w(true);
+    QVERIFY(w.action("MnuEdit")->isVisible());
+    EditArea& area = w.dialog().editArea();
+    QVERIFY(area.isEnabled());
+
+    w.find<QComboBox>("CboWidth")->setCurrentIndex(0);
+    w.find<QComboBox>("CboHeight")->setCurrentIndex(0);
+    w.action("MnuEditLine2")->trigger();
+    const char* const expected[] = {"########", "#......#", "#......#", "#..##..#",
+                                    "#..##..#", "#......#", "#......#", "########"};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            QCOMPARE(area.image().pixel(x, y) == qRgb(0, 0, 0), expected[y][x] == '#');
+
+    w.find<QComboBox>("CboWidth")->setCurrentIndex(9);
+    w.find<QComboBox>("CboHeight")->setCurrentIndex(9);
+    area.clearImage();
+    sendMouse(&area, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(area.image().pixel(20, 20), qRgb(0, 0, 0));
+    QCOMPARE(area.image().pixel(23, 20), qRgb(0, 0, 0));
+    QCOMPARE(area.image().pixel(25, 20), qRgb(255, 255, 255));
+    sendMouse(&area, QEvent::MouseMove, {40, 40}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    QCOMPARE(area.image().pixel(40, 40), qRgb(255, 255, 255));
+    sendMouse(&area, QEvent::MouseMove, {50, 50}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(area.image().pixel(50, 50), qRgb(0, 0, 0));
+    // The right button pressed while the left is held erases.
+    sendMouse(&area, QEvent::MouseButtonPress, {20, 20}, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    QCOMPARE(area.image().pixel(20, 20), qRgb(255, 255, 255));
+    sendMouse(&area, QEvent::MouseButtonPress, {60, 60}, Qt::MiddleButton, Qt::MiddleButton);
+    QCOMPARE(area.image().pixel(60, 60), qRgb(255, 255, 255));
+
+    // A stored file selected: no Edit menu, no pen.
+    w.storeImage(QStringLiteral("S"), 1, 1);
+    w.dialog().View_NVBIFiles();
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    QVERIFY(!w.action("MnuEdit")->isEnabled());
+    QVERIFY(!area.isEnabled());
+}
+
+void TestDlgNVBI::resizeKeepsTheMinimum() {
+    Window w;
+    DlgNVBI& d = w.dialog();
+    d.resize(100, 100);
+    QCOMPARE(d.size(), QSize(466, 433));
+    auto* base = w.find<QWidget>("PicBase");
+    const int before = base->width();
+    d.resize(800, 600);
+    QCOMPARE(base->width(), before + 800 - 466);
+    QCOMPARE(base->height(), 600 - 143);
+    QCOMPARE(w.editSize(), QSize(160, 80));
+}
+
+void TestDlgNVBI::showAsPrinted() {
+    Window w;
+    w.nextPicture = w.picture(QStringLiteral("p.png"), {16, 8}, QColor(0, 0, 200));
+    w.action("MnuFileOpen")->trigger();
+    EditArea& area = w.dialog().editArea();
+    w.action("MnuViewAsPrinted")->trigger();
+    // Blue test: blue 200 prints nothing; a luminance threshold of 128 prints it black.
+    QCOMPARE(area.grab().toImage().pixel(3, 3), qRgb(255, 255, 255));
+    w.action("MnuConvThreshold")->trigger();
+    QCOMPARE(area.grab().toImage().pixel(3, 3), qRgb(0, 0, 0));
+    QVERIFY(area.bitImage().dot(3, 3));
+    // The edit area itself keeps its colours.
+    QCOMPARE(area.image().pixel(3, 3), qRgb(0, 0, 200));
+}
+
+QTEST_MAIN(TestDlgNVBI)
+#include "tst_dlgnvbi.moc"

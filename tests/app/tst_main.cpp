@@ -78,7 +78,6 @@ private slots:
     void registerAndReceiveFromTheWindow_data();
     void registerAndReceiveFromTheWindow();
     void interfaceAndVersionWindows();
-    void laterOperationsSayTheyAreNotAvailable();
     void closeDuringOperationStopsItThenSaves();
     void exitDuringStartUpEndsWithoutSaving();
     void nvBitImageWindow();

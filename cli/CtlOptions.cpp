@@ -48,7 +48,7 @@ QString CtlUsage() {
                           "  receive [-o FILE.K74]   read the printer's items, print them as Key=value lines,\n"
                           "                          and optionally save them as a command data file\n"
                           "  diff [FILE.K74] [--json]  read the printer's items and print those that differ from\n"
-                          "                          the file (its items over the base model's defaults; without a\n"
+                          "                          the file (its items over the VR-K740 defaults; without a\n"
                           "                          file: the settings file's items): item, file, printer\n"
                           "  show FILE.K74           print every item of a command data file, defaults marked\n"
                           "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"

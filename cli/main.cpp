@@ -24,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -93,7 +92,9 @@ int run(const CtlOptions& o) {
     }
     state.Initializing = false;
     SetDefaultData(state.customization, VRK740);
-    ReadIniFile(state);
+    // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
+    if (const QString problem = ReadIniFile(state); !problem.isEmpty())
+        PrintError(problem);
     applyOptions(o, state);
     // Nobody is there to answer the question before registering.
     state.options.BeforeRegMsg = false;
@@ -120,11 +121,11 @@ int run(const CtlOptions& o) {
         return BadUsage;
     }
 
-    // The items the printer is compared with: the file's over the base model's defaults, or the
+    // The items the printer is compared with: the file's over the VR-K740 defaults, or the
     // settings file's as the window starts with them.
     CustomizationData expected = state.customization;
     if ((o.command == QLatin1String("diff") || o.command == QLatin1String("show")) && !o.file.isEmpty()) {
-        const std::optional<CustomizationData> items = CommandFileItems(o.file, state.options.BaseModel);
+        const std::optional<CustomizationData> items = CommandFileItems(o.file);
         if (!items) {
             PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
             return BadUsage;
@@ -139,7 +140,7 @@ int run(const CtlOptions& o) {
     if (o.command == QLatin1String("register") && !o.file.isEmpty()) {
         // A data file names only what differs from the VR-K740 defaults.
         SetDefaultData(state.customization, VRK740);
-        if (!QFileInfo(o.file).isFile() || !LoadCommandFile(o.file, state.customization)) {
+        if (!LoadCommandFile(o.file, state.customization)) {
             PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
             return BadUsage;
         }
@@ -239,6 +240,7 @@ int runOnDevices(const CtlOptions& o) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     const ParsedOptions parsed = ParseCtlOptions(QCoreApplication::arguments().mid(1));
     if (parsed.options.help) {

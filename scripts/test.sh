@@ -6,7 +6,7 @@ install_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}"
 build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DVRK_SANITIZE=ON
 
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+export UBSAN_OPTIONS=print_stacktrace=1
 cd "$ROOT/build-test"
 ctest --output-on-failure --parallel 2
 

@@ -85,7 +85,8 @@ void Main::buildWindow() {
     font.setPointSizeF(12);
     setFont(font);
 
-    auto* central = new QWidget(this);
+    m_pages.keepContentFontFamily();
+    QWidget* central = m_central;
     central->setFixedSize(641, 403);
     setCentralWidget(central);
 
@@ -106,8 +107,7 @@ void Main::buildWindow() {
     m_lblItems->setBuddy(m_cboItems);
     connect(m_cboItems, &QComboBox::currentIndexChanged, this, &Main::CboItems_Click);
 
-    m_pages = new ItemPages(central);
-    connect(m_pages->list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this, &Main::CboCommandType_Click);
+    connect(m_pages.list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this, &Main::CboCommandType_Click);
 
     m_txtLog = new QPlainTextEdit(central);
     m_txtLog->setObjectName(QStringLiteral("TxtLog"));
@@ -238,14 +238,9 @@ QAction* Main::action(const char* name) const {
 
 bool Main::Form_Load(const StartOptions& options) {
     m_state.Initializing = true;
-    if (options.singleInstance) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QDir().mkpath(folder);
-        m_instanceLock = std::make_unique<QLockFile>(folder + QStringLiteral("/vrk740-customizer.lock"));
-        if (!m_instanceLock->tryLock(0)) {
-            Form_Unload();
-            return false;
-        }
+    if (options.singleInstance && !takeInstanceLock()) {
+        Form_Unload();
+        return false;
     }
     m_state.AppPath = options.workingFolder;
     m_state.SpecialMode = options.arguments == QStringList{QStringLiteral("-Admin")};
@@ -290,19 +285,39 @@ bool Main::Form_Load(const StartOptions& options) {
     return true;
 }
 
+bool Main::takeInstanceLock() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/vrk740-customizer.lock");
+    m_instanceLock = std::make_unique<QLockFile>(path);
+    if (m_instanceLock->tryLock(0))
+        return true;
+    // A running instance holds a lock whose owner can be read (a dead owner's lock is taken over by
+    // tryLock); it ends this one silently. Anything else would keep the program from ever starting.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_instanceLock->error() == QLockFile::LockFailedError && m_instanceLock->getLockInfo(&pid, &host, &application))
+        return false;
+    m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
+                      QStringLiteral("Cannot take the lock file that keeps a second instance from starting: ") + path,
+                      Prompts::Icon::Critical);
+    return false;
+}
+
 void Main::InitProgram(const QStringList& fontFamilies) {
     m_log.start();
     StartPortIo(m_log);
     if (m_state.SpecialMode)
         m_log.WriteLog(QStringLiteral("(Special Mode)"));
     else
-        m_pages->list(ItemCode::TwoWayPrint)->setEnabled(false);
+        m_pages.list(ItemCode::TwoWayPrint)->setEnabled(false);
     m_log.WriteLog(QStringLiteral("Initializing Program..."));
 
     m_state.options.Japanese = false;
     m_state.interface = InterfaceSettings();
     m_state.options.BaseModel = 0;
-    m_pages->fillNumericLists();
+    m_pages.fillNumericLists();
     m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
     SetDefaultData(m_state.customization, m_state.options.BaseModel);
 
@@ -317,7 +332,8 @@ void Main::InitProgram(const QStringList& fontFamilies) {
 }
 
 void Main::readIniFile() {
-    ReadIniFile(m_state);
+    if (const QString problem = ReadIniFile(m_state); !problem.isEmpty())
+        m_log.WriteLog(problem);
     action("MnuSetPrnID")->setChecked(m_state.options.CheckPrinterID);
     action("MnuSetBeforeRegMsg")->setChecked(m_state.options.BeforeRegMsg);
 }
@@ -340,7 +356,11 @@ void Main::Form_Unload() {
     m_unloaded = true;
     SetBusy(true);
     if (!m_state.Initializing) {
-        WriteIniFile(m_state, m_pages->controls(), m_cboBaseModel->currentIndex());
+        // The old file stays whole when the new one cannot be written; the user must know the changes are lost.
+        if (!WriteIniFile(m_state, m_pages.controls(), m_cboBaseModel->currentIndex()))
+            m_prompts.message(QStringLiteral("Settings"),
+                              QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath),
+                              Prompts::Icon::Warning);
         WaitMs(Waits::ExitMs);
     }
     SetBusy(false);
@@ -403,7 +423,7 @@ void Main::setTestMenuEnabled(bool enabled) {
 
 void Main::showCustomizationData() {
     m_log.WriteLog(QStringLiteral("View Command Setting data."));
-    m_pages->show(ShowCustomizationData(m_state.customization));
+    m_pages.show(ShowCustomizationData(m_state.customization));
     // Setting the command type from code counts as choosing it, also when the entry did not change.
     CboCommandType_Click();
 }
@@ -411,11 +431,11 @@ void Main::showCustomizationData() {
 // ---- Handlers
 
 void Main::CboItems_Click(int index) {
-    m_pages->selectPage(index);
+    m_pages.selectPage(index);
 }
 
 void Main::CboCommandType_Click() {
-    m_mnuTestPrn[0]->setEnabled(m_pages->list(ItemCode::CommandType)->currentIndex() == 0);
+    m_mnuTestPrn[0]->setEnabled(m_pages.list(ItemCode::CommandType)->currentIndex() == 0);
     m_mnuTest->setEnabled(true);
 }
 
@@ -430,7 +450,7 @@ void Main::CmdReg_Click() {
     // The controls are not taken while another operation is sending the table.
     if (m_port->operationRunning())
         return;
-    CollectCustomizationData(m_pages->controls(), m_state.customization);
+    CollectCustomizationData(m_pages.controls(), m_state.customization);
     Register(*m_port, *this);
 }
 
@@ -443,9 +463,7 @@ void Main::CmdRecData_Click() {
 }
 
 void Main::MnuFileOpen_Click() {
-    // Loading starts from the defaults, which come from the base model chosen, as with Clear Data.
-    m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
-    DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages->controls(), this);
+    DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages.controls(), this);
     dialog.exec();
     action("MnuSetAutoReg")->setChecked(m_state.options.AutoRegistration);
     const FileDialogResult result = dialog.fileDialogResult();
@@ -464,7 +482,7 @@ void Main::MnuFileOpen_Click() {
 }
 
 void Main::MnuFileSaveNew_Click() {
-    DlgFile dialog(FileDialogRole::Save, m_state, m_log, m_prompts, *this, m_pages->controls(), this);
+    DlgFile dialog(FileDialogRole::Save, m_state, m_log, m_prompts, *this, m_pages.controls(), this);
     dialog.exec();
     const FileDialogResult result = dialog.fileDialogResult();
     if (result == FileDialogResult::Cancelled)
@@ -480,12 +498,11 @@ void Main::MnuFileSaveNew_Click() {
 
 void Main::rememberCommandFile() {
     m_commandFileItemsName = m_state.CommandFileName;
-    m_commandFileItems =
-        CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName), m_cboBaseModel->currentIndex());
+    m_commandFileItems = CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName));
 }
 
 void Main::MnuTestPrn_Click(int index) {
-    TestPrint(*m_port, *this, index, m_pages->list(ItemCode::CommandType)->currentIndex());
+    TestPrint(*m_port, *this, index, m_pages.list(ItemCode::CommandType)->currentIndex());
 }
 
 void Main::MnuSetInterface_Click() {
@@ -504,7 +521,7 @@ void Main::ShowInterfaceInfo() {
     m_cmdRecData->setEnabled(CanReceive(s.InterfaceKind));
     if (const std::optional<int> item = InterfaceItemValue(s.InterfaceKind))
         m_state.customization[ItemCode::Interface] = *item;
-    m_pages->list(ItemCode::Interface)->setCurrentIndex(m_state.customization[ItemCode::Interface]);
+    m_pages.list(ItemCode::Interface)->setCurrentIndex(m_state.customization[ItemCode::Interface]);
 }
 
 void Main::MnuSetPrnID_Click() {

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
+#include "customization/ItemPages.h"
 #include "link/IFCommon.h"
 
 #include <QMainWindow>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class ItemPages;
 class LedIndicator;
 class Prompts;
 class QAction;
@@ -43,7 +43,7 @@ public:
     AppState& state() { return m_state; }
     IFCommon& port() { return *m_port; }
     Log& log() { return m_log; }
-    ItemPages& pages() { return *m_pages; }
+    ItemPages& pages() { return m_pages; }
     // What happens once the shut-down is done (ends the event loop unless a test says otherwise).
     void setEndProcess(std::function<void()> endProcess) { m_endProcess = std::move(endProcess); }
 
@@ -86,6 +86,8 @@ private:
     void buildMenus();
     void InitProgram(const QStringList& fontFamilies);
     void Form_Unload();
+    // False when another instance runs (silently) or the lock cannot be taken at all (with a message).
+    bool takeInstanceLock();
     void readIniFile();
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
     void rememberCommandFile();
@@ -106,7 +108,9 @@ private:
 
     QLabel* m_lblItems = nullptr;
     QComboBox* m_cboItems = nullptr;
-    ItemPages* m_pages = nullptr;
+    // The area under the menu bar; it must exist before the pages that are built on it.
+    QWidget* m_central = new QWidget(this);
+    ItemPages m_pages{m_central};
     QPlainTextEdit* m_txtLog = nullptr;
     QPushButton* m_cmdClearData = nullptr;
     QComboBox* m_cboBaseModel = nullptr;

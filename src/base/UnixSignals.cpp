@@ -30,3 +30,7 @@ UnixSignals::UnixSignals(QObject* parent) : QObject(parent) {
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
 }
+
+void IgnoreFileSizeSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}

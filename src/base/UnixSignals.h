@@ -12,3 +12,7 @@ public:
 signals:
     void terminationRequested();
 };
+
+// A write beyond the file size limit (RLIMIT_FSIZE) then fails with an error that the writer reports,
+// instead of the SIGXFSZ that would end the process with nothing said.
+void IgnoreFileSizeSignal();

@@ -44,16 +44,19 @@ void CollectCustomizationData(const ItemControls& controls, CustomizationData& d
         if (item.isList() && item.code != ItemCode::Interface)
             data[item.code] = controls.index[item.code];
 
-    const double cut = LeadingNumber(NumericListValueText(controls.cutPositionText));
-    if (cut >= 0 && cut <= 999)
-        data[ItemCode::CutPosition] = qint32(RoundHalfEven(cut));
-    else if (cut >= -999 && cut <= -1)
-        data[ItemCode::CutPosition] = qint32(RoundHalfEven(65536 - std::abs(cut)));
-    else
-        data[ItemCode::CutPosition] = 0;
+    data[ItemCode::CutPosition] = CutPositionValue(controls.cutPositionText);
+    data[ItemCode::TwoWayPrint] = TwoWayPrintValue(controls.twoWayPrintText);
+}
 
-    const double twoWay = LeadingNumber(NumericListValueText(controls.twoWayPrintText));
-    // Rounding is done before the range test so that 65535.5 cannot slip in as 65536.
-    const double twoWayRounded = RoundHalfEven(twoWay);
-    data[ItemCode::TwoWayPrint] = twoWay >= 0 && twoWayRounded < 65536 ? qint32(twoWayRounded) : 0;
+qint32 CutPositionValue(const QString& text) {
+    const double v = RoundHalfEven(LeadingNumber(NumericListValueText(text)));
+    if (v < -999 || v > 999)
+        return 0;
+    // The printer takes the 16-bit two's complement of a negative adjustment.
+    return v < 0 ? 65536 + qint32(v) : qint32(v);
+}
+
+qint32 TwoWayPrintValue(const QString& text) {
+    const double v = RoundHalfEven(LeadingNumber(NumericListValueText(text)));
+    return v < 0 || v > 65535 ? 0 : qint32(v);
 }

@@ -21,3 +21,9 @@ void CollectCustomizationData(const ItemControls& controls, CustomizationData& d
 
 // The number a numeric list's text stands for: the text before a "(" at the third character or later.
 QString NumericListValueText(const QString& text);
+
+// The stored value of a numeric list's text, for Register and the files alike: the number is rounded
+// (halves to even) before its range is tested, so 999.4 is 999 and -999.4 is 64537 everywhere.
+// Cut position: -999..999, a negative n stored as 65536 + n; two-way adjustment: 0..65535; else 0.
+qint32 CutPositionValue(const QString& text);
+qint32 TwoWayPrintValue(const QString& text);

@@ -55,6 +55,8 @@ ItemPages::ItemPages(QWidget* parent) {
         list->setObjectName(QString::fromLatin1(item.control));
         list->addItems(item.entries);
         list->setEditable(item.editable);
+        // What is typed is a value, not a new entry: the lists keep their fixed entries.
+        list->setInsertPolicy(QComboBox::NoInsert);
         list->setAccessibleName(QString::fromLatin1(item.label));
         label->setBuddy(list);
 
@@ -81,6 +83,15 @@ ItemPages::ItemPages(QWidget* parent) {
     small.setPointSizeF(8);
     note->setFont(small);
     note->setGeometry(cellRect(3, 2).adjusted(0, 6, 0, -12));
+}
+
+void ItemPages::keepContentFontFamily() {
+    for (QGroupBox* frame : m_pages)
+        for (QWidget* w : frame->findChildren<QWidget*>()) {
+            QFont font = w->font();
+            font.setFamily(font.family());
+            w->setFont(font);
+        }
 }
 
 void ItemPages::fillNumericLists() {

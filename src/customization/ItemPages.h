@@ -21,6 +21,9 @@ public:
     // Elements 1..29 of the label array (element 0 belongs to the page selector).
     QLabel* label(int element) const { return m_labels.value(element); }
 
+    // Fixes the font family that everything on the pages has now, so that a family given to a page
+    // frame later (the Japanese switch) changes only the frame's caption; the item labels set theirs.
+    void keepContentFontFamily();
     // Fills the two numeric lists with their entries.
     void fillNumericLists();
     ItemControls controls() const;

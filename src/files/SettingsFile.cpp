@@ -7,14 +7,26 @@
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "files/FilePaths.h"
+#include "files/KeptBytes.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+constexpr qint64 MaxDataFileSize = 1024 * 1024;
 const QString Tag = QStringLiteral("VRK740TL");
+
+// Keys and values compare in ASCII upper case: Unicode rules would turn "ſ" into "S" and "ı" into "I".
+QString AsciiUpper(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    return text;
+}
 
 // Only blanks are trimmed; a tab is part of the text.
 QString trimBlanks(const QString& text) {
@@ -53,17 +65,47 @@ public:
             if (!m_device.getChar(&c))
                 break;
         }
-        return QString::fromUtf8(line);
+        return DecodeKeepingBytes(line);
     }
 
 private:
     QIODevice& m_device;
 };
 
+// The content of a data file, or why it cannot be read. Only regular files are read (a FIFO would
+// block, a device never ends), and only up to a size no real file reaches.
+std::optional<QByteArray> readDataFile(const QString& path, QString& error) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        error = QStringLiteral("not a regular file");
+        return std::nullopt;
+    }
+    if (info.size() > MaxDataFileSize) {
+        error = QStringLiteral("larger than 1 MB");
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    // Read one byte beyond the bound: the file may have grown since it was looked at.
+    QByteArray bytes = file.read(MaxDataFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > MaxDataFileSize) {
+        error = QStringLiteral("larger than 1 MB");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 // Only the tag counts; the date after it is for people.
 bool headerMatches(LineReader& reader) {
     const std::optional<QString> first = reader.next();
-    return first && (*first + QStringLiteral("        ")).left(8).toUpper() == Tag;
+    return first && AsciiUpper((*first + QStringLiteral("        ")).left(8)) == Tag;
 }
 
 bool isDecimalOf(const QString& value, int lowest, int highest) {
@@ -75,17 +117,10 @@ bool isDecimalOf(const QString& value, int lowest, int highest) {
 
 // What an item's control stands for, or nothing when a list has no selection.
 std::optional<qint32> controlValue(const CustomizationItem& item, const ItemControls& controls) {
-    if (item.code == ItemCode::CutPosition) {
-        double v = RoundHalfEven(LeadingNumber(NumericListValueText(controls.cutPositionText)));
-        if (v < -999 || v > 999)
-            v = 0;
-        // The printer takes the 16-bit two's complement of a negative adjustment.
-        return v < 0 ? 65536 + qint32(v) : qint32(v);
-    }
-    if (item.code == ItemCode::TwoWayPrint) {
-        const double v = RoundHalfEven(LeadingNumber(NumericListValueText(controls.twoWayPrintText)));
-        return v < 0 || v > 65535 ? 0 : qint32(v);
-    }
+    if (item.code == ItemCode::CutPosition)
+        return CutPositionValue(controls.cutPositionText);
+    if (item.code == ItemCode::TwoWayPrint)
+        return TwoWayPrintValue(controls.twoWayPrintText);
     const int index = controls.index[item.code];
     if (index < 0)
         return std::nullopt;
@@ -268,7 +303,7 @@ QString settingsText(const AppState& state, const ItemControls& controls, const 
 // data, and a write that stops short (a full disk, a size limit) sets no error at all. A file that is
 // not committed is discarded, so the old one stays.
 bool writeAll(QSaveFile& file, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = EncodeKeepingBytes(text);
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
@@ -282,23 +317,23 @@ std::optional<SettingLine> SplitSettingLine(const QString& line) {
     if (equals < 2)
         return std::nullopt;
     SettingLine result;
-    result.key = trimBlanks(text.left(equals)).toUpper();
+    result.key = AsciiUpper(trimBlanks(text.left(equals)));
     result.rawValue = trimBlanks(text.mid(equals + 1));
-    result.value = result.rawValue.toUpper();
+    result.value = AsciiUpper(result.rawValue);
     if (result.key.isEmpty() || result.value.isEmpty())
         return std::nullopt;
     return result;
 }
 
 int ParseCommandKey(const QString& key, const QString& value) {
-    QString name = trimBlanks(key).toUpper();
-    const QString text = trimBlanks(value).toUpper();
+    QString name = AsciiUpper(trimBlanks(key));
+    const QString text = AsciiUpper(trimBlanks(value));
     if (name.size() > 3 && name.startsWith(QLatin1String("CMD")))
         name.remove(0, 3);
     if (name.isEmpty())
         return 0;
     for (const CustomizationItem& item : Catalogue()) {
-        if (name != QString::fromLatin1(item.key).toUpper())
+        if (name != AsciiUpper(QString::fromLatin1(item.key)))
             continue;
         if (item.isList())
             return isDecimalOf(text, 0, item.acceptedMax) ? item.code : 0;
@@ -349,16 +384,23 @@ QString HeaderDate(const QDateTime& when) {
         .arg(time.second(), 2, 10, zero);
 }
 
-void ReadIniFile(AppState& state) {
-    QFile file(SettingsFilePath(state.AppPath));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    LineReader reader(file);
+QString ReadIniFile(AppState& state) {
+    const QString path = SettingsFilePath(state.AppPath);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {};
+    QString error;
+    std::optional<QByteArray> content = readDataFile(path, error);
+    if (!content)
+        return QStringLiteral("Settings file not read (") + error + QStringLiteral("): ") + path;
+    QBuffer buffer(&*content);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer);
     if (!headerMatches(reader))
-        return;
+        return {};
     while (const std::optional<QString> line = reader.next())
         if (const std::optional<SettingLine> setting = SplitSettingLine(*line))
             applySetting(state, *setting);
+    return {};
 }
 
 bool WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex, const QDateTime& now) {
@@ -371,9 +413,12 @@ bool WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIn
 }
 
 bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    std::optional<QByteArray> content = readDataFile(path, error);
+    if (!content)
         return false;
+    QBuffer file(&*content);
+    file.open(QIODevice::ReadOnly);
     LineReader reader(file);
     if (!headerMatches(reader))
         return false;
@@ -395,8 +440,6 @@ bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView
         if (const int code = ParseCommandKey(setting->key, setting->value))
             data[code] = LeadingInt32(setting->value).value_or(0);
     }
-    if (file.error() != QFileDevice::NoError)
-        return false;
     if (view)
         view->setProgressValue(view->progressMaximum());
     WaitMs(Waits::FileDoneMs);

@@ -30,15 +30,17 @@ QString WriteCommandSection(const QString& prefix, const ItemControls& controls,
 QString HeaderDate(const QDateTime& when);
 
 // Applies the settings file of state.AppPath to the options, interface settings and items.
-// A missing, unreadable or foreign file changes nothing.
-void ReadIniFile(AppState& state);
+// A missing, unreadable or foreign file changes nothing. Gives the log line for a file that exists
+// but cannot be read (not a regular file, larger than 1 MB, no permission), else an empty text.
+QString ReadIniFile(AppState& state);
 
 // Writes the settings file from the state and the item controls; baseModelIndex is the base model
 // list's selection and is stored into the options. The old file stays until the new one is complete.
 bool WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex,
                   const QDateTime& now = QDateTime::currentDateTime());
 
-// Command data files, by full path. Loading changes only the items the file names.
+// Command data files, by full path. Loading changes only the items the file names; like the settings
+// file, only a regular file of at most 1 MB is read.
 bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view = nullptr);
 bool SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view = nullptr,
                      const QDateTime& now = QDateTime::currentDateTime());

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,7 +68,11 @@ private slots:
     void specialModeOnlyForExactArgument();
     void missingMarkerIsSystemError();
     void secondInstanceEndsSilently();
+    void lockThatCannotBeTakenStopsWithMessage();
+    void failedSettingsWriteAtExitIsShown();
     void pagesAndCommandType();
+    void typedNumberKeepsTheEntries_data();
+    void typedNumberKeepsTheEntries();
     void clearDataUsesBaseModelChosen();
     void menuOptionsLog();
     void languageSwitch();
@@ -164,6 +169,53 @@ void TestMain::secondInstanceEndsSilently() {
     QVERIFY(window.log().messages().isEmpty());
 }
 
+void TestMain::lockThatCannotBeTakenStopsWithMessage() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString lock = folder + QStringLiteral("/vrk740-customizer.lock");
+    QVERIFY(QDir().mkpath(lock));
+    WorkFolder work;
+    ScriptedPrompts prompts;
+    Main window(prompts);
+    window.setEndProcess([] {});
+    const bool loaded = window.Form_Load({{}, work.dir.path(), {}, true});
+    QDir(lock).removeRecursively();
+    QVERIFY(!loaded);
+    QCOMPARE(prompts.titles(), QStringList{QStringLiteral("SYSTEM ERROR!")});
+    QVERIFY(prompts.shown().first().text.endsWith(lock));
+    QVERIFY(!QFile::exists(work.settings()));
+}
+
+void TestMain::failedSettingsWriteAtExitIsShown() {
+    WorkFolder folder;
+    Started s(folder);
+    QVERIFY(s.loaded);
+    // A folder in the settings file's place cannot be replaced by a file.
+    QVERIFY(QDir().mkpath(folder.settings()));
+    s.action("MnuFileExit")->trigger();
+    QVERIFY(s.ended);
+    QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Settings")});
+    QCOMPARE(s.prompts.shown().first().text, QStringLiteral("The settings could not be saved: ") + folder.settings());
+}
+
+void TestMain::typedNumberKeepsTheEntries_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("cut position") << ItemCode::CutPosition << 71;
+    QTest::newRow("two-way print adjustment") << ItemCode::TwoWayPrint << 256;
+}
+
+void TestMain::typedNumberKeepsTheEntries() {
+    QFETCH(int, code);
+    QFETCH(int, entries);
+    WorkFolder folder;
+    Started s(folder, {QStringLiteral("-Admin")});
+    QComboBox* list = s.list(code);
+    list->setEditText(QStringLiteral("500"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QCOMPARE(list->count(), entries);
+    QCOMPARE(list->currentText(), QStringLiteral("500"));
+}
+
 void TestMain::pagesAndCommandType() {
     WorkFolder folder;
     Started s(folder);
@@ -218,6 +270,12 @@ void TestMain::languageSwitch() {
     QCOMPARE(reg->text(), QStringLiteral("登 録"));
     QCOMPARE(reg->font().family(), JapaneseFamily);
     QCOMPARE(s.window.findChild<QMenu*>(QStringLiteral("MnuFile"))->title(), QStringLiteral("ファイル(&F)"));
+    // Only the labels, the three buttons and the three page frames take the Japanese font.
+    for (const char* name : {"LblComment_1", "LblComment_29", "CmdClearData", "FraMode", "FraInterface"})
+        QCOMPARE(s.window.findChild<QWidget*>(QString::fromLatin1(name))->font().family(), JapaneseFamily);
+    for (const char* name : {"CboBuzzer", "CboCutPosition", "FraSerial", "FraParallel", "LblCutNote", "CboItems"})
+        QCOMPARE(s.window.findChild<QWidget*>(QString::fromLatin1(name))->font().family(),
+                 QStringLiteral("Times New Roman"));
     QVERIFY(!s.action("MnuViewJapanese")->isVisible());
     QVERIFY(s.action("MnuViewEnglish")->isVisible());
 
@@ -314,8 +372,14 @@ void TestMain::registerAndReceiveFromTheWindow() {
 
     s.list(ItemCode::CodePage)->setCurrentIndex(3);
     s.list(ItemCode::TwoWayPrint)->setEditText(QStringLiteral("300"));
-    QTimer::singleShot(2500, &s.window, [&] { QVERIFY(progress->isVisible() && !s.window.isEnabled()); });
+    // Looked at while an item is being registered, not at a guessed moment.
+    bool busyWhileRegistering = false;
+    connect(&s.window.log(), &Log::appended, &s.window, [&](const QString& line) {
+        if (line.contains(QLatin1String("Code:16  Set Data to 3")))
+            busyWhileRegistering = progress->isVisible() && !s.window.isEnabled();
+    });
     s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->click();
+    QVERIFY(busyWhileRegistering);
     QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Registration")});
     QVERIFY(s.messages().contains(QStringLiteral("Code:16  Set Data to 3")));
     QCOMPARE(s.messages().mid(s.messages().size() - 3),
@@ -345,10 +409,9 @@ void TestMain::interfaceAndVersionWindows() {
     Started s(folder);
     bool closeShown = false;
     auto closeModal = [&](const char* button) {
-        QTimer::singleShot(50, &s.window, [&, button] {
-            QWidget* modal = QApplication::activeModalWidget();
-            QVERIFY(modal);
-            auto* b = modal->findChild<QPushButton*>(QString::fromLatin1(button));
+        QTimer::singleShot(0, &s.window, [&, button] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            auto* b = QApplication::activeModalWidget()->findChild<QPushButton*>(QString::fromLatin1(button));
             closeShown = b->isVisible();
             b->click();
         });

@@ -93,6 +93,9 @@ void TestCustomization::collectCutAndTwoWay_data() {
     QTest::newRow("paren too early is not cut") << "(5" << 0 << "(5" << 0;
     QTest::newRow("no number") << "abc" << 0 << "" << 0;
     QTest::newRow("two-way cannot round up to 65536") << "0" << 0 << "65535.5" << 0;
+    QTest::newRow("rounded before the range test") << "999.4" << 999 << "65535.4" << 65535;
+    QTest::newRow("negative rounded before the range test") << "-999.4" << 64537 << "-0.4" << 0;
+    QTest::newRow("rounds to -1") << "-0.6" << 65535 << "-0.6" << 0;
 }
 
 void TestCustomization::collectCutAndTwoWay() {

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using StateChange = std::function<void(AppState&)>;
 using ControlsChange = std::function<void(ItemControls&)>;
@@ -422,6 +423,8 @@ private slots:
                 s.interface.ComPort = 3;
                 s.customization[18] = 0;
             });
+        row("keys and values compare in ASCII upper case",
+            settingsFile("Cmd\xC5\xBFlashZero=1\r\n\xC4\xB1nitSignal=0\r\nInterface=v\xC4\xB1rtual\r\n"), nothing);
         row("COMBaud in bit/s", settingsFile("COMBaud=4800\r\n"), baud(48));
         row("COMBaud in hundreds", settingsFile("COMBaud=96\r\n"), baud(96));
         row("COMBaud 19200 gives 192", settingsFile("COMBaud=24\r\nCOMBaud=19200\r\n"), baud(192));
@@ -654,6 +657,68 @@ private slots:
         AppState read = freshState(1);
         ReadIniFile(read);
         QCOMPARE(describe(read), describe(written));
+    }
+
+    void onlyRegularFilesUpTo1MBAreRead_data() {
+        QTest::addColumn<QString>("target"); // what VRK740TL.ini is: a file, a FIFO or a link
+        QTest::addColumn<qsizetype>("size"); // of the file, padded after the COMPort line
+        QTest::addColumn<QString>("problem");
+
+        QTest::newRow("exactly 1 MB") << QString() << qsizetype(1024 * 1024) << QString();
+        QTest::newRow("one byte over 1 MB") << QString() << qsizetype(1024 * 1024 + 1) << "larger than 1 MB";
+        QTest::newRow("FIFO") << "fifo" << qsizetype(0) << "not a regular file";
+        QTest::newRow("link to /dev/zero") << "/dev/zero" << qsizetype(0) << "not a regular file";
+        QTest::newRow("dangling link") << "/nonexistent/x" << qsizetype(0) << "not a regular file";
+    }
+
+    void onlyRegularFilesUpTo1MBAreRead() {
+        QFETCH(QString, target);
+        QFETCH(qsizetype, size);
+        QFETCH(QString, problem);
+
+        const QString file = path("VRK740TL.ini");
+        if (target.isEmpty()) {
+            QByteArray content = settingsFile("COMPort=3\r\nCmdBuzzer=0\r\n");
+            content += QByteArray(size - content.size(), ' ');
+            QVERIFY(writeAll(file, content));
+        } else if (target == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QVERIFY(QFile::link(target, file));
+        }
+        AppState state = freshState();
+        const QString line = ReadIniFile(state);
+        CustomizationData data = defaults();
+        const bool loaded = LoadCommandFile(file, data);
+
+        if (problem.isEmpty()) {
+            QVERIFY(line.isEmpty());
+            QCOMPARE(state.interface.ComPort, quint8(3));
+            QVERIFY(loaded);
+            QCOMPARE(data[ItemCode::Buzzer], 0);
+        } else {
+            QCOMPARE(line, QStringLiteral("Settings file not read (%1): %2").arg(problem, file));
+            QCOMPARE(describe(state), describe(freshState()));
+            QVERIFY(!loaded);
+            QCOMPARE(data, defaults());
+        }
+    }
+
+    void uninterpretedBytesGoBackUnchanged() {
+        const QByteArray latin1Path = "/dev/tty\xE9";
+        const QByteArray brokenPath = "/dev/\xFF\xC3\xE3\x82\xED\xA0\x80\xF0\x9F";
+        const QByteArray utf8Path = "/dev/\xE3\x82\xB7\xF0\x9F\x96\xA8";
+        QVERIFY(writeAll(path("VRK740TL.ini"), settingsFile("COM1Device=" + latin1Path + "\r\nCOM2Device=" +
+                                                            brokenPath + "\r\nLPT3Device=" + utf8Path + "\r\n")));
+        AppState state = freshState();
+        QVERIFY(ReadIniFile(state).isEmpty());
+        QCOMPARE(state.interface.LptDevices.value(3), QString::fromUtf8(utf8Path));
+
+        QVERIFY(WriteIniFile(state, ShowCustomizationData(state.customization), 0));
+        const QByteArray written = readAll(path("VRK740TL.ini"));
+        QVERIFY(written.contains("\r\nCOM1Device=" + latin1Path + "\r\n"));
+        QVERIFY(written.contains("\r\nCOM2Device=" + brokenPath + "\r\n"));
+        QVERIFY(written.contains("\r\nLPT3Device=" + utf8Path + "\r\n"));
     }
 
     void writeKeepsSpellingOfExistingFile() {

@@ -430,6 +430,7 @@ void tst_ComCont::busyAnsweredNo() {
     QVERIFY(!rig.state.port.AbortRequested);
     rig.port.ClosePort();
     // The line feed that had already gone to the port leaves once the printer is back; the other four never do.
+    QVERIFY(rig.printer.waitForTranscript(3));
     QCOMPARE(rig.printer.transcript(), (QStringList{"ID", "LF", "ID"}));
 }
 

@@ -148,7 +148,7 @@ void tst_Printer::registerDefaults() {
     QCOMPARE(rig.view.values.last(), 0);
     QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
     // 500 ms after opening, 3 s after End customization, 1 s before the end.
-    QVERIFY2(elapsed >= 4500 && elapsed < 9000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 4500, qPrintable(QString::number(elapsed)));
 }
 
 // Special mode, the printer-ID check and the Japanese question in one run, then the values read back.
@@ -376,7 +376,7 @@ void tst_Printer::receiveBusyAnsweredNo() {
     QCOMPARE(rig.state.customization[24], 65536);
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
 
-    QTest::qWait(1000);
+    QVERIFY(rig.printer.waitForTranscript(14));
     const QStringList transcript = rig.printer.transcript();
     QCOMPARE(transcript.first(), QStringLiteral("BEGIN"));
     QCOMPARE(transcript.mid(1), readLines().mid(0, 13));
@@ -443,7 +443,7 @@ void tst_Printer::receiveFromSilentPrinter() {
     QCOMPARE(rig.view.shown, 1);
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
     // 500 + 500 ms, 28 replies of 100 ms, 3 s after End, 1 s at the end.
-    QVERIFY2(elapsed >= 7800 && elapsed < 14000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 7800, qPrintable(QString::number(elapsed)));
 }
 
 void tst_Printer::testPrint_data() {

@@ -48,7 +48,7 @@ QString CtlUsage() {
                           "  receive [-o FILE.K74]   read the printer's items, print them as Key=value lines,\n"
                           "                          and optionally save them as a command data file\n"
                           "  diff [FILE.K74] [--json]  read the printer's items and print those that differ from\n"
-                          "                          the file (its items over the base model's defaults; without a\n"
+                          "                          the file (its items over the VR-K740 defaults; without a\n"
                           "                          file: the settings file's items): item, file, printer\n"
                           "  show FILE.K74           print every item of a command data file, defaults marked\n"
                           "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"
@@ -75,13 +75,21 @@ QString CtlUsage() {
                           "  --port PORT             its TCP port for this run (default 9100)\n"
                           "  --check-id, --no-check-id   check the printer ID before the transfer, or not\n"
                           "  --special               log every item code (special mode)\n"
-                          "  --busy-timeout SECONDS  how long a busy printer may hold a byte (default 30)\n"
+                          "  --busy-timeout SECONDS  how long a busy printer may hold a byte, 1..86400 (default 30)\n"
                           "  --simulate-parallel     use a simulated printer on the parallel port (for trying out)\n"
                           "  --help                  show this text\n"
                           "\n"
-                          "Log lines go to stderr. Exit status: 0 completed (diff: no item differs), 1 stopped or\n"
-                          "failed (diff: items differ, or the printer's items were not all received), 2 bad usage or\n"
-                          "a file that cannot be read.\n"
+                          "Log lines go to stderr.\n"
+                          "\n"
+                          "Exit status:\n"
+                          "  0  completed (diff: no item differs)\n"
+                          "  1  stopped or failed: the port could not be opened, the printer ID was wrong, the\n"
+                          "     busy time-out ran out, the port failed or hung up, an item was not received or\n"
+                          "     was replaced by its fallback value, the data file could not be written, or\n"
+                          "     SIGTERM or SIGINT stopped the run (diff: also when items differ)\n"
+                          "  2  bad usage: an unknown or out-of-range option, a working folder without its data\n"
+                          "     folders NVBI and CmdData, receive or diff on the virtual parallel port (send\n"
+                          "     only), or a file that cannot be read\n"
                           "With several printers, every output line starts with [DEVICE], a table of each\n"
                           "printer's result and seconds follows on stdout, and the exit status is 0 only when\n"
                           "every printer completed.\n");
@@ -111,6 +119,10 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         } else if (a == QLatin1String("--device")) {
             if (!value(text))
                 return parsed;
+            if (text.isEmpty()) {
+                parsed.error = QStringLiteral("--device takes a device path, not an empty text");
+                return parsed;
+            }
             o.devices << text;
             continue;
         } else if (a == QLatin1String("--devices-from")) {
@@ -171,8 +183,9 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
                 return parsed;
             bool ok = false;
             o.busyTimeoutSeconds = text.toInt(&ok);
-            if (!ok || o.busyTimeoutSeconds < 1) {
-                parsed.error = QStringLiteral("--busy-timeout takes a whole number of seconds, at least 1");
+            if (!ok || o.busyTimeoutSeconds < 1 || o.busyTimeoutSeconds > MaxBusyTimeoutSeconds) {
+                parsed.error = QStringLiteral("--busy-timeout takes a whole number of seconds, 1 to %1")
+                                   .arg(MaxBusyTimeoutSeconds);
                 return parsed;
             }
         } else if (a == QLatin1String("--method")) {

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+// One day: longer than any printer stays busy, short enough that the timer cannot overflow.
+constexpr int MaxBusyTimeoutSeconds = 86400;
+
 // What the command line asks for.
 struct CtlOptions {
     QString command; // register, receive, diff, show, test-print, info, nvb

@@ -6,6 +6,7 @@
 #include "NvbCommands.h"
 #include "StreamPrompts.h"
 
+#include "app/DataFolders.h"
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
@@ -81,6 +82,14 @@ void applyOptions(const CtlOptions& o, AppState& state) {
 int run(const CtlOptions& o) {
     AppState state;
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
+    // As the window does: a folder without its data folders is not a working folder, and a run there
+    // would register factory defaults.
+    if (CheckDataFolder(state.AppPath, QStringLiteral("NVBI")) != 0 ||
+        CheckDataFolder(state.AppPath, QStringLiteral("CMDDATA")) != 0) {
+        PrintError(QStringLiteral("vrk740ctl: ") + state.AppPath +
+                   QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
+        return BadUsage;
+    }
     state.Initializing = false;
     SetDefaultData(state.customization, VRK740);
     // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
@@ -105,11 +114,18 @@ int run(const CtlOptions& o) {
         return Completed;
     }
 
-    // The items the printer is compared with: the file's over the base model's defaults, or the
+    if ((o.command == QLatin1String("receive") || o.command == QLatin1String("diff")) &&
+        !CanReceive(state.interface.InterfaceKind)) {
+        PrintError(
+            QStringLiteral("vrk740ctl: receive and diff need an interface that can read replies; this one only sends"));
+        return BadUsage;
+    }
+
+    // The items the printer is compared with: the file's over the VR-K740 defaults, or the
     // settings file's as the window starts with them.
     CustomizationData expected = state.customization;
     if ((o.command == QLatin1String("diff") || o.command == QLatin1String("show")) && !o.file.isEmpty()) {
-        const std::optional<CustomizationData> items = CommandFileItems(o.file, state.options.BaseModel);
+        const std::optional<CustomizationData> items = CommandFileItems(o.file);
         if (!items) {
             PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
             return BadUsage;
@@ -136,6 +152,9 @@ int run(const CtlOptions& o) {
     IFCommon port(state, log, prompts);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
     OperationView view;
+    // SIGTERM and SIGINT stop the operation at its next step; it closes the port and the run ends stopped.
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port, [&port] { port.requestStop(); });
     if (state.interface.InterfaceKind == Parallel)
         StartPortIo(log);
     // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
@@ -172,7 +191,11 @@ int run(const CtlOptions& o) {
             PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.file);
             return Stopped;
         }
-        return result.failedItems.isEmpty() ? Completed : Stopped;
+        if (result.replaced > 0)
+            PrintError(QStringLiteral("vrk740ctl: %1 received value(s) were out of range and replaced by their "
+                                      "fallbacks")
+                           .arg(result.replaced));
+        return result.failedItems.isEmpty() && result.replaced == 0 ? Completed : Stopped;
     }
 
     return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Stopped;

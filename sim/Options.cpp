@@ -22,6 +22,7 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --silent                never answer
   --bad-reply CODES       answer Read item for these codes (comma list) with 5F 00
   --nondigit-reply CODES  answer Read item for these codes with 5F 2D 31 00
+  --flood-reply CODES     answer Read item for these codes with 5F, 4096 digits and the value, 00
   --busy-after N          after N bytes received, hold the line for a while (once)
   --busy-seconds S        how long --busy-after holds the line (default 1)
   --vanish-after N        after N bytes received, exit at once without answering, as if unplugged
@@ -99,6 +100,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             good = parseCodes(value, options.behaviour.badReplyCodes);
         } else if (name == "--nondigit-reply") {
             good = parseCodes(value, options.behaviour.nondigitReplyCodes);
+        } else if (name == "--flood-reply") {
+            good = parseCodes(value, options.behaviour.floodReplyCodes);
         } else if (name == "--busy-after") {
             std::uint64_t count = 0;
             good = parseWhole(value, count);

@@ -117,6 +117,8 @@ std::vector<std::uint8_t> PrinterModel::readReply(const std::vector<std::uint8_t
     if (m_behaviour.nondigitReplyCodes.contains(*code))
         return {0x5F, 0x2D, 0x31, 0x00};
     std::vector<std::uint8_t> reply{0x5F};
+    if (m_behaviour.floodReplyCodes.contains(*code))
+        reply.insert(reply.end(), FloodDigits, std::uint8_t('1'));
     for (char digit : std::to_string(m_items.at(*code)))
         reply.push_back(static_cast<std::uint8_t>(digit));
     reply.push_back(0x00);

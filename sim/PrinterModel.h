@@ -17,7 +17,10 @@ struct Behaviour {
     bool longIdReply = false;         // one byte 00 after the ID byte
     std::set<int> badReplyCodes;      // Read item answered 5F 00: no digits
     std::set<int> nondigitReplyCodes; // Read item answered 5F 2D 31 00: framed, with a non-digit
+    std::set<int> floodReplyCodes;    // Read item answered 5F, FloodDigits digits 1, 00: longer than any item's
 };
+
+constexpr std::size_t FloodDigits = 4096;
 
 // The printer's customization memory and its answers.
 // Set item takes effect only at End customization, so a run that stops before End leaves the memory as it was,

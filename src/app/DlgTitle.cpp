@@ -1,9 +1,10 @@
 #include "app/DlgTitle.h"
 
-#include "base/AppState.h"
 #include "app/DataFolders.h"
-#include "base/Header.h"
 #include "app/ProgramIcon.h"
+#include "base/AppState.h"
+#include "base/Header.h"
+#include "base/Waits.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -63,7 +64,7 @@ DlgTitle::DlgTitle(AppState& state, std::function<void()> readIniFile, QWidget* 
     m_cmdClose->setDefault(true);
     connect(m_cmdClose, &QPushButton::clicked, this, &DlgTitle::CmdClose_Click);
 
-    m_tmrTitle.setInterval(1000);
+    m_tmrTitle.setInterval(Waits::TitleFirstMs);
     connect(&m_tmrTitle, &QTimer::timeout, this, &DlgTitle::TmrTitle_Timer);
     if (m_state.Initializing) {
         m_cmdClose->hide();
@@ -76,14 +77,14 @@ void DlgTitle::TmrTitle_Timer() {
     int r = CheckDataFolder(m_state.AppPath, QStringLiteral("NVBI"));
     if (r == 0)
         r = CheckDataFolder(m_state.AppPath, QStringLiteral("CMDDATA"));
-    WaitMs(1000);
+    WaitMs(Waits::TitleFolderMs);
     m_lblCopyright->setText(QStringLiteral("Loading INI File... "));
     m_readIniFile();
-    WaitMs(300);
+    WaitMs(Waits::TitleStepMs);
     m_lblCopyright->setText(QStringLiteral("Written by the VR-K740 tool developers"));
-    WaitMs(300);
+    WaitMs(Waits::TitleStepMs);
     m_lblCopyright->setText(QStringLiteral("End of Initialization "));
-    WaitMs(300);
+    WaitMs(Waits::TitleStepMs);
     m_state.SystemError = r != 0 ? 1 : 0;
     accept();
 }

@@ -6,6 +6,7 @@
 #include "app/ProgramIcon.h"
 #include "base/Header.h"
 #include "base/Prompts.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
 #include "files/DlgFile.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +67,11 @@ Main::Main(Prompts& prompts, QWidget* parent)
     connect(m_port.get(), &IFCommon::lampChanged, this, [this](IFCommon::Lamp lamp) {
         m_ledOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
         m_ledOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    });
+    // Once a stopped operation has closed the port, the shut-down goes on, outside the operation's stack.
+    connect(m_port.get(), &IFCommon::operationEnded, this, [this] {
+        if (m_closeAfterOperation)
+            QTimer::singleShot(0, this, &QWidget::close);
     });
 }
 
@@ -244,6 +251,9 @@ bool Main::Form_Load(const StartOptions& options) {
     DlgTitle title(
         m_state, [this] { readIniFile(); }, this);
     title.exec();
+    // An exit during start-up (SIGTERM, SIGINT) ends the program at once; nothing is saved.
+    if (m_unloaded)
+        return false;
     QCoreApplication::processEvents();
 
     if (m_state.JapaneseFontKind == 0) {
@@ -269,6 +279,8 @@ bool Main::Form_Load(const StartOptions& options) {
         Form_Unload();
         return false;
     }
+    if (m_unloaded)
+        return false;
     m_state.Initializing = false;
     return true;
 }
@@ -327,6 +339,13 @@ void Main::readIniFile() {
 }
 
 void Main::closeEvent(QCloseEvent* event) {
+    // A running operation stops at its next step and closes the port; the shut-down follows then.
+    if (m_port->requestStop()) {
+        m_closeAfterOperation = true;
+        m_prompts.dismiss();
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }
@@ -342,7 +361,7 @@ void Main::Form_Unload() {
             m_prompts.message(QStringLiteral("Settings"),
                               QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath),
                               Prompts::Icon::Warning);
-        WaitMs(200);
+        WaitMs(Waits::ExitMs);
     }
     SetBusy(false);
     m_endProcess();
@@ -428,6 +447,9 @@ void Main::CmdClearData_Click() {
 }
 
 void Main::CmdReg_Click() {
+    // The controls are not taken while another operation is sending the table.
+    if (m_port->operationRunning())
+        return;
     CollectCustomizationData(m_pages.controls(), m_state.customization);
     Register(*m_port, *this);
 }
@@ -441,8 +463,6 @@ void Main::CmdRecData_Click() {
 }
 
 void Main::MnuFileOpen_Click() {
-    // Loading starts from the defaults, which come from the base model chosen, as with Clear Data.
-    m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
     DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages.controls(), this);
     dialog.exec();
     action("MnuSetAutoReg")->setChecked(m_state.options.AutoRegistration);
@@ -478,8 +498,7 @@ void Main::MnuFileSaveNew_Click() {
 
 void Main::rememberCommandFile() {
     m_commandFileItemsName = m_state.CommandFileName;
-    m_commandFileItems =
-        CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName), m_cboBaseModel->currentIndex());
+    m_commandFileItems = CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName));
 }
 
 void Main::MnuTestPrn_Click(int index) {

@@ -104,6 +104,7 @@ private:
     bool m_unloaded = false;
     std::optional<CustomizationData> m_commandFileItems;
     QString m_commandFileItemsName;
+    bool m_closeAfterOperation = false; // closing waits until the running operation has stopped
 
     QLabel* m_lblItems = nullptr;
     QComboBox* m_cboItems = nullptr;

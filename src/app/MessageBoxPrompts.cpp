@@ -18,26 +18,35 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-int run(QWidget* parent, const QString& title, const QString& text, Prompts::Icon icon,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
-    QMessageBox box(boxIcon(icon), title, text, buttons, parent);
+} // namespace
+
+int MessageBoxPrompts::run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons,
+                           QMessageBox::StandardButton defaultButton) {
+    if (m_dismissed)
+        return QMessageBox::Cancel;
+    QMessageBox box(boxIcon(icon), title, text, buttons, m_parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    m_open = &box;
     return box.exec();
 }
 
-} // namespace
+void MessageBoxPrompts::dismiss() {
+    m_dismissed = true;
+    if (m_open)
+        m_open->done(QMessageBox::Cancel);
+}
 
 void MessageBoxPrompts::message(const QString& title, const QString& text, Icon icon) {
-    run(m_parent, title, text, icon, QMessageBox::Ok);
+    run(title, text, icon, QMessageBox::Ok);
 }
 
 bool MessageBoxPrompts::askOkCancel(const QString& title, const QString& text, Icon icon, DefaultButton button) {
-    return run(m_parent, title, text, icon, QMessageBox::Ok | QMessageBox::Cancel,
+    return run(title, text, icon, QMessageBox::Ok | QMessageBox::Cancel,
                button == DefaultButton::Second ? QMessageBox::Cancel : QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool MessageBoxPrompts::askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) {
-    return run(m_parent, title, text, icon, QMessageBox::Yes | QMessageBox::No,
+    return run(title, text, icon, QMessageBox::Yes | QMessageBox::No,
                button == DefaultButton::Second ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }

@@ -2,7 +2,8 @@
 
 #include "base/Prompts.h"
 
-class QWidget;
+#include <QMessageBox>
+#include <QPointer>
 
 // Questions and messages as modal message boxes over the given window.
 class MessageBoxPrompts : public Prompts {
@@ -15,7 +16,13 @@ public:
                      DefaultButton button = DefaultButton::First) override;
     bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
                   DefaultButton button = DefaultButton::First) override;
+    void dismiss() override;
 
 private:
+    int run(const QString& title, const QString& text, Icon icon, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
     QWidget* m_parent;
+    QPointer<QMessageBox> m_open;
+    bool m_dismissed = false;
 };

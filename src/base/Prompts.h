@@ -18,4 +18,6 @@ public:
     // True for Yes.
     virtual bool askYesNo(const QString& title, const QString& text, Icon icon = Icon::None,
                           DefaultButton button = DefaultButton::First) = 0;
+    // The program is closing: a box that is open goes, and later ones are not shown (Cancel, No).
+    virtual void dismiss() {}
 };

@@ -122,14 +122,17 @@ QStringList TwoWayPrintEntries() {
     return entries;
 }
 
-void ConvertReceivedData(CustomizationData& data, Log& log) {
+int ConvertReceivedData(CustomizationData& data, Log& log) {
     log.WriteLog(QStringLiteral("Converting receive data."));
+    int replaced = 0;
     for (int code : TransferableItems) {
         const CustomizationItem* item = FindItem(code);
         const qint32 v = data[code];
         if (v < 0 || v > item->acceptedMax) {
             log.WriteLog(QString::fromLatin1(item->messageName) + QStringLiteral(" Error: N=") + NumberText(v));
             data[code] = item->fallback;
+            ++replaced;
         }
     }
+    return replaced;
 }

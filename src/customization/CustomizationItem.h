@@ -44,5 +44,6 @@ QStringList CutPositionEntries();
 QStringList TwoWayPrintEntries();
 
 // The range check after receiving: one log line per value out of range, then its fallback.
+// Returns how many values were replaced.
 class Log;
-void ConvertReceivedData(CustomizationData& data, Log& log);
+int ConvertReceivedData(CustomizationData& data, Log& log);

@@ -168,11 +168,11 @@ void DlgFile::CmdLoad_Click() {
     m_state.CommandFileName = m_txtFileName->text();
     m_result = FileDialogResult::Failed;
     // The name never leaves CmdData: it has no separator or point. A file names only the items that
-    // differ from their defaults, so it is loaded over the defaults, or the items it left out would
-    // keep whatever was there before; and the table changes only when the whole file was read.
+    // differ from the VR-K740 defaults, so it is loaded over them, or the items it left out would keep
+    // whatever was there before; and the table changes only when the whole file was read.
     if (IsValidCommandFileName(m_state.CommandFileName)) {
         const QString path = CommandFilePath(m_state.AppPath, m_state.CommandFileName);
-        if (const std::optional<CustomizationData> items = CommandFileItems(path, m_state.options.BaseModel, &m_view)) {
+        if (const std::optional<CustomizationData> items = CommandFileItems(path, &m_view)) {
             for (int code : TransferableItems)
                 m_state.customization[code] = (*items)[code];
             m_result = FileDialogResult::Done;

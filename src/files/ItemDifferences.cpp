@@ -5,12 +5,13 @@
 
 #include <QFileInfo>
 
-std::optional<CustomizationData> CommandFileItems(const QString& path, int baseModel, OperationView* view) {
+std::optional<CustomizationData> CommandFileItems(const QString& path, OperationView* view) {
     // Only a regular file is read: a pipe or a device would block the reading or never end.
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     CustomizationData data{};
-    SetDefaultData(data, baseModel);
+    // The writer leaves out what equals the VR-K740 defaults, whatever the base model.
+    SetDefaultData(data, VRK740);
     if (!LoadCommandFile(path, data, view))
         return std::nullopt;
     return data;

@@ -8,10 +8,9 @@
 
 class OperationView;
 
-// The items a command data file stands for: loaded over the base model's defaults, as Clear Data
-// followed by loading it gives. A file leaves out the items that hold their defaults, so this is what
-// was saved. Nothing when it is no regular file or cannot be read as one.
-std::optional<CustomizationData> CommandFileItems(const QString& path, int baseModel, OperationView* view = nullptr);
+// The items a command data file stands for: loaded over the values its writer leaves out (the VR-K740
+// defaults), so this is what was saved. Nothing when it is no regular file or cannot be read as one.
+std::optional<CustomizationData> CommandFileItems(const QString& path, OperationView* view = nullptr);
 
 // The transferable item codes whose values differ, in ascending order.
 QList<int> DifferingItems(const CustomizationData& expected, const CustomizationData& actual);

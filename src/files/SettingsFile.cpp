@@ -4,6 +4,7 @@
 #include "base/Header.h"
 #include "base/NumberText.h"
 #include "base/OperationView.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "files/FilePaths.h"
 #include "files/KeptBytes.h"
@@ -441,7 +442,7 @@ bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView
     }
     if (view)
         view->setProgressValue(view->progressMaximum());
-    WaitMs(300);
+    WaitMs(Waits::FileDoneMs);
     return true;
 }
 
@@ -455,6 +456,6 @@ bool SaveCommandFile(const QString& path, const ItemControls& controls, Operatio
         return false;
     if (view)
         view->setProgressValue(view->progressMaximum());
-    WaitMs(300);
+    WaitMs(Waits::FileDoneMs);
     return file.commit();
 }

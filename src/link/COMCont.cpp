@@ -5,6 +5,8 @@
 #include "base/Prompts.h"
 #include "link/IFCommon.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,7 +17,38 @@ QString SerialSettingsText(const InterfaceSettings& s) {
            QLatin1Char(',') + QString::number(s.ComBitLength) + QLatin1Char(',') + QString::number(s.ComStopBit);
 }
 
-COMCont::COMCont(IFCommon& port) : m_port(port) {}
+namespace {
+// Qt's XON/XOFF lets any received byte restart the output (IXANY); only the printer's XON may.
+bool onlyXonRestarts(int fd) {
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return false;
+    tio.c_iflag &= ~tcflag_t(IXANY);
+    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+} // namespace
+
+COMCont::COMCont(IFCommon& port) : m_port(port) {
+    // Replies are small; a peer that floods the line cannot make the buffer grow beyond this.
+    m_serial.setReadBufferSize(MaxReplyBytes);
+    QObject::connect(&m_serial, &QSerialPort::errorOccurred, &m_serial,
+                     [this](QSerialPort::SerialPortError error) { onError(error); });
+}
+
+void COMCont::onError(QSerialPort::SerialPortError error) {
+    if (!m_opened ||
+        !(error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError))
+        return;
+    // Qt reports a held line (EAGAIN) as a write error; the byte stays queued and the busy test waits for it.
+    if (m_serial.errorString() == QString::fromLocal8Bit(std::strerror(EAGAIN)))
+        return;
+    // A hung-up or failed port: the operation stops with the system's reason, and the port is no
+    // longer watched (its read notifier would fire without end). Closed outside Qt's own handler.
+    m_opened = false;
+    m_port.portFailed(m_serial.errorString());
+    QMetaObject::invokeMethod(
+        &m_serial, [this] { m_serial.close(); }, Qt::QueuedConnection);
+}
 
 void COMCont::open() {
     AppState& state = m_port.state();
@@ -25,6 +58,7 @@ void COMCont::open() {
 
     const bool opened = m_serial.open(QIODevice::ReadWrite) && configure(s);
     if (opened) {
+        m_opened = true;
         m_port.log().WriteLog(QStringLiteral("Opened COM Port"));
         state.port.PortOpenFailed = false;
         return;
@@ -51,17 +85,33 @@ bool COMCont::configure(const InterfaceSettings& s) {
     m_driverQueue = !(::fstat(m_serial.handle(), &device) == 0 && S_ISCHR(device.st_mode) &&
                       major(device.st_rdev) >= 136 && major(device.st_rdev) <= 143);
     const bool settingsTaken =
-        m_serial.setBaudRate(s.ComBaud * 100) && m_serial.setParity(parities[s.ComParity < 3 ? s.ComParity : 0]) &&
-        m_serial.setDataBits(s.ComBitLength == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
-        m_serial.setStopBits(s.ComStopBit == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-        m_serial.setFlowControl(s.ComFlow == 1 ? QSerialPort::SoftwareControl : QSerialPort::NoFlowControl);
+        taken(m_serial.setBaudRate(s.ComBaud * 100), QStringLiteral("%1 bit/s").arg(s.ComBaud * 100)) &&
+        taken(m_serial.setParity(parities[s.ComParity < 3 ? s.ComParity : 0]),
+              QStringLiteral("parity ") + QStringLiteral("NOE").mid(s.ComParity, 1)) &&
+        taken(m_serial.setDataBits(s.ComBitLength == 7 ? QSerialPort::Data7 : QSerialPort::Data8),
+              QStringLiteral("%1 data bits").arg(s.ComBitLength)) &&
+        taken(m_serial.setStopBits(s.ComStopBit == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop),
+              QStringLiteral("%1 stop bits").arg(s.ComStopBit)) &&
+        taken(m_serial.setFlowControl(s.ComFlow == 1 ? QSerialPort::SoftwareControl : QSerialPort::NoFlowControl),
+              s.ComFlow == 1 ? QStringLiteral("XON/XOFF") : QStringLiteral("no flow control"));
     if (!settingsTaken)
         return false;
-    if (m_modemLines && !(m_serial.setDataTerminalReady(true) && m_serial.setRequestToSend(true)))
+    if (s.ComFlow == 1 && !taken(onlyXonRestarts(m_serial.handle()), QStringLiteral("XON/XOFF without IXANY")))
+        return false;
+    if (m_modemLines && !(taken(m_serial.setDataTerminalReady(true), QStringLiteral("DTR")) &&
+                          taken(m_serial.setRequestToSend(true), QStringLiteral("RTS"))))
         return false;
     m_serial.clear(QSerialPort::AllDirections);
     m_serial.clearError();
     return true;
+}
+
+// A setting the device would not take is named in the log; the user sees the usual open failure.
+bool COMCont::taken(bool ok, const QString& setting) {
+    if (!ok)
+        m_port.log().WriteLog(QStringLiteral("COM Port refused ") + setting + QStringLiteral(": ") +
+                              m_serial.errorString());
+    return ok;
 }
 
 void COMCont::send(const QByteArray& bytes) {
@@ -77,10 +127,13 @@ void COMCont::send(const QByteArray& bytes) {
 void COMCont::sendByte(char b) {
     if (!m_port.WaitWhileBusy([this] { return busy(); }))
         return;
-    m_serial.write(&b, 1);
     // Hand the byte to the driver now rather than at the next turn of the event loop, so the
-    // next busy test sees the driver's queue and the line is not left idle.
-    m_serial.flush();
+    // next busy test sees the driver's queue and the line is not left idle. A failed write or
+    // flush stops the operation through onError.
+    if (m_serial.write(&b, 1) == 1)
+        m_serial.flush();
+    else if (m_opened)
+        m_port.portFailed(m_serial.errorString());
 }
 
 int COMCont::bytesNotTransmitted() {
@@ -102,14 +155,22 @@ bool COMCont::busy() {
 
 void COMCont::receive() {
     QByteArray received;
-    if (m_serial.isOpen())
+    if (m_serial.isOpen()) {
         received = m_serial.readAll();
+        // A reply that filled the buffer is cut there; what follows it is dropped.
+        if (received.size() >= MaxReplyBytes)
+            m_serial.clear(QSerialPort::Input);
+    }
     m_port.state().port.ReceivedHex = BytesToHex(received);
 }
 
 QString COMCont::close() {
     if (!m_serial.isOpen())
         return {};
+    // Closing restores the line settings at once: what is still queued goes out first, paced like
+    // any byte (the busy question if the printer holds it), then the UART's own buffer is drained.
+    if (m_port.WaitWhileBusy([this] { return bytesNotTransmitted() != 0; }) && m_opened)
+        ::tcdrain(m_serial.handle());
     m_serial.clearError();
     m_serial.close();
     if (m_serial.error() != QSerialPort::NoError)

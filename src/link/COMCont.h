@@ -20,6 +20,8 @@ public:
 
 private:
     bool configure(const InterfaceSettings& s);
+    bool taken(bool ok, const QString& setting);
+    void onError(QSerialPort::SerialPortError error);
     void sendByte(char b);
     int bytesNotTransmitted();
 
@@ -27,6 +29,7 @@ private:
     QSerialPort m_serial;
     bool m_modemLines = true;  // false on devices that have none, such as a pseudo-terminal
     bool m_driverQueue = true; // false on a pseudo-terminal, whose driver never holds a byte back
+    bool m_opened = false;     // configured and in use; failures from here on stop the operation
 };
 
 // "19200,N,8,1": speed, parity letter, data bits and stop bits.

@@ -1,9 +1,9 @@
 #include "link/IFCommon.h"
 
 #include "base/AppState.h"
-#include "base/Header.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
+#include "base/Waits.h"
 #include "link/COMCont.h"
 #include "link/LANCont.h"
 #include "link/LPTCont.h"
@@ -16,9 +16,11 @@
 
 IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent)
     : QObject(parent), m_state(state), m_log(log), m_prompts(prompts) {
-    m_online.setInterval(500);
-    m_timeOut.setInterval(5000);
+    m_online.setInterval(Waits::OnlineLampMs);
+    m_timeOut.setInterval(Waits::BusyTimeoutMs);
     m_timeOut.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the question is promised after the full time-out.
+    m_timeOut.setTimerType(Qt::PreciseTimer);
     connect(&m_online, &QTimer::timeout, this, &IFCommon::onlineTick);
 }
 
@@ -33,6 +35,9 @@ void IFCommon::setLamp(Lamp lamp) {
 
 void IFCommon::OpenPort() {
     m_state.port.PortOpenFailed = false;
+    // Outside an operation (the port layer used on its own) a failure of the last port is forgotten.
+    if (!m_held)
+        m_stopping = false;
     m_transport.reset();
     const InterfaceSettings& s = m_state.interface;
     switch (s.InterfaceKind) {
@@ -63,14 +68,55 @@ void IFCommon::OpenPort() {
     m_online.start();
 }
 
+bool IFCommon::beginOperation() {
+    if (m_held)
+        return false;
+    m_held = true;
+    m_stopping = false;
+    return true;
+}
+
+void IFCommon::endOperation() {
+    m_held = false;
+    emit operationEnded();
+}
+
+bool IFCommon::requestStop() {
+    if (!m_held)
+        return false;
+    m_stopping = true;
+    m_state.port.AbortRequested = true;
+    emit stopRequested();
+    return true;
+}
+
+void IFCommon::portFailed(const QString& reason) {
+    m_log.WriteLog(QStringLiteral("Port Error: ") + reason);
+    m_stopping = true;
+    m_state.port.AbortRequested = true;
+    emit stopRequested();
+}
+
+void IFCommon::waitMs(int ms) {
+    if (ms < 100 || m_stopping)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    connect(this, &IFCommon::stopRequested, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void IFCommon::SendHex(const QString& hexCommand) {
-    if (m_transport)
+    // The senders clear AbortRequested on entry; a stopped operation stays stopped.
+    if (m_transport && !m_stopping)
         m_transport->send(HexToBytes(hexCommand));
+    if (m_stopping)
+        m_state.port.AbortRequested = true;
 }
 
 void IFCommon::ReceiveHex() {
-    WaitMs(100);
-    if (m_transport)
+    waitMs(Waits::ReplyMs);
+    if (m_transport && !m_stopping)
         m_transport->receive();
 }
 
@@ -117,12 +163,15 @@ bool IFCommon::WaitWhileBusy(const std::function<bool()>& busy) {
             flags.TimeOutExpired = true;
             loop.quit();
         });
+        connect(this, &IFCommon::stopRequested, &loop, &QEventLoop::quit);
         m_timeOut.start();
         poll.start();
         loop.exec();
         poll.stop();
         m_timeOut.stop();
         disconnect(expired);
+        if (m_stopping)
+            return false;
         if (busy() || flags.TimeOutExpired) {
             const bool goOn = m_prompts.askYesNo(QStringLiteral("Communication Error"),
                                                  QStringLiteral("Printer is busy. Continue the printing?"));
@@ -150,6 +199,10 @@ QString TextToHex(const QString& text) {
 }
 
 int HexDigitsToNumber(const QString& hexText) {
+    // Nine digits always fit a signed 32-bit value; more are no item's.
+    constexpr qsizetype MaxDigits = 9;
+    if (hexText.size() / 2 > MaxDigits)
+        return 255;
     int value = 0;
     bool bad = false;
     for (qsizetype i = 0; i + 1 < hexText.size(); i += 2) {

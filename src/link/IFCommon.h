@@ -33,6 +33,19 @@ public:
     // Returns whether the byte may be sent: waits while busy, asking every busy-timeout whether to go on.
     bool WaitWhileBusy(const std::function<bool()>& busy);
 
+    // One operation at a time holds the port (see PortOperation): false when another holds it already.
+    bool beginOperation();
+    void endOperation();
+    bool operationRunning() const { return m_held; }
+    // Stops the running operation at its next step: nothing more is sent and every wait ends at
+    // once, so the operation closes the port and ends. False when no operation runs.
+    bool requestStop();
+    // The port hung up or failed: the operation stops with the system's reason in the log.
+    void portFailed(const QString& reason);
+    bool stopping() const { return m_stopping; }
+    // Waits while events are served; ends early when the operation is stopped. Below 100 ms no wait.
+    void waitMs(int ms);
+
     // How long one byte may be held before the busy question comes (5 s in the window).
     void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
     // Where the parallel port's registers come from (ppdev unless a test or a simulation says otherwise).
@@ -45,6 +58,8 @@ public:
 
 signals:
     void lampChanged(IFCommon::Lamp lamp);
+    void stopRequested();
+    void operationEnded();
 
 private:
     void setLamp(Lamp lamp);
@@ -58,14 +73,20 @@ private:
     Lamp m_lamp = Lamp::Hidden;
     std::unique_ptr<Transport> m_transport;
     RegisterIoFactory m_registerIoFactory;
+    bool m_held = false;     // an operation holds the port
+    bool m_stopping = false; // the running operation was stopped from outside, or its port failed
 };
+
+// A reply is cut at this many bytes; one that reaches it is longer than any item's and counts as failed.
+constexpr int MaxReplyBytes = 64;
 
 // The bytes of a command held as hexadecimal text: pairs from the start, an odd last character ignored.
 QByteArray HexToBytes(const QString& hexCommand);
 QString BytesToHex(const QByteArray& bytes);
 // Each character's single-byte code as two upper-case hexadecimal digits.
 QString TextToHex(const QString& text);
-// Hexadecimal pairs of ASCII decimal digits to their number; 255 when a pair is no digit.
+// Hexadecimal pairs of ASCII decimal digits to their number; 255 when a pair is no digit or when there
+// are more digits than a value of an item can have.
 int HexDigitsToNumber(const QString& hexText);
 
 // The interface summary of the main window, lines separated by CR LF.

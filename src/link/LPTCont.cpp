@@ -1,13 +1,15 @@
 #include "link/LPTCont.h"
 
 #include "base/AppState.h"
-#include "base/Header.h"
 #include "base/Log.h"
+#include "base/Waits.h"
 #include "link/IFCommon.h"
 #include "link/PpdevRegisterIo.h"
 #include "link/RegisterIo.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 // Timing. The printer's timing settings and the handshake bounds are counts; they are turned into
 // fixed times so that they mean the same on every machine:
@@ -17,11 +19,16 @@
 // - a poll bound of n reads is a time-out of 4n microseconds: 99,999 gives 0.4 s, 9,999 and 10,000 give
 //   40 ms, just above the 35 ms within which an IEEE 1284 peripheral must answer. The status is read as
 //   often as the port allows until the line state comes or the time is up.
-// The waits spin instead of sleeping: they are microseconds to a few milliseconds long, and no
-// event may be served in the middle of a handshake.
+// The delays spin: they are microseconds long and set the wire timing. A poll watches the lines
+// closely for its first millisecond, within which a peripheral that is there answers; after that it
+// sleeps between reads, at most 1 ms at a time, serving window events, so that a bound that runs
+// out (0.4 s after every reply's last byte) neither freezes the window nor burns the CPU. A stopped
+// operation ends the poll at once.
 namespace {
 constexpr qint64 DelayCountNs = 1000;
 constexpr qint64 PollCountNs = 4000;
+constexpr qint64 PollSpinNs = 1000000;
+constexpr int PollSleepMs = 1;
 
 constexpr int DataOffset = 0;
 constexpr int StatusOffset = 1;
@@ -95,8 +102,14 @@ bool LPTCont::pollStatus(int bound, quint8 mask, quint8 value) {
         m_lastStatus = readPort(StatusOffset);
         if ((m_lastStatus & mask) == value)
             return true;
-        if (clock.nsecsElapsed() >= limit)
+        const qint64 elapsed = clock.nsecsElapsed();
+        if (elapsed >= limit || m_port.stopping())
             return false;
+        if (elapsed >= PollSpinNs) {
+            QEventLoop sleep;
+            QTimer::singleShot(PollSleepMs, Qt::PreciseTimer, &sleep, &QEventLoop::quit);
+            sleep.exec();
+        }
     }
 }
 
@@ -104,6 +117,16 @@ void LPTCont::open() {
     AppState& state = m_port.state();
     m_base = LptBaseAddressOf(state.interface.LptPort, m_base);
     state.port.ReceivedHex.clear();
+    // A port that is not there says so, rather than reading as a printer that stays busy.
+    if (!m_io->available()) {
+        m_port.log().WriteLog(QStringLiteral("LPT%1 Port Error: ").arg(state.interface.LptPort) + m_io->takeFailure());
+        state.port.PortOpenFailed = true;
+    }
+}
+
+void LPTCont::checkAccess() {
+    if (const QString failure = m_io->takeFailure(); !failure.isEmpty())
+        m_port.portFailed(failure);
 }
 
 bool LPTCont::busy() {
@@ -117,6 +140,7 @@ void LPTCont::send(const QByteArray& bytes) {
         if (flags.AbortRequested)
             break;
         sendByte(quint8(b));
+        checkAccess();
     }
 }
 
@@ -135,6 +159,7 @@ void LPTCont::receive() {
     const QString reply = negotiate() ? readNibbleBytes() : QString();
     terminate();
     m_port.state().port.ReceivedHex = reply;
+    checkAccess();
 }
 
 bool LPTCont::negotiate() {
@@ -194,15 +219,15 @@ LPTCont::Outcome LPTCont::readNibbleByte(quint8& value) {
 }
 
 void LPTCont::terminate() {
-    WaitMs(100);
+    m_port.waitMs(Waits::TerminateStepMs);
     writePort(ControlOffset, CtlIdle);
-    WaitMs(100);
+    m_port.waitMs(Waits::TerminateStepMs);
     if (pollStatus(TerminationPolls, Ack, 0)) {
         writePort(DataOffset, 0x00);
         writePort(ControlOffset, CtlTerminateHandshake);
         pollStatus(TerminationPolls, Ack, Ack);
     }
-    WaitMs(100);
+    m_port.waitMs(Waits::TerminateStepMs);
     writePort(ControlOffset, CtlIdle);
 }
 

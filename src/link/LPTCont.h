@@ -31,6 +31,8 @@ private:
     quint8 readPort(int offset);
     void writePort(int offset, quint8 value);
     void sendByte(quint8 b);
+    // A failed register access stops the operation with its reason.
+    void checkAccess();
     bool negotiate();
     QString readNibbleBytes();
     Outcome readNibbleByte(quint8& value);

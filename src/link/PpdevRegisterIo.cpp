@@ -2,11 +2,14 @@
 
 #include "base/InterfaceSettings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 // How ppdev's view of the registers compares with the PC's (checked against <linux/parport.h>
 // and the kernel's parport_pc driver):
@@ -40,6 +43,17 @@ PpdevRegisterIo::~PpdevRegisterIo() {
     release();
 }
 
+// Keeps the first failure until it is taken, with the system's reason.
+void PpdevRegisterIo::failed(const char* what) {
+    if (m_failure.isEmpty())
+        m_failure = m_path + QStringLiteral(": ") + QString::fromLatin1(what) + QStringLiteral(": ") +
+                    QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString PpdevRegisterIo::takeFailure() {
+    return std::exchange(m_failure, QString());
+}
+
 bool PpdevRegisterIo::claim() {
     if (m_fd >= 0)
         return true;
@@ -47,16 +61,18 @@ bool PpdevRegisterIo::claim() {
         return false;
     const int fd = ::open(m_path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
+        failed("open");
         m_failed = true;
         return false;
     }
     if (::ioctl(fd, PPCLAIM) != 0) {
+        failed("PPCLAIM");
         ::close(fd);
         m_failed = true;
         return false;
     }
     int reverse = 0;
-    ::ioctl(fd, PPDATADIR, &reverse); // a port that cannot turn around is forward already
+    ::ioctl(fd, PPDATADIR, &reverse); // a port that cannot turn around is forward already: no failure
     m_fd = fd;
     return true;
 }
@@ -80,13 +96,16 @@ quint8 PpdevRegisterIo::read(quint16 address) {
         return value;
     switch (address - m_base) {
     case DataOffset:
-        ::ioctl(m_fd, PPRDATA, &value);
+        if (::ioctl(m_fd, PPRDATA, &value) != 0)
+            failed("PPRDATA");
         break;
     case StatusOffset:
-        ::ioctl(m_fd, PPRSTATUS, &value);
+        if (::ioctl(m_fd, PPRSTATUS, &value) != 0)
+            failed("PPRSTATUS");
         break;
     case ControlOffset:
-        ::ioctl(m_fd, PPRCONTROL, &value); // the kernel's copy of the four line bits
+        if (::ioctl(m_fd, PPRCONTROL, &value) != 0) // the kernel's copy of the four line bits
+            failed("PPRCONTROL");
         break;
     default:
         break;
@@ -100,10 +119,12 @@ void PpdevRegisterIo::write(quint16 address, quint8 value) {
     unsigned char byte = value;
     switch (address - m_base) {
     case DataOffset:
-        ::ioctl(m_fd, PPWDATA, &byte);
+        if (::ioctl(m_fd, PPWDATA, &byte) != 0)
+            failed("PPWDATA");
         break;
     case ControlOffset:
-        ::ioctl(m_fd, PPWCONTROL, &byte);
+        if (::ioctl(m_fd, PPWCONTROL, &byte) != 0)
+            failed("PPWCONTROL");
         break;
     default:
         break; // the status register cannot be written

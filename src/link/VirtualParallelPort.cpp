@@ -4,35 +4,22 @@
 #include "link/IFCommon.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
-// Opens an existing device for writing; never creates a file. O_NONBLOCK only for the open itself,
-// so that a FIFO without a reader fails instead of hanging; the writes then block as a device's do.
+// Opens an existing device for writing; never creates a file. Non-blocking, so that a FIFO without
+// a reader fails instead of hanging and a device that stalls never holds up the window.
 // A plain file is appended to, like a printer that keeps everything it was sent.
 int openDevice(const QString& path) {
-    const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return ::open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
 }
 
-bool writeByte(int fd, char byte) {
-    for (;;) {
-        const ssize_t n = ::write(fd, &byte, 1);
-        if (n == 1)
-            return true;
-        if (n < 0 && errno == EINTR)
-            continue;
-        return false;
-    }
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 
@@ -44,6 +31,8 @@ VirtualParallelPort::~VirtualParallelPort() {
 }
 
 void VirtualParallelPort::open() {
+    // A reader that leaves a FIFO would otherwise end the process; the write reports EPIPE instead.
+    std::signal(SIGPIPE, SIG_IGN);
     AppState& state = m_port.state();
     state.port.PortOpenFailed = true;
     if (m_fd < 0)
@@ -53,15 +42,32 @@ void VirtualParallelPort::open() {
     state.port.ReceivedHex.clear();
 }
 
+bool VirtualParallelPort::stalled() const {
+    pollfd entry{m_fd, POLLOUT, 0};
+    return ::poll(&entry, 1, 0) == 0;
+}
+
 void VirtualParallelPort::send(const QByteArray& bytes) {
     if (m_fd < 0)
         return;
     const PortFlags& flags = m_port.state().port;
     for (const char b : bytes) {
         if (flags.AbortRequested)
-            break;
-        if (!writeByte(m_fd, b))
-            break; // a failed write ends the send without a word
+            return;
+        for (;;) {
+            if (::write(m_fd, &b, 1) == 1)
+                break;
+            if (errno == EINTR)
+                continue;
+            // A device that takes nothing now is waited for like a busy printer, with the same question.
+            if (errno == EAGAIN) {
+                if (!m_port.WaitWhileBusy([this] { return stalled(); }))
+                    return;
+                continue;
+            }
+            m_port.portFailed(systemError(errno));
+            return;
+        }
     }
 }
 
@@ -71,6 +77,6 @@ QString VirtualParallelPort::close() {
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemError(errno);
     return {};
 }

@@ -5,7 +5,7 @@
 class IFCommon;
 
 // The system's printer device for LPT1..LPT3 (/dev/lp0..2 unless bound to another path), written
-// as a file, raw bytes, send only.
+// as a file, raw bytes, send only. A failed write stops the operation with the system's reason.
 class VirtualParallelPort : public Transport {
 public:
     explicit VirtualParallelPort(IFCommon& port);
@@ -20,6 +20,9 @@ public:
     QString close() override;
 
 private:
+    // The device cannot take a byte now.
+    bool stalled() const;
+
     IFCommon& m_port;
     int m_fd = -1;
 };

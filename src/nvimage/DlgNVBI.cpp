@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Header.h"
 #include "base/Prompts.h"
+#include "base/Waits.h"
 #include "link/IFCommon.h"
 #include "nvimage/DlgNVFil.h"
 #include "nvimage/EditArea.h"
@@ -335,7 +336,7 @@ void DlgNVBI::MnuFileOpen_Click() {
     Set_Status(QStringLiteral("Open Bit Image File"));
     setEnabled(false);
     const QString path = m_choosePicture(this, m_pictureStart);
-    WaitMs(200);
+    WaitMs(Waits::PictureOpenedMs);
     setEnabled(true);
     if (path.isEmpty())
         return;
@@ -380,12 +381,12 @@ void DlgNVBI::MnuFileSave_Click() {
     if (!error.isEmpty()) {
         prompts.message(QStringLiteral("Error!!"), error);
         setProgressVisible(false);
-        WaitMs(200);
+        WaitMs(Waits::PictureOpenedMs);
         SetBusy(false);
         return;
     }
     setProgressValue(progressMaximum());
-    WaitMs(100);
+    WaitMs(Waits::PictureSavedMs);
     setProgressVisible(false);
     View_NVBIFiles();
     SetBusy(false);
@@ -414,7 +415,7 @@ void DlgNVBI::Draw_NVBIFile(const QString& name) {
         m_picNVBI->showBitImage(result.image);
         setProgressMaximum(result.image.width() + 2);
         setProgressValue(progressMaximum());
-        WaitMs(200);
+        WaitMs(Waits::PictureOpenedMs);
         break;
     }
     }

@@ -1,11 +1,12 @@
 #include "nvimage/NvRegistration.h"
 
 #include "base/AppState.h"
-#include "base/Header.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
 #include "base/Prompts.h"
+#include "base/Waits.h"
 #include "link/IFCommon.h"
+#include "link/PortOperation.h"
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
 
@@ -26,57 +27,52 @@ QString NvCommands::Ending(int count, bool print) {
 }
 
 bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print) {
-    PortFlags& flags = port.state().port;
     const int n = int(names.size());
     if (n < 1 || n > MaxNvImages)
         return false;
-
+    PortOperation op(port, view);
+    if (!op.held())
+        return false;
     view.setProgressValue(0);
     view.setProgressVisible(true);
-    view.SetBusy(true);
 
     // Every file is checked before the printer hears FS q: one that failed half-way would leave the
     // printer taking whatever comes next as image data into its NV memory.
     QStringList images;
     for (const QString& name : names) {
-        const NvbDataResult data = ReadNvbForRegistration(NvbFilePath(port.state().AppPath, name));
+        const NvbDataResult data = ReadNvbForRegistration(NvbFilePath(op.state().AppPath, name));
         if (data.hex.isEmpty()) {
-            port.prompts().message(QStringLiteral("File Error!"), data.error);
-            port.prompts().message(QStringLiteral("File Error!"), QStringLiteral("Faild to read the data file."));
+            op.prompts().message(QStringLiteral("File Error!"), data.error);
+            op.prompts().message(QStringLiteral("File Error!"), QStringLiteral("Faild to read the data file."));
             view.setProgressVisible(false);
-            view.SetBusy(false);
             return false;
         }
         images << data.hex;
     }
 
-    flags.AbortRequested = false;
-    port.OpenPort();
-    WaitMs(500);
-    if (flags.PortOpenFailed) {
-        port.log().WriteLog(QStringLiteral("Failed to open the port."));
-    } else {
-        port.SendHex(NvCommands::DefineImages(n));
+    if (!op.open(Waits::PortSettleMs)) {
+        op.log().WriteLog(QStringLiteral("Failed to open the port."));
+        op.stop();
+    } else if (op.send(NvCommands::DefineImages(n))) {
         view.setProgressMaximum(n + 2);
-        for (int i = 1; i <= n && !flags.AbortRequested; ++i) {
+        bool sent = true;
+        for (int i = 1; i <= n && sent; ++i) {
             view.setProgressValue(i);
-            port.SendHex(images[i - 1]);
+            sent = op.send(images[i - 1]);
         }
-        if (!flags.AbortRequested) {
-            WaitMs(5000);
+        if (sent) {
+            op.wait(Waits::NvImagesStoredMs);
             view.setProgressValue(view.progressMaximum() - 1);
             if (print)
-                WaitMs(2000);
-            port.SendHex(NvCommands::Ending(n, print));
-            if (!flags.AbortRequested) {
+                op.wait(Waits::NvBeforePrintMs);
+            if (op.send(NvCommands::Ending(n, print))) {
                 view.setProgressValue(view.progressMaximum());
-                WaitMs(3000);
+                op.wait(Waits::NvEndingMs);
             }
         }
     }
-    WaitMs(2000);
-    port.ClosePort();
+    op.wait(Waits::NvBeforeCloseMs);
+    op.close();
     view.setProgressVisible(false);
-    view.SetBusy(false);
-    return !flags.PortOpenFailed && !flags.AbortRequested;
+    return !op.stopped();
 }

@@ -3,20 +3,17 @@
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
-#include "link/IFCommon.h"
+#include "link/PortOperation.h"
 #include "printer/Commands.h"
 
-bool VerifyPrinterID(IFCommon& port, PrinterOperation operation) {
-    AppState& state = port.state();
-    state.port.ReceivedHex.clear();
-    port.SendHex(Commands::PrinterIdRequest);
-    port.ReceiveHex();
-    const QString received = state.port.ReceivedHex;
+bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
+    const QString received = op.request(Commands::PrinterIdRequest);
     if (received == QLatin1String("59")) {
-        port.log().WriteLog(QStringLiteral("Got correct Printer ID."));
+        op.log().WriteLog(QStringLiteral("Got correct Printer ID."));
         return true;
     }
-    state.port.AbortRequested = true;
+    op.stop();
+    const AppState& state = op.state();
 
     const bool japanese = state.options.Japanese;
     const bool registering = operation == PrinterOperation::Registering;
@@ -31,9 +28,9 @@ bool VerifyPrinterID(IFCommon& port, PrinterOperation operation) {
                          : QStringLiteral("Canceling the data receiving.");
     text += QStringLiteral("   Code=") + (received.isEmpty() ? QStringLiteral("00") : received);
 
-    port.log().WriteLog((registering ? QStringLiteral("Failed to get printer ID.  Code=")
-                                     : QStringLiteral("Faild to get printer ID.  Code=")) +
-                        received);
-    port.prompts().message(QStringLiteral("Printer Error"), text);
+    op.log().WriteLog((registering ? QStringLiteral("Failed to get printer ID.  Code=")
+                                   : QStringLiteral("Faild to get printer ID.  Code=")) +
+                      received);
+    op.prompts().message(QStringLiteral("Printer Error"), text);
     return false;
 }

@@ -1,12 +1,13 @@
 #include "printer/Receiving.h"
 
 #include "base/AppState.h"
-#include "base/Header.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
 #include "base/Prompts.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
+#include "link/PortOperation.h"
 #include "printer/Commands.h"
 #include "printer/PrinterId.h"
 
@@ -18,99 +19,94 @@ QString threeDigits(int code) {
     return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
 }
 
+// A reply cut at the bound is no item's, whatever its last bytes are.
 bool isFramedReply(const QString& hex) {
-    return hex.startsWith(QLatin1String("5F")) && hex.endsWith(QLatin1String("00")) && hex.size() > 5;
+    return hex.startsWith(QLatin1String("5F")) && hex.endsWith(QLatin1String("00")) && hex.size() > 5 &&
+           hex.size() < 2 * MaxReplyBytes;
 }
 
 // Requests every item; false when the run stopped on the way.
-bool requestItems(IFCommon& port, OperationView& view, ReceiveResult& result) {
-    AppState& state = port.state();
-    PortFlags& flags = state.port;
+bool requestItems(PortOperation& op, ReceiveResult& result) {
+    AppState& state = op.state();
     const int firstCode = state.options.CheckPrinterID ? 1 : 5;
     for (int code = firstCode; code <= 43; ++code) {
-        view.setProgressValue(code);
+        op.view().setProgressValue(code);
         if (code == 1)
-            VerifyPrinterID(port, PrinterOperation::Receiving);
+            VerifyPrinterID(op, PrinterOperation::Receiving);
         if (IsTransferable(code)) {
-            flags.ReceivedHex.clear();
-            if (code == 5) {
-                port.SendHex(Commands::BeginCustomization);
-                if (flags.AbortRequested)
-                    return false;
-            }
-            port.SendHex(Commands::ReadItem(code));
-            port.ReceiveHex();
-            const QString reply = flags.ReceivedHex;
+            state.port.ReceivedHex.clear();
+            if (code == 5 && !op.send(Commands::BeginCustomization))
+                return false;
+            const QString reply = op.request(Commands::ReadItem(code));
             if (isFramedReply(reply))
                 state.customization[code] = HexDigitsToNumber(reply.mid(2, reply.size() - 4));
             else
                 result.failedItems.append(code);
             if (state.SpecialMode)
-                port.log().WriteLog(QStringLiteral("Code:%1 > %2  %3")
-                                        .arg(threeDigits(code))
-                                        .arg(state.customization[code])
-                                        .arg(reply.isEmpty() ? QStringLiteral("No Receive Data") : reply));
+                op.log().WriteLog(QStringLiteral("Code:%1 > %2  %3")
+                                      .arg(threeDigits(code))
+                                      .arg(state.customization[code])
+                                      .arg(reply.isEmpty() ? QStringLiteral("No Receive Data") : reply));
         }
-        if (flags.AbortRequested)
+        if (op.stopped())
             return false;
         QCoreApplication::processEvents();
     }
     return true;
 }
 
+void reportFailedItems(PortOperation& op, const QList<int>& failedItems) {
+    QString list;
+    for (int code : failedItems)
+        list += threeDigits(code) + QLatin1Char(',');
+    const QString first = op.state().options.Japanese ? QStringLiteral("一部のデータの受信に失敗しました。")
+                                                      : QStringLiteral("Failed to receiving the part of data.");
+    op.prompts().message(QStringLiteral("Data Receive"), first + QStringLiteral("\r\nItem=") + list);
+    op.log().WriteLog(QStringLiteral("Failed to receiving the part of data."));
+    op.log().WriteLog(QStringLiteral("Item=") + list);
+}
+
 } // namespace
 
 ReceiveResult Receive(IFCommon& port, OperationView& view) {
-    AppState& state = port.state();
-    PortFlags& flags = state.port;
-    Log& log = port.log();
     ReceiveResult result;
-
-    flags.AbortRequested = false;
+    if (port.operationRunning())
+        return result;
     view.setTestMenuEnabled(false);
-    view.SetBusy(true);
-    port.OpenPort();
-    WaitMs(500);
+    PortOperation op(port, view);
+    AppState& state = op.state();
+    Log& log = op.log();
+
+    const bool opened = op.open(Waits::PortSettleMs);
     view.showProgressLabel(QStringLiteral("Now Receiving"));
     view.setProgressValue(0);
     view.setProgressVisible(true);
-
-    if (!flags.PortOpenFailed) {
-        port.ReceiveHex();
-        flags.ReceivedHex.clear();
-        WaitMs(500);
+    if (opened) {
+        op.receive(); // drains anything pending
+        state.port.ReceivedHex.clear();
+        op.wait(Waits::DrainSettleMs);
         state.customization.fill(255);
         state.customization[ItemCode::CutPosition] = 65536;
         state.customization[ItemCode::TwoWayPrint] = 65536;
 
-        if (requestItems(port, view, result)) {
+        if (requestItems(op, result)) {
             result.completed = true;
-            port.SendHex(Commands::EndCustomization);
-            WaitMs(3000);
+            op.send(Commands::EndCustomization);
+            op.wait(Waits::CustomizationEndMs);
             view.setProgressValue(view.progressMaximum());
-            ConvertReceivedData(state.customization, log);
+            result.replaced = ConvertReceivedData(state.customization, log);
             view.showCustomizationData();
         }
-
-        if (!result.failedItems.isEmpty()) {
-            QString list;
-            for (int code : result.failedItems)
-                list += threeDigits(code) + QLatin1Char(',');
-            const QString first = state.options.Japanese ? QStringLiteral("一部のデータの受信に失敗しました。")
-                                                         : QStringLiteral("Failed to receiving the part of data.");
-            port.prompts().message(QStringLiteral("Data Receive"), first + QStringLiteral("\r\nItem=") + list);
-            log.WriteLog(QStringLiteral("Failed to receiving the part of data."));
-            log.WriteLog(QStringLiteral("Item=") + list);
-        } else {
+        if (!result.failedItems.isEmpty())
+            reportFailedItems(op, result.failedItems);
+        else
             view.setTestMenuEnabled(true);
-        }
     }
 
     log.WriteLog(QStringLiteral("Ended Receive data"));
-    port.ClosePort();
+    op.close();
     view.hideProgressLabel();
-    WaitMs(1000);
+    op.wait(Waits::ResultShownMs);
     view.setProgressVisible(false);
-    view.SetBusy(false);
     return result;
 }

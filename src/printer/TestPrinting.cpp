@@ -1,29 +1,28 @@
 #include "printer/TestPrinting.h"
 
-#include "base/AppState.h"
-#include "base/Header.h"
 #include "base/Log.h"
-#include "base/OperationView.h"
-#include "link/IFCommon.h"
+#include "base/Waits.h"
+#include "link/PortOperation.h"
 #include "printer/Commands.h"
 
 bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) {
-    PortFlags& flags = port.state().port;
-    view.SetBusy(true);
+    PortOperation op(port, view);
+    if (!op.held())
+        return false;
     const QString command = Commands::TestPrint(entry, commandType);
     bool sent = false;
     if (!command.isEmpty()) {
-        flags.AbortRequested = false;
-        port.OpenPort();
-        if (!flags.PortOpenFailed) {
-            port.log().WriteLog(Commands::TestPrintLogText(entry) + QStringLiteral("  (") +
-                                Commands::CommandTypeName(commandType) + QStringLiteral(")"));
-            port.SendHex(command);
-            sent = !flags.AbortRequested;
+        // No settle time and no reply: the command goes out as soon as the port is open.
+        const bool opened = op.open(0);
+        if (opened) {
+            op.log().WriteLog(Commands::TestPrintLogText(entry) + QStringLiteral("  (") +
+                              Commands::CommandTypeName(commandType) + QStringLiteral(")"));
+            op.send(command);
         }
-        port.ClosePort();
+        op.close();
+        // Also a port that failed while the last bytes drained counts as not sent.
+        sent = opened && !op.stopped();
     }
-    WaitMs(500);
-    view.SetBusy(false);
+    op.wait(Waits::TestPrintEndMs);
     return sent;
 }

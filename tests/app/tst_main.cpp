@@ -83,6 +83,8 @@ private slots:
     void registerAndReceiveFromTheWindow_data();
     void registerAndReceiveFromTheWindow();
     void interfaceAndVersionWindows();
+    void closeDuringOperationStopsItThenSaves();
+    void exitDuringStartUpEndsWithoutSaving();
     void nvBitImageWindow();
 };
 
@@ -444,6 +446,48 @@ void TestMain::nvBitImageWindow() {
              (QStringList{"Define NV Bit Image", "End NV Bit Image define"}));
     QVERIFY(s.window.centralWidget()->isEnabled());
     QVERIFY(s.window.menuBar()->isEnabled());
+}
+
+// Busy from the click: a second click finds the window disabled. Closing stops the run at its next
+// step, closes the port, then writes the settings and ends.
+void TestMain::closeDuringOperationStopsItThenSaves() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    WorkFolder folder;
+    folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
+    Started s(folder);
+    bool busyWhileOpening = false;
+    connect(
+        &s.window.port(), &IFCommon::lampChanged, this,
+        [&](IFCommon::Lamp lamp) {
+            if (lamp != IFCommon::Lamp::Red)
+                return;
+            busyWhileOpening = !s.window.isEnabled();
+            s.window.close();
+        },
+        Qt::QueuedConnection);
+    s.window.CmdReg_Click();
+    QVERIFY(busyWhileOpening);
+    QTRY_VERIFY(s.ended);
+    QVERIFY(QFile::exists(folder.settings()));
+    const QStringList log = s.messages();
+    QCOMPARE(log.mid(log.size() - 5), (QStringList{"Opened COM Port", "Registering Data", "Port Closed",
+                                                   "Stopped Registration.", "Ended Data Registeration"}));
+    QVERIFY(printer.stop());
+    QVERIFY(printer.transcript().isEmpty());
+}
+
+// SIGTERM or SIGINT while the title window is up: the program ends at once, the settings untouched.
+void TestMain::exitDuringStartUpEndsWithoutSaving() {
+    WorkFolder folder;
+    ScriptedPrompts prompts;
+    Main window(prompts);
+    bool ended = false;
+    window.setEndProcess([&] { ended = true; });
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QVERIFY(!window.Form_Load({{}, folder.dir.path(), {}, false}));
+    QVERIFY(ended);
+    QVERIFY(!QFile::exists(folder.settings()));
 }
 
 QTEST_MAIN(TestMain)

@@ -23,6 +23,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void registerFileThenReceive();
+    void receiveReportsReplacedValues();
     void registerThenReceiveOverUsbAndLan_data();
     void registerThenReceiveOverUsbAndLan();
     void lanRefused();
@@ -72,6 +73,11 @@ QStringList cells(const QString& line) {
 void TestCtl::init() {
     QVERIFY(m_work.isValid());
     QFile::remove(m_work.path() + QStringLiteral("/VRK740TL.ini"));
+    for (const char* folder : {"NVBI", "CmdData"}) {
+        QVERIFY(QDir(m_work.path()).mkpath(QString::fromLatin1(folder)));
+        QFile marker(m_work.path() + QLatin1Char('/') + QString::fromLatin1(folder) + QStringLiteral("/Dummy"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+    }
 }
 
 void TestCtl::usageErrors_data() {
@@ -88,6 +94,14 @@ void TestCtl::usageErrors_data() {
     QTest::newRow("empty host") << QStringList{"--host", " ", "info"};
     QTest::newRow("USB port 10") << QStringList{"--usb", "10", "info"};
     QTest::newRow("missing data file") << QStringList{"register", "/nonexistent/A.K74"};
+    QTest::newRow("busy time-out 0") << QStringList{"--busy-timeout", "0", "info"};
+    QTest::newRow("busy time-out above a day") << QStringList{"--busy-timeout", "86401", "info"};
+    QTest::newRow("busy time-out that overflows the timer") << QStringList{"--busy-timeout", "2147484", "info"};
+    QTest::newRow("empty device") << QStringList{"--device", "", "register"};
+    QTest::newRow("working folder that does not exist") << QStringList{"--workdir", "/nonexistent/work", "register"};
+    QTest::newRow("working folder without data folders") << QStringList{"--workdir", "/", "register"};
+    QTest::newRow("receive on the send-only virtual port")
+        << QStringList{"--interface", "virtual", "--device", "/dev/null", "receive"};
     QTest::newRow("missing device list") << QStringList{"--devices-from", "/nonexistent/printers", "register"};
     QTest::newRow("diff with two files") << QStringList{"diff", "A.K74", "B.K74"};
     QTest::newRow("diff with a missing file") << QStringList{"diff", "/nonexistent/A.K74"};
@@ -137,6 +151,19 @@ void TestCtl::registerFileThenReceive() {
     const QByteArray text = back.readAll();
     QVERIFY(text.startsWith("VRK740TL  "));
     QVERIFY(text.contains("\r\nCodePage=3\r\nBuzzer=0\r\nCutAdjust=65501\r\n"));
+}
+
+void TestCtl::receiveReportsReplacedValues() {
+    QFile items(m_work.path() + QStringLiteral("/items.txt"));
+    QVERIFY(items.open(QIODevice::WriteOnly));
+    items.write("7=99\n16=200\n");
+    items.close();
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--items", items.fileName()}));
+    const Run run = ctl({"--device", printer.slavePath(), "receive"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains(QLatin1String("vrk740ctl: 2 received value(s) were out of range")));
+    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 28);
 }
 
 void TestCtl::registerThenReceiveOverUsbAndLan_data() {
@@ -361,8 +388,8 @@ void TestCtl::showPrintsEveryItem() {
     QCOMPARE(rows.value("Buzzer"), QStringList{"OFF"});
     QCOMPARE(rows.value("Cut Position Adj."), QStringList{"-35 (-35/144)"});
     QCOMPARE(rows.value("2Way Print Adj."), QStringList{"300"});
-    // The base model of the settings file gives the defaults the file's items stand over.
-    QCOMPARE(rows.value("Auto Cutter"), (QStringList{"Free", "(default)"}));
+    // A file leaves out what equals the VR-K740 defaults; the defaults marked are the base model's.
+    QCOMPARE(rows.value("Auto Cutter"), QStringList{"OFF"});
     QCOMPARE(rows.value("Baud Rate"), (QStringList{"19,200bps", "(default)"}));
     QCOMPARE(rows.value("Paper Near End"), (QStringList{"Enable", "(default)"}));
 }

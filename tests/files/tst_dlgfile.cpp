@@ -255,9 +255,10 @@ void TestDlgFile::loadsFromUpperCasedEntry() {
     QCOMPARE(m_state.CommandFileName, QStringLiteral("MY-DATA_1"));
     QCOMPARE(m_state.customization[ItemCode::CodePage], 3);
     QCOMPARE(m_state.customization[ItemCode::Buzzer], 0);
-    // What the file leaves out is the base model's default, not what was there before.
+    // What the file leaves out is the value its writer left out (the VR-K740 default, whatever the
+    // base model), not what was there before.
     QCOMPARE(m_state.customization[ItemCode::CommandType], 0);
-    QCOMPARE(m_state.customization[ItemCode::AutoCutter], 1);
+    QCOMPARE(m_state.customization[ItemCode::AutoCutter], 0);
     QCOMPARE(m_state.customization[ItemCode::Interface], 1);
     QVERIFY(m_state.options.AutoRegistration);
     QVERIFY(m_view.everShown);

@@ -164,6 +164,9 @@ void tst_ComCont::hexDigitsToNumber_data() {
     QTest::newRow("zero") << "30" << 0;
     QTest::newRow("lower-case pair is no digit") << "3a" << 255;
     QTest::newRow("bad pair in the middle") << "31FF32" << 255;
+    QTest::newRow("nine digits") << "393939393939393939" << 999999999;
+    QTest::newRow("ten digits are too many") << "31303030303030303030" << 255;
+    QTest::newRow("eleven digits that would wrap to 0") << "3432393439363732393630" << 255;
 }
 
 void tst_ComCont::hexDigitsToNumber() {
@@ -414,7 +417,8 @@ void tst_ComCont::busyAnsweredNo() {
     rig.port.SendHex(QStringLiteral("0A0A0A0A0A"));
     const qint64 elapsed = held.elapsed();
     QVERIFY(rig.state.port.AbortRequested);
-    QVERIFY2(elapsed >= 250, qPrintable(QString::number(elapsed)));
+    // A precise timer: the question never comes before the full time-out.
+    QVERIFY2(elapsed >= 300, qPrintable(QString::number(elapsed)));
     QCOMPARE(rig.prompts.shown().size(), 1);
     QCOMPARE(rig.prompts.shown().at(0).title, BusyTitle);
     QCOMPARE(rig.prompts.shown().at(0).text, BusyText);
@@ -445,16 +449,19 @@ void tst_ComCont::printerVanishes() {
     QVERIFY(rig.printer.process().waitForFinished(5000));
     QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
 
+    // The hang-up stops the send with the system's reason; no busy question for a printer that is gone.
     rig.port.SendHex(QStringLiteral("7E49"));
     QVERIFY(rig.state.port.AbortRequested);
-    QCOMPARE(rig.busyQuestions(), 1);
-    QCOMPARE(rig.prompts.shown().size(), 1);
+    QCOMPARE(rig.busyQuestions(), 0);
 
     rig.port.ClosePort();
     QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
     QCOMPARE(lamps(lamp).last(), IFCommon::Lamp::Hidden);
-    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
-    QCOMPARE(rig.prompts.titles(), QStringList{BusyTitle});
+    const QStringList log = rig.log.messages();
+    QCOMPARE(log.size(), 3);
+    QVERIFY2(log.at(1).startsWith(QLatin1String("Port Error: ")), qPrintable(log.at(1)));
+    QCOMPARE(log.last(), QStringLiteral("Port Closed"));
+    QVERIFY(rig.prompts.shown().isEmpty());
 
     // A later operation finds the device gone and says so.
     rig.port.OpenPort();

@@ -98,7 +98,6 @@ private slots:
     void virtualOpenFails_data();
     void virtualOpenFails();
     void virtualStopsOnAbort();
-    void virtualWriteErrorIsSilent();
 };
 
 void tst_LptCont::baseAddress_data() {
@@ -505,22 +504,6 @@ void tst_LptCont::virtualStopsOnAbort() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().isEmpty());
-}
-
-void tst_LptCont::virtualWriteErrorIsSilent() {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full to fail the writes");
-    Rig rig;
-    rig.state.interface.InterfaceKind = VirtualParallel;
-    rig.state.interface.LptDevices[1] = QStringLiteral("/dev/full");
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    rig.port.SendHex(QStringLiteral("1B401D"));
-    QVERIFY(!rig.state.port.AbortRequested);
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    rig.port.ClosePort();
-    QCOMPARE(rig.log.messages(), QStringList{"Port Closed"});
-    QVERIFY(rig.scripted.shown().isEmpty());
 }
 
 QTEST_MAIN(tst_LptCont)

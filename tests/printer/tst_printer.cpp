@@ -15,6 +15,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -107,6 +111,15 @@ private slots:
     void testPrint_data();
     void testPrint();
     void testPrintMissingDevice();
+    void secondOperationRefused();
+    void stopFromOutside();
+    void printerVanishes();
+    void floodedReplyFails();
+    void testPrintDrainsBeforeClose();
+    void virtualDeviceFails();
+    void virtualReaderLeaves();
+    void virtualDeviceStalls();
+    void parallelPortMissing();
 };
 
 void tst_Printer::registerDefaults() {
@@ -505,6 +518,176 @@ void tst_Printer::testPrintMissingDevice() {
     rig.log.start();
     QVERIFY(!TestPrint(rig.port, rig.view, 7, 0));
     QVERIFY(rig.log.messages().isEmpty());
+}
+
+// A click on Register, Receive Data or a Test entry while an operation runs starts nothing.
+void tst_Printer::secondOperationRefused() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.state.options.BeforeRegMsg = false;
+    SetDefaultData(rig.state.customization, VRK740);
+    RecordingView second;
+    RegistrationResult secondRegister = RegistrationResult::Completed;
+    ReceiveResult secondReceive;
+    secondReceive.completed = true;
+    bool secondPrint = true;
+    // Queued: runs inside the first run's settle wait, after the port opened.
+    connect(
+        &rig.port, &IFCommon::lampChanged, this,
+        [&](IFCommon::Lamp lamp) {
+            if (lamp != IFCommon::Lamp::Red)
+                return;
+            secondRegister = Register(rig.port, second);
+            secondReceive = Receive(rig.port, second);
+            secondPrint = TestPrint(rig.port, second, 0, 0);
+        },
+        Qt::QueuedConnection);
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+
+    QCOMPARE(secondRegister, RegistrationResult::Cancelled);
+    QVERIFY(!secondReceive.completed);
+    QVERIFY(!secondPrint);
+    QVERIFY(second.busyCalls.isEmpty());
+    QVERIFY(second.testMenu.isEmpty());
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Registering Data", "Port Closed",
+                                              "Completed Registration.", "Ended Data Registeration"}));
+    QVERIFY(rig.printer.waitForTranscript(30));
+    QVERIFY(rig.printer.stop());
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + setLines(rig.state.customization) + QStringList{"END"});
+}
+
+// The window closing during an operation: it stops at its next step, sends nothing more and closes the port.
+void tst_Printer::stopFromOutside() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.state.SpecialMode = true;
+    connect(&rig.log, &Log::appended, this, [&](const QString& line) {
+        if (line.contains(QLatin1String("Code:010 > ")))
+            QVERIFY(rig.port.requestStop());
+    });
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.completed);
+    QVERIFY(!rig.port.operationRunning());
+    QVERIFY(!rig.port.requestStop());
+    const QStringList log = rig.log.messages();
+    QCOMPARE(log.mid(log.size() - 3), (QStringList{"Code:010 > 1  5F3100", "Ended Receive data", "Port Closed"}));
+    QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
+    QCOMPARE(rig.view.shown, 0);
+    QVERIFY(rig.printer.stop());
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines().mid(0, 5));
+}
+
+// A printer unplugged in the middle: the operation stops with the system's reason, whatever was buffered.
+void tst_Printer::printerVanishes() {
+    Rig rig;
+    QVERIFY(rig.start({"--vanish-after", "200"}));
+    rig.state.options.BeforeRegMsg = false;
+    SetDefaultData(rig.state.customization, VRK740);
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    const QStringList log = rig.log.messages();
+    QCOMPARE(log.size(), 6);
+    QVERIFY2(log.at(2).startsWith(QLatin1String("Port Error: ")), qPrintable(log.join('|')));
+    QCOMPARE(log.mid(3), (QStringList{"Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+    QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
+}
+
+// A reply longer than any item's is cut and fails its item; an 11-digit one reads as 255.
+void tst_Printer::floodedReplyFails() {
+    QTemporaryDir dir;
+    QFile items(dir.filePath(QStringLiteral("items.txt")));
+    QVERIFY(items.open(QIODevice::WriteOnly));
+    items.write("8=12345678901\n");
+    items.close();
+    Rig rig;
+    QVERIFY(rig.start({"--flood-reply", "43", "--items", items.fileName()}));
+    rig.state.SpecialMode = true;
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.completed);
+    QCOMPARE(result.failedItems, QList<int>{43});
+    QVERIFY(rig.log.messages().contains(QStringLiteral("Code:008 > 255  5F313233343536373839303100")));
+}
+
+// The last byte of a test print is still queued when the port closes: it goes out first.
+void tst_Printer::testPrintDrainsBeforeClose() {
+    Rig rig;
+    QVERIFY(rig.start({"--busy-after", "0", "--busy-seconds", "1"}));
+    const bool sent = TestPrint(rig.port, rig.view, 3, 1);
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Open Cash Drawer-1  (STAR)", "Port Closed"}));
+    QVERIFY(sent);
+    QVERIFY(rig.printer.waitForTranscript(1));
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEL"});
+}
+
+void tst_Printer::virtualDeviceFails() {
+    Rig rig;
+    rig.state.interface.InterfaceKind = VirtualParallel;
+    rig.state.interface.LptDevices[1] = QStringLiteral("/dev/full");
+    rig.state.options.BeforeRegMsg = false;
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(rig.log.messages(), (QStringList{"Registering Data", "Port Error: No space left on device", "Port Closed",
+                                              "Stopped Registration.", "Ended Data Registeration"}));
+}
+
+void tst_Printer::virtualReaderLeaves() {
+    QTemporaryDir dir;
+    const QByteArray fifo = dir.filePath(QStringLiteral("lp")).toLocal8Bit();
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    Rig rig;
+    rig.state.interface.InterfaceKind = VirtualParallel;
+    rig.state.interface.LptDevices[1] = QString::fromLocal8Bit(fifo);
+    rig.state.options.BeforeRegMsg = false;
+    // The reader goes while the port settles, before the first byte.
+    connect(
+        &rig.port, &IFCommon::lampChanged, this,
+        [&](IFCommon::Lamp lamp) {
+            if (lamp == IFCommon::Lamp::Red)
+                ::close(std::exchange(reader, -1));
+        },
+        Qt::QueuedConnection);
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QVERIFY(rig.log.messages().contains(QStringLiteral("Port Error: Broken pipe")));
+}
+
+// A device that takes nothing brings the busy question; No stops the run.
+void tst_Printer::virtualDeviceStalls() {
+    QTemporaryDir dir;
+    const QByteArray fifo = dir.filePath(QStringLiteral("lp")).toLocal8Bit();
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const int filler = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    QVERIFY(filler >= 0);
+    const QByteArray block(4096, 'x');
+    while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+    }
+    Rig rig;
+    rig.state.interface.InterfaceKind = VirtualParallel;
+    rig.state.interface.LptDevices[1] = QString::fromLocal8Bit(fifo);
+    rig.port.setBusyTimeoutMs(300);
+    rig.prompts.setNextAnswers({false});
+    QVERIFY(!TestPrint(rig.port, rig.view, 1, 0));
+    QCOMPARE(rig.prompts.titles(), QStringList{"Communication Error"});
+    QCOMPARE(rig.log.messages(), (QStringList{"10 lines Paper feed  (ESC/POS)", "Port Closed"}));
+    ::close(filler);
+    ::close(reader);
+}
+
+// No parallel port at all: the open says so, instead of a printer that stays busy.
+void tst_Printer::parallelPortMissing() {
+    if (QFile::exists(QStringLiteral("/dev/parport2")))
+        QSKIP("this machine has a third parallel port; its lines are left alone");
+    Rig rig;
+    rig.state.interface.InterfaceKind = Parallel;
+    rig.state.interface.LptPort = 3;
+    rig.state.options.BeforeRegMsg = false;
+    rig.prompts.setNextAnswers({false});
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(rig.log.messages(),
+             (QStringList{"LPT3 Port Error: /dev/parport2: open: No such file or directory", "Failed to open the port.",
+                          "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+    QVERIFY(rig.prompts.shown().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Printer)

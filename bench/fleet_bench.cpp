@@ -4,7 +4,9 @@
 #include "support/SimulatedPrinter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -49,6 +51,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir workdir;
+    // A working folder is one that holds the tool's two data folders, each with its marker file.
+    for (const char* folder : {"CmdData", "NVBI"}) {
+        QDir(workdir.path()).mkdir(QLatin1String(folder));
+        QFile(workdir.filePath(QLatin1String(folder) + QStringLiteral("/Dummy"))).open(QIODevice::WriteOnly);
+    }
     std::vector<std::unique_ptr<SimulatedPrinter>> printers;
     for (int i = 0; i < Printers; ++i) {
         printers.push_back(std::make_unique<SimulatedPrinter>());

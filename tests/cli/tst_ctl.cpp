@@ -429,9 +429,11 @@ void TestCtl::diffNamesWhatDiffers() {
     QCOMPARE(items[1].toObject().value("file").toString(), QStringLiteral("ON"));
     QCOMPARE(items[1].toObject().value("printer").toString(), QStringLiteral("OFF"));
 
-    QCOMPARE(ctl({"--device", printer.slavePath(), "register", shop}).exitCode, 0);
+    run = ctl({"--device", printer.slavePath(), "register", shop});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // The tool's log says why, should a loaded machine keep a reply from its 100 ms window.
     run = ctl({"--device", printer.slavePath(), "diff", shop});
-    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY(run.out.isEmpty());
     run = ctl({"--device", printer.slavePath(), "diff", "--json", shop});
     QCOMPARE(run.exitCode, 0);

@@ -401,10 +401,11 @@ void TestCtl::diffNamesWhatDiffers() {
     writeFile(QStringLiteral("SHOP.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nBuzzer=0\r\n");
     const QString shop = m_work.path() + QStringLiteral("/SHOP.K74");
 
+    // On a failure the tool's log says which step missed (a reply kept past its 100 ms window by a loaded machine).
     Run run = ctl({"--device", printer.slavePath(), "diff", shop});
     QCOMPARE(run.exitCode, 1);
     QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.size() == 2, qPrintable(run.out + run.err));
     QCOMPARE(cells(lines[0]), (QStringList{"Code Page", "CP860", "CP850"}));
     QCOMPARE(cells(lines[1]), (QStringList{"Cut Position Adj.", "0 (0/144)", "-35 (-35/144)"}));
     QCOMPARE(lines[0].indexOf(QLatin1String("CP860")), lines[1].indexOf(QLatin1String("0 (0/144)")));
@@ -431,7 +432,6 @@ void TestCtl::diffNamesWhatDiffers() {
 
     run = ctl({"--device", printer.slavePath(), "register", shop});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    // The tool's log says why, should a loaded machine keep a reply from its 100 ms window.
     run = ctl({"--device", printer.slavePath(), "diff", shop});
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY(run.out.isEmpty());

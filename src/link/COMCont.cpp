@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <unistd.h>
 
 QString SerialSettingsText(const InterfaceSettings& s) {
     return QString::number(s.ComBaud) + QStringLiteral("00,") + QStringLiteral("NOE").mid(s.ComParity, 1) +
@@ -117,16 +118,13 @@ bool COMCont::taken(bool ok, const QString& setting) {
 void COMCont::send(const QByteArray& bytes) {
     PortFlags& flags = m_port.state().port;
     flags.AbortRequested = false;
-    for (char b : bytes) {
-        if (flags.AbortRequested)
-            break;
-        sendByte(b);
-    }
+    const char* next = bytes.constData();
+    const char* const end = next + bytes.size();
+    while (next != end && !flags.AbortRequested && m_port.WaitWhileBusy([this] { return busy(); }))
+        next += m_driverQueue ? sendByte(*next) : sendRun(next, end - next);
 }
 
-void COMCont::sendByte(char b) {
-    if (!m_port.WaitWhileBusy([this] { return busy(); }))
-        return;
+qsizetype COMCont::sendByte(char b) {
     // Hand the byte to the driver now rather than at the next turn of the event loop, so the
     // next busy test sees the driver's queue and the line is not left idle. A failed write or
     // flush stops the operation through onError.
@@ -134,6 +132,17 @@ void COMCont::sendByte(char b) {
         m_serial.flush();
     else if (m_opened)
         m_port.portFailed(m_serial.errorString());
+    return 1;
+}
+
+// A pseudo-terminal passes what it takes straight to the other side, so the bytes one write hands it
+// leave exactly as they would one at a time with an empty queue between them, at a fraction of the cost.
+qsizetype COMCont::sendRun(const char* bytes, qsizetype count) {
+    const ssize_t taken = ::write(m_serial.handle(), bytes, std::size_t(count));
+    if (taken > 0)
+        return taken;
+    // Full or failed: one byte the usual way, which queues it for the busy test or reports the failure.
+    return sendByte(*bytes);
 }
 
 int COMCont::bytesNotTransmitted() {

@@ -7,7 +7,8 @@
 class IFCommon;
 struct InterfaceSettings;
 
-// The serial transport: one byte at a time, each only when the printer is ready.
+// The serial transport: one byte at a time, each only when the printer is ready (a pseudo-terminal,
+// which holds nothing back, takes runs of bytes).
 class COMCont : public Transport {
 public:
     explicit COMCont(IFCommon& port);
@@ -22,7 +23,8 @@ private:
     bool configure(const InterfaceSettings& s);
     bool taken(bool ok, const QString& setting);
     void onError(QSerialPort::SerialPortError error);
-    void sendByte(char b);
+    qsizetype sendByte(char b);
+    qsizetype sendRun(const char* bytes, qsizetype count);
     int bytesNotTransmitted();
 
     IFCommon& m_port;

@@ -69,6 +69,7 @@ private slots:
     void receive();
     void busyAnsweredYes();
     void busyAnsweredNo();
+    void longCommandHeldMidway();
     void printerVanishes();
     void lampFollowsThePrinter();
 };
@@ -432,6 +433,24 @@ void tst_ComCont::busyAnsweredNo() {
     // The line feed that had already gone to the port leaves once the printer is back; the other four never do.
     QVERIFY(rig.printer.waitForTranscript(3));
     QCOMPARE(rig.printer.transcript(), (QStringList{"ID", "LF", "ID"}));
+}
+
+// Five 400 x 480 dot images are far more than the terminal holds: the runs it takes stop once the
+// printer holds the line, and every byte still arrives once, in order.
+void tst_ComCont::longCommandHeldMidway() {
+    Rig rig;
+    QVERIFY(rig.start({"--busy-after", "1000", "--busy-seconds", "1"}));
+    rig.port.setBusyTimeoutMs(300);
+    rig.port.OpenPort();
+    QString images;
+    for (int i = 0; i < 5; ++i)
+        images += QStringLiteral("3200") + QStringLiteral("3C00") +
+                  QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')).repeated(50 * 8 * 60);
+    QVERIFY(rig.sendAndWait(QStringLiteral("1C7105") + images + QStringLiteral("1D4901"), 2));
+    QVERIFY(!rig.state.port.AbortRequested);
+    QVERIFY2(rig.busyQuestions() >= 1, "the busy question came while the printer held the line");
+    rig.port.ClosePort();
+    QCOMPARE(rig.printer.transcript(), (QStringList{"FSQ 5 50x60 50x60 50x60 50x60 50x60", "ID"}));
 }
 
 void tst_ComCont::printerVanishes() {

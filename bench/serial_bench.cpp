@@ -1,5 +1,6 @@
-// vrk740-bench: how close the serial operations come to their fixed waits, what they cost the CPU, and how
-// fast one large command leaves the tool, all over a pseudo-terminal to the simulated printer.
+// vrk740-bench: how close the serial operations come to their fixed waits, what they cost the CPU, how fast
+// one large command leaves the tool, and what the simulated printer costs while idle, all over a
+// pseudo-terminal to the simulated printer.
 
 #include "base/AppState.h"
 #include "base/Log.h"
@@ -13,6 +14,8 @@
 #include "support/SimulatedPrinter.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTest>
 #include <QTextStream>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +31,8 @@ namespace {
 constexpr double RegisterWaitMs = 500 + 3000 + 1000;
 constexpr double ReceiveWaitMs = 500 + 100 + 500 + 28 * 100 + 3000 + 1000;
 
-// Aims: at most 5 % above the fixed waits, at most 5 % of a CPU, and at least 192 KiB/s leaving the tool.
+// Aims: at most 5 % above the fixed waits, at most 5 % of a CPU (the tool's, and the idle simulator's), and at
+// least 192 KiB/s leaving the tool.
 constexpr double WallAim = 0.05;
 constexpr double CpuAim = 0.05;
 constexpr double ThroughputAim = 192.0 * 1024;
@@ -36,6 +41,17 @@ double nowNs(clockid_t clock) {
     timespec t{};
     ::clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The CPU time another process has used so far (user and system), from /proc; negative when unreadable.
+double processCpuMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // Fields after the parenthesised name: state is field 3, utime 14, stime 15, in clock ticks.
+    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+    const long long ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    return double(ticks) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
 
 struct Sample {
@@ -148,6 +164,15 @@ int main(int argc, char** argv) {
         return imageArrived ? 0 : 1;
     }
 
+    // The simulator with the line open and nothing to do for a second: it must wait, not spin.
+    rig.port.OpenPort();
+    const qint64 simulator = rig.printer.process().processId();
+    const double simulatorCpu0 = processCpuMs(simulator);
+    const Sample idle = measure([] { QTest::qWait(1000); });
+    const double idleCpuMs = processCpuMs(simulator) - simulatorCpu0;
+    const bool idleMeasured = simulatorCpu0 >= 0 && idleCpuMs >= 0;
+    rig.port.ClosePort();
+
     // A printer that holds the line for two seconds: what the busy wait costs while it waits.
     Rig held;
     if (!held.start({"--busy-after", "3", "--busy-seconds", "2"})) {
@@ -197,6 +222,11 @@ int main(int argc, char** argv) {
                .arg(busy.cpuShare() * 100, 0, 'f', 2)
                .arg(busy.voluntarySwitches)
                .arg(verdict(busy.cpuShare() <= CpuAim));
+    out << QStringLiteral("simulator idle, line open: wall %1 ms  simulator CPU %2 ms = %3 % of wall  [CPU %4]\n")
+               .arg(idle.wallMs, 0, 'f', 1)
+               .arg(idleCpuMs, 0, 'f', 1)
+               .arg(idleCpuMs / idle.wallMs * 100, 0, 'f', 2)
+               .arg(verdict(idleMeasured && idleCpuMs / idle.wallMs <= CpuAim));
     if (!registered || !received || !imageArrived) {
         out << "vrk740-bench: the printer did not get everything (register " << registered << ", receive " << received
             << ", image " << imageArrived << ")\n";

@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/CommandLine.h"
 #include "app/MessageBoxPrompts.h"
 #include "base/UnixSignals.h"
 
@@ -8,11 +9,8 @@
 
 int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
-    // The command line as the user gave it: QApplication takes its own options (-style, -platform)
-    // out of argv, and "-style fusion -Admin" is not the command line "-Admin".
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // Decided before QApplication takes its own options out of argv.
+    const bool specialMode = IsSpecialModeCommandLine(argc, argv);
     QApplication app(argc, argv);
     MessageBoxPrompts prompts;
     Main window(prompts);
@@ -20,7 +18,7 @@ int main(int argc, char* argv[]) {
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &Main::close);
 
-    const StartOptions options{arguments, QDir::currentPath(), QFontDatabase::families(), true};
+    const StartOptions options{specialMode, QDir::currentPath(), QFontDatabase::families(), true};
     if (!window.Form_Load(options))
         return 0;
     return app.exec();

@@ -243,7 +243,7 @@ bool Main::Form_Load(const StartOptions& options) {
         return false;
     }
     m_state.AppPath = options.workingFolder;
-    m_state.SpecialMode = options.arguments == QStringList{QStringLiteral("-Admin")};
+    m_state.SpecialMode = options.specialMode;
     m_cboBaseModel->setCurrentIndex(0);
     InitProgram(options.fontFamilies);
     setWindowTitle(windowTitle() + QStringLiteral("   Version ") + Version::text());

@@ -24,7 +24,7 @@ class QPushButton;
 
 // How the program was started.
 struct StartOptions {
-    QStringList arguments;    // the command line without the program name
+    bool specialMode = false; // the command line asked for special mode (IsSpecialModeCommandLine)
     QString workingFolder;    // becomes AppPath
     QStringList fontFamilies; // installed font families, in the order the system lists them
     bool singleInstance = true;

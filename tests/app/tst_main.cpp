@@ -48,9 +48,9 @@ struct Started {
     bool ended = false;
     bool loaded = false;
 
-    Started(const WorkFolder& folder, QStringList args = {}, QStringList fonts = {}) {
+    Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {}) {
         window.setEndProcess([this] { ended = true; });
-        loaded = window.Form_Load({args, folder.dir.path(), fonts, false});
+        loaded = window.Form_Load({specialMode, folder.dir.path(), fonts, false});
     }
     QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
     QComboBox* list(int code) { return window.pages().list(code); }
@@ -64,8 +64,8 @@ class TestMain : public QObject {
     Q_OBJECT
 private slots:
     void startUpLogAndLayout();
-    void specialModeOnlyForExactArgument_data();
-    void specialModeOnlyForExactArgument();
+    void specialModeFromTheCommandLine_data();
+    void specialModeFromTheCommandLine();
     void missingMarkerIsSystemError();
     void secondInstanceEndsSilently();
     void lockThatCannotBeTakenStopsWithMessage();
@@ -113,20 +113,16 @@ void TestMain::startUpLogAndLayout() {
     QVERIFY(!s.action("MnuViewEnglish")->isVisible());
 }
 
-void TestMain::specialModeOnlyForExactArgument_data() {
-    QTest::addColumn<QStringList>("args");
+void TestMain::specialModeFromTheCommandLine_data() {
     QTest::addColumn<bool>("special");
-    QTest::newRow("exact") << QStringList{"-Admin"} << true;
-    QTest::newRow("lower case") << QStringList{"-admin"} << false;
-    QTest::newRow("trailing blank") << QStringList{"-Admin "} << false;
-    QTest::newRow("further argument") << QStringList{"-Admin", "x"} << false;
+    QTest::newRow("special mode") << true;
+    QTest::newRow("normal mode") << false;
 }
 
-void TestMain::specialModeOnlyForExactArgument() {
+void TestMain::specialModeFromTheCommandLine() {
     QFETCH(bool, special);
     WorkFolder folder;
-    QFETCH(QStringList, args);
-    Started s(folder, args);
+    Started s(folder, special);
     QCOMPARE(s.window.state().SpecialMode, special);
     QCOMPARE(s.messages().contains(QStringLiteral("(Special Mode)")), special);
     QCOMPARE(s.list(ItemCode::TwoWayPrint)->isEnabled(), special);
@@ -208,7 +204,7 @@ void TestMain::typedNumberKeepsTheEntries() {
     QFETCH(int, code);
     QFETCH(int, entries);
     WorkFolder folder;
-    Started s(folder, {QStringLiteral("-Admin")});
+    Started s(folder, true);
     QComboBox* list = s.list(code);
     list->setEditText(QStringLiteral("500"));
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
@@ -260,7 +256,7 @@ void TestMain::menuOptionsLog() {
 void TestMain::languageSwitch() {
     WorkFolder folder;
     folder.writeSettings("VRK740TL    01.Jan.2026  10:00:00\r\nLanguage=Japanese\r\n");
-    Started s(folder, {}, {QStringLiteral("DejaVu Sans"), JapaneseFamily});
+    Started s(folder, false, {QStringLiteral("DejaVu Sans"), JapaneseFamily});
     QVERIFY(s.loaded);
     QVERIFY(s.window.state().options.Japanese);
     QCOMPARE(s.messages().mid(1, 6), (QStringList{"Initializing Program...", "Japanese >>  7",
@@ -292,7 +288,7 @@ void TestMain::languageSwitch() {
 void TestMain::noJapaneseFontKeepsEnglish() {
     WorkFolder folder;
     folder.writeSettings("VRK740TL\r\nLanguage=Japanese\r\n");
-    Started s(folder, {}, {QStringLiteral("DejaVu Sans")});
+    Started s(folder, false, {QStringLiteral("DejaVu Sans")});
     QVERIFY(!s.window.state().options.Japanese);
     QVERIFY(!s.messages().contains(QStringLiteral("Change menu to Japanese")));
     QCOMPARE(s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->text(), QStringLiteral("Register"));
@@ -301,7 +297,7 @@ void TestMain::noJapaneseFontKeepsEnglish() {
 void TestMain::exitWritesSettingsThatRestoreTheState() {
     WorkFolder folder;
     {
-        Started s(folder, {}, {JapaneseFamily});
+        Started s(folder, false, {JapaneseFamily});
         s.action("MnuSetPrnID")->trigger();
         s.action("MnuSetBeforeRegMsg")->trigger();
         s.action("MnuViewJapanese")->trigger();
@@ -315,7 +311,7 @@ void TestMain::exitWritesSettingsThatRestoreTheState() {
         QVERIFY(s.ended);
     }
     QVERIFY(QFile::exists(folder.settings()));
-    Started s(folder, {}, {JapaneseFamily});
+    Started s(folder, false, {JapaneseFamily});
     QVERIFY(s.window.state().options.CheckPrinterID);
     QVERIFY(s.action("MnuSetPrnID")->isChecked());
     QVERIFY(!s.action("MnuSetBeforeRegMsg")->isChecked());
@@ -367,7 +363,7 @@ void TestMain::registerAndReceiveFromTheWindow() {
                          (lan ? "Interface=LAN\r\nLANHost=127.0.0.1\r\nLANPort=" + QByteArray::number(printer.tcpPort())
                               : "COM1Device=" + printer.slavePath().toUtf8()) +
                          "\r\n");
-    Started s(folder, {QStringLiteral("-Admin")});
+    Started s(folder, true);
     auto* progress = s.window.findChild<QLabel*>(QStringLiteral("LblProgress"));
 
     s.list(ItemCode::CodePage)->setCurrentIndex(3);

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Language.h"
 #include "base/Header.h"
 #include "base/Log.h"
@@ -21,6 +22,8 @@ private slots:
     void japaneseFont_data();
     void japaneseFont();
     void versionText();
+    void specialModeCommandLine_data();
+    void specialModeCommandLine();
     void terminationSignalsReachTheEventLoop();
 };
 
@@ -125,6 +128,33 @@ void TestShell::japaneseFont() {
 
 void TestShell::versionText() {
     QCOMPARE(Version::text(), QStringLiteral("1.02"));
+}
+
+void TestShell::specialModeCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments"); // after the program name, as the shell hands them over
+    QTest::addColumn<bool>("special");
+    QTest::newRow("-Admin") << QStringList{"-Admin"} << true;
+    QTest::newRow("no argument") << QStringList{} << false;
+    QTest::newRow("lower case") << QStringList{"-admin"} << false;
+    QTest::newRow("trailing blank") << QStringList{"-Admin "} << false;
+    QTest::newRow("further argument") << QStringList{"-Admin", "x"} << false;
+    QTest::newRow("empty further argument") << QStringList{"-Admin", ""} << false;
+    // QApplication would take these options out and leave "-Admin".
+    QTest::newRow("Qt option before") << QStringList{"-style", "fusion", "-Admin"} << false;
+    QTest::newRow("Qt option after") << QStringList{"-Admin", "-platform", "offscreen"} << false;
+}
+
+void TestShell::specialModeCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, special);
+    QList<QByteArray> storage{QByteArrayLiteral("vrk740-customizer")};
+    for (const QString& argument : arguments)
+        storage << argument.toLocal8Bit();
+    std::vector<const char*> argv;
+    for (const QByteArray& argument : storage)
+        argv.push_back(argument.constData());
+    argv.push_back(nullptr);
+    QCOMPARE(IsSpecialModeCommandLine(int(storage.size()), argv.data()), special);
 }
 
 void TestShell::terminationSignalsReachTheEventLoop() {

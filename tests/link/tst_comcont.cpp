@@ -67,8 +67,8 @@ private slots:
     void emptyCommandClearsAbort();
     void receive_data();
     void receive();
-    void busyAnsweredYes();
-    void busyAnsweredNo();
+    void busyQuestion_data();
+    void busyQuestion();
     void longCommandHeldMidway();
     void printerVanishes();
     void lampFollowsThePrinter();
@@ -384,55 +384,48 @@ void tst_ComCont::receive() {
     rig.port.ClosePort();
 }
 
+void tst_ComCont::busyQuestion_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<int>("atLeastMs"); // before the send returns
+    QTest::addColumn<QStringList>("transcript");
+    // Yes: the send lasts until the printer reads on again.
+    QTest::newRow("answered Yes: sending goes on") << true << 500 << QStringList{"ID", "LF", "LF", "LF", "LF", "LF"};
+    // No: a precise timer, so the question never comes before the full time-out. The line feed that had
+    // already gone to the port leaves once the printer is back; the other four never do.
+    QTest::newRow("answered No: the rest is not sent") << false << 300 << QStringList{"ID", "LF"};
+}
+
 // The printer reads three bytes, then holds the line for a second; the tool asks every 300 ms.
-void tst_ComCont::busyAnsweredYes() {
+void tst_ComCont::busyQuestion() {
+    QFETCH(bool, goOn);
+    QFETCH(int, atLeastMs);
+    QFETCH(QStringList, transcript);
     Rig rig;
     QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "1"}));
     rig.port.setBusyTimeoutMs(300);
+    rig.prompts.setNextAnswers({goOn});
     rig.port.OpenPort();
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
     QElapsedTimer held;
     held.start();
     // The first line feed is taken by the port and stalls there; the second waits for the printer.
     rig.port.SendHex(QStringLiteral("0A0A0A0A0A"));
-    QVERIFY(!rig.state.port.AbortRequested);
-    QVERIFY2(held.elapsed() >= 500, qPrintable(QString::number(held.elapsed())));
+    const qint64 elapsed = held.elapsed();
+    QCOMPARE(rig.state.port.AbortRequested, !goOn);
+    QVERIFY2(elapsed >= atLeastMs, qPrintable(QString::number(elapsed)));
     QVERIFY2(rig.busyQuestions() >= 1, "the busy question came while the printer held the line");
     QCOMPARE(rig.busyQuestions(), rig.prompts.shown().size());
-    QVERIFY(!rig.state.port.TimeOutExpired);
-    QVERIFY(rig.printer.waitForTranscript(6));
-    rig.port.ClosePort();
-    QCOMPARE(rig.printer.transcript(), (QStringList{"ID", "LF", "LF", "LF", "LF", "LF"}));
-    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
-}
-
-void tst_ComCont::busyAnsweredNo() {
-    Rig rig;
-    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "1.5"}));
-    rig.port.setBusyTimeoutMs(300);
-    rig.prompts.setNextAnswers({false});
-    rig.port.OpenPort();
-    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
-    QElapsedTimer held;
-    held.start();
-    rig.port.SendHex(QStringLiteral("0A0A0A0A0A"));
-    const qint64 elapsed = held.elapsed();
-    QVERIFY(rig.state.port.AbortRequested);
-    // A precise timer: the question never comes before the full time-out.
-    QVERIFY2(elapsed >= 300, qPrintable(QString::number(elapsed)));
-    QCOMPARE(rig.prompts.shown().size(), 1);
-    QCOMPARE(rig.prompts.shown().at(0).title, BusyTitle);
-    QCOMPARE(rig.prompts.shown().at(0).text, BusyText);
-    QCOMPARE(rig.prompts.shown().at(0).icon, Prompts::Icon::None);
+    if (!goOn)
+        QCOMPARE(rig.prompts.shown().size(), 1);
     QVERIFY(!rig.state.port.TimeOutExpired);
 
-    // The next command clears the flag again and goes through once the printer is back.
-    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 2));
+    // The next command clears the flag again and goes through once the printer is back; as the last line it
+    // also shows that nothing more of the line feeds is on its way.
+    QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), transcript.size() + 1));
     QVERIFY(!rig.state.port.AbortRequested);
     rig.port.ClosePort();
-    // The line feed that had already gone to the port leaves once the printer is back; the other four never do.
-    QVERIFY(rig.printer.waitForTranscript(3));
-    QCOMPARE(rig.printer.transcript(), (QStringList{"ID", "LF", "ID"}));
+    QCOMPARE(rig.printer.transcript(), transcript + QStringList{"ID"});
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
 }
 
 // Five 400 x 480 dot images are far more than the terminal holds: the runs it takes stop once the
@@ -509,7 +502,7 @@ void tst_ComCont::lampFollowsThePrinter() {
     rig.port.ClosePort();
     QCOMPARE(lamps(spy), (QList<IFCommon::Lamp>{IFCommon::Lamp::Red, IFCommon::Lamp::Green, IFCommon::Lamp::Red,
                                                 IFCommon::Lamp::Green, IFCommon::Lamp::Hidden}));
-    // Closed means no more ticks.
+    // Closed means no more ticks. No event marks a timer that stays stopped: wait past a refresh (500 ms).
     QTest::qWait(700);
     QCOMPARE(spy.size(), 5);
 }

@@ -45,27 +45,30 @@ const QString NibbleByte = QStringLiteral("cC6 cC4 cC6 cC4");
 const QString Termination = QStringLiteral("cCC d00 cCE cCC");
 const QString TerminationUnanswered = QStringLiteral("cCC cCC");
 
-// Answers the busy question and lets the printer go on at once.
-struct ReleasingPrompts : ScriptedPrompts {
+// Answers from the script; with releaseOnYes, a Yes also lets the printer go on at once.
+struct BusyPrompts : ScriptedPrompts {
     bool askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) override {
-        printer->setStayBusy(false);
-        return ScriptedPrompts::askYesNo(title, text, icon, button);
+        const bool yes = ScriptedPrompts::askYesNo(title, text, icon, button);
+        if (yes && releaseOnYes)
+            printer->setStayBusy(false);
+        return yes;
     }
     ParallelPeripheral* printer = nullptr;
+    bool releaseOnYes = false;
 };
 
 // One state, log and port layer per case, with the printer wired in as LPT<n>'s registers.
 struct Rig {
-    explicit Rig(int lptPort = 1, Prompts* prompts = nullptr)
-        : printer(LptBaseAddressOf(lptPort, 0x378)), port(state, log, prompts ? *prompts : scripted) {
+    explicit Rig(int lptPort = 1) : printer(LptBaseAddressOf(lptPort, 0x378)), port(state, log, scripted) {
         state.interface.InterfaceKind = Parallel;
         state.interface.LptPort = quint8(lptPort);
         port.setRegisterIoFactory([this](int) { return printer.connection(); });
+        scripted.printer = &printer;
     }
 
     AppState state;
     Log log;
-    ScriptedPrompts scripted;
+    BusyPrompts scripted;
     ParallelPeripheral printer;
     IFCommon port;
 };
@@ -83,7 +86,6 @@ private slots:
     void sendWaitsOutShortBusy();
     void busyPrinterAsks_data();
     void busyPrinterAsks();
-    void busyPrinterGoesOnAfterYes();
     void lampFollowsBusy();
     void receive_data();
     void receive();
@@ -182,28 +184,33 @@ void tst_LptCont::busyPrinterAsks_data() {
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<int>("busyAfter"); // bytes taken before the printer stays busy
     QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("releaseOnYes"); // the printer goes on as soon as Yes is answered
     QTest::addColumn<QByteArray>("received");
-    QTest::newRow("busy from the start, No") << QList<bool>{false} << 0 << 1 << QByteArray();
-    QTest::newRow("busy from the start, Yes then No") << QList<bool>{true, false} << 0 << 2 << QByteArray();
+    QTest::newRow("busy from the start, No") << QList<bool>{false} << 0 << 1 << false << QByteArray();
+    QTest::newRow("busy from the start, Yes then No") << QList<bool>{true, false} << 0 << 2 << false << QByteArray();
     QTest::newRow("busy after the first byte, No stops the rest")
-        << QList<bool>{false} << 1 << 1 << QByteArray("\x1B", 1);
+        << QList<bool>{false} << 1 << 1 << false << QByteArray("\x1B", 1);
+    QTest::newRow("busy from the start, Yes: sending goes on")
+        << QList<bool>{true} << 0 << 1 << true << QByteArray("\x1B\x40", 2);
 }
 
 void tst_LptCont::busyPrinterAsks() {
     QFETCH(QList<bool>, answers);
     QFETCH(int, busyAfter);
     QFETCH(int, questions);
+    QFETCH(bool, releaseOnYes);
     QFETCH(QByteArray, received);
     Rig rig;
     rig.port.setBusyTimeoutMs(30);
     rig.scripted.setNextAnswers(answers);
+    rig.scripted.releaseOnYes = releaseOnYes;
     if (busyAfter == 0)
         rig.printer.setStayBusy(true);
     else
         rig.printer.setByteHandler([&](quint8) { rig.printer.setStayBusy(true); });
     rig.port.OpenPort();
     rig.port.SendHex(QStringLiteral("1B40"));
-    QVERIFY(rig.state.port.AbortRequested);
+    QCOMPARE(rig.state.port.AbortRequested, received.size() < 2);
     QCOMPARE(rig.printer.received(), received);
     QCOMPARE(rig.scripted.shown().size(), questions);
     for (const ScriptedPrompts::Shown& s : rig.scripted.shown()) {
@@ -212,20 +219,6 @@ void tst_LptCont::busyPrinterAsks() {
     }
     // Nothing was strobed while the printer was busy.
     QCOMPARE(rig.printer.writes().size(), 4 * received.size());
-    rig.port.ClosePort();
-}
-
-void tst_LptCont::busyPrinterGoesOnAfterYes() {
-    ReleasingPrompts prompts;
-    Rig rig(1, &prompts);
-    prompts.printer = &rig.printer;
-    rig.port.setBusyTimeoutMs(30);
-    rig.printer.setStayBusy(true);
-    rig.port.OpenPort();
-    rig.port.SendHex(QStringLiteral("1B40"));
-    QVERIFY(!rig.state.port.AbortRequested);
-    QCOMPARE(prompts.shown().size(), 1);
-    QCOMPARE(rig.printer.received(), QByteArray("\x1B\x40", 2));
     rig.port.ClosePort();
 }
 

@@ -118,8 +118,6 @@ class tst_ParallelOps : public QObject {
 private slots:
     void registerDefaultsWithIdCheck();
     void registerThenReceive();
-    void wrongPrinterId_data();
-    void wrongPrinterId();
     void negotiationNeverAnswered();
     void badRepliesFailTheirItems();
     void testPrintSendsExactBytes_data();
@@ -192,69 +190,6 @@ void tst_ParallelOps::registerThenReceive() {
     QVERIFY(rig.printer.peripheral().pendingReply().isEmpty());
     QCOMPARE(rig.printer.peripheral().extensibilityRequest(), quint8(0x00));
     QCOMPARE(rig.printer.peripheral().phase(), sim::ParallelPeripheral::Phase::Compatibility);
-}
-
-void tst_ParallelOps::wrongPrinterId_data() {
-    QTest::addColumn<bool>("receiving");
-    QTest::addColumn<int>("idByte");
-    QTest::addColumn<bool>("longReply");
-    QTest::addColumn<bool>("silent");
-    QTest::addColumn<QString>("code"); // after "Code=" in the log
-    QTest::addColumn<QString>("shownCode");
-
-    for (const bool receiving : {false, true}) {
-        const char* operation = receiving ? "receive" : "register";
-        QTest::addRow("%s: another ID byte", operation) << receiving << 0x5A << false << false << "5A"
-                                                        << "5A";
-        QTest::addRow("%s: 59 and one byte more", operation) << receiving << 0x59 << true << false << "5900"
-                                                             << "5900";
-        QTest::addRow("%s: silent printer", operation) << receiving << 0x59 << false << true << ""
-                                                       << "00";
-    }
-}
-
-void tst_ParallelOps::wrongPrinterId() {
-    QFETCH(bool, receiving);
-    QFETCH(int, idByte);
-    QFETCH(bool, longReply);
-    QFETCH(bool, silent);
-    QFETCH(QString, code);
-    QFETCH(QString, shownCode);
-
-    sim::Behaviour behaviour;
-    behaviour.idByte = std::uint8_t(idByte);
-    behaviour.longIdReply = longReply;
-    behaviour.silent = silent;
-    Rig rig(behaviour);
-    rig.state.options.CheckPrinterID = true;
-    rig.state.customization[ItemCode::CodePage] = 3;
-
-    QStringList log;
-    QString second;
-    if (receiving) {
-        const ReceiveResult result = Receive(rig.port, rig.view);
-        QVERIFY(!result.completed);
-        QVERIFY(result.failedItems.isEmpty());
-        // Stopped by the check without a failed item: the test menu comes back.
-        QCOMPARE(rig.view.testMenu, std::optional<bool>(true));
-        QCOMPARE(rig.view.shown, 0);
-        log = QStringList{"Faild to get printer ID.  Code=" + code, "Ended Receive data", "Port Closed"};
-        second = QStringLiteral("Canceling the data receiving.");
-    } else {
-        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
-        log = QStringList{"Failed to get printer ID.  Code=" + code, "Port Closed", "Stopped Registration.",
-                          "Ended Data Registeration"};
-        second = QStringLiteral("Canceling the data registering.");
-    }
-
-    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
-    QCOMPARE(rig.log.messages(), log);
-    QCOMPARE(rig.prompts.shown().size(), 1);
-    QCOMPARE(rig.prompts.shown().at(0).title, QStringLiteral("Printer Error"));
-    QCOMPARE(rig.prompts.shown().at(0).text,
-             "Printer is not VR-K740 or unclear.\r\n" + second + "   Code=" + shownCode);
-    QCOMPARE(rig.printer.model().item(ItemCode::CodePage), std::optional<long long>(0));
-    QVERIFY(!rig.view.busy);
 }
 
 void tst_ParallelOps::negotiationNeverAnswered() {

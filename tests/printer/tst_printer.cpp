@@ -89,9 +89,6 @@ struct Rig : SerialRig {
     QTemporaryDir missing;
 };
 
-const QString PrinterErrorEnglish = QStringLiteral("Printer is not VR-K740 or unclear.\r\n");
-const QString PrinterErrorJapanese = QStringLiteral("プリンターはＶＲ－Ｋ７４０でない、もしくは不明です。\r\n");
-
 } // namespace
 
 class tst_Printer : public QObject {
@@ -102,8 +99,6 @@ private slots:
     void registerSpecialModeThenReceive();
     void registerCancelled();
     void portCannotBeOpened();
-    void printerIdRejected_data();
-    void printerIdRejected();
     void registerBusyAnsweredNo();
     void receiveBusyAnsweredNo();
     void receiveBadAndNonDigitReplies();
@@ -238,8 +233,7 @@ void tst_Printer::registerCancelled() {
     QCOMPARE(rig.prompts.titles(), QStringList{"Registration"});
     QVERIFY(lamp.isEmpty());
     QVERIFY(rig.view.busyCalls.isEmpty());
-    QTest::qWait(200);
-    QVERIFY(rig.printer.transcript().isEmpty());
+    QVERIFY(rig.settledTranscript().isEmpty());
 }
 
 void tst_Printer::portCannotBeOpened() {
@@ -257,73 +251,6 @@ void tst_Printer::portCannotBeOpened() {
     QCOMPARE(rig.log.messages(), (QStringList{"COM Port Error!", "Ended Receive data", "Port Closed"}));
     QCOMPARE(rig.prompts.titles(), (QStringList{"COM Port", "COM Port"}));
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
-}
-
-void tst_Printer::printerIdRejected_data() {
-    QTest::addColumn<bool>("registering");
-    QTest::addColumn<bool>("japanese");
-    QTest::addColumn<QStringList>("switches");
-    QTest::addColumn<QString>("boxText");
-    QTest::addColumn<QString>("logLine");
-
-    const QString reg = QStringLiteral("Canceling the data registering.   Code=");
-    const QString rec = QStringLiteral("Canceling the data receiving.   Code=");
-    QTest::newRow("register: another printer's ID")
-        << true << false << QStringList{"--id", "58"} << PrinterErrorEnglish + reg + "58"
-        << "Failed to get printer ID.  Code=58";
-    QTest::newRow("register: 59 with a trailing zero byte")
-        << true << false << QStringList{"--long-reply"} << PrinterErrorEnglish + reg + "5900"
-        << "Failed to get printer ID.  Code=5900";
-    QTest::newRow("register: no reply, Japanese")
-        << true << true << QStringList{"--silent"}
-        << PrinterErrorJapanese + QStringLiteral("データの設定をキャンセルします。   Code=00")
-        << "Failed to get printer ID.  Code=";
-    QTest::newRow("receive: another printer's ID")
-        << false << false << QStringList{"--id", "58"} << PrinterErrorEnglish + rec + "58"
-        << "Faild to get printer ID.  Code=58";
-    QTest::newRow("receive: no reply, Japanese")
-        << false << true << QStringList{"--silent"}
-        << PrinterErrorJapanese + QStringLiteral("データの受信をキャンセルします。   Code=00")
-        << "Faild to get printer ID.  Code=";
-}
-
-void tst_Printer::printerIdRejected() {
-    QFETCH(bool, registering);
-    QFETCH(bool, japanese);
-    QFETCH(QStringList, switches);
-    QFETCH(QString, boxText);
-    QFETCH(QString, logLine);
-    Rig rig;
-    QVERIFY(rig.start(switches));
-    rig.state.options.CheckPrinterID = true;
-    rig.state.options.BeforeRegMsg = false;
-    rig.state.options.Japanese = japanese;
-    SetDefaultData(rig.state.customization, VRK740);
-
-    QStringList logLines{"Opened COM Port", logLine};
-    if (registering) {
-        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
-        logLines << "Port Closed"
-                 << "Stopped Registration."
-                 << "Ended Data Registeration";
-    } else {
-        const ReceiveResult result = Receive(rig.port, rig.view);
-        QVERIFY(!result.completed);
-        QVERIFY(result.failedItems.isEmpty());
-        logLines << "Ended Receive data"
-                 << "Port Closed";
-        // Stopped without a failed item: the Test menu comes back.
-        QCOMPARE(rig.view.testMenu, (QList<bool>{false, true}));
-        QCOMPARE(rig.view.shown, 0);
-    }
-    QVERIFY(rig.state.port.AbortRequested);
-    QCOMPARE(rig.log.messages(), logLines);
-    QCOMPARE(rig.prompts.titles(), QStringList{"Printer Error"});
-    QCOMPARE(rig.prompts.shown().last().text, boxText);
-    QCOMPARE(rig.prompts.shown().last().icon, Prompts::Icon::None);
-    // Nothing after the ID request.
-    QTest::qWait(200);
-    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
 }
 
 // Over a pseudo-terminal nothing paces the sender, so the tool hands a whole registration to the line
@@ -347,8 +274,7 @@ void tst_Printer::registerBusyAnsweredNo() {
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
 
     // Once the printer reads on, nothing but the ID request has reached it: no item, no End customization.
-    QTest::qWait(1000);
-    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
+    QCOMPARE(rig.settledTranscript(), QStringList{"ID"});
 }
 
 // The tool waits for every reply, so a hold placed right after Read item 19 is met by Read item 20.

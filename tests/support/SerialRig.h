@@ -7,6 +7,22 @@
 #include "base/Log.h"
 #include "link/IFCommon.h"
 
+// Everything the printer got, once an ID request sent on a fresh opening of the line has arrived: anything an
+// operation left on the line arrives before it, so nothing can still be on its way. The request itself is left
+// out; when it never came, the last line says so.
+inline QStringList SettledTranscript(IFCommon& port, const SimulatedPrinter& printer) {
+    const qsizetype before = printer.transcript().size();
+    port.OpenPort();
+    port.SendHex(QStringLiteral("1D4901"));
+    const bool marked = printer.waitForTranscript(before + 1, 10000);
+    port.ClosePort();
+    QStringList lines = printer.transcript();
+    if (!marked || lines.last() != QStringLiteral("ID"))
+        return lines << QStringLiteral("(no end mark)");
+    lines.removeLast();
+    return lines;
+}
+
 // The tool's side of a serial line to one simulated printer: state, log, scripted prompts and port
 // layer, with COM1 bound to the printer's line once it runs.
 struct SerialRig {
@@ -18,6 +34,7 @@ struct SerialRig {
         printer.bind(state.interface);
         return true;
     }
+    QStringList settledTranscript() { return SettledTranscript(port, printer); }
 
     AppState state;
     Log log;

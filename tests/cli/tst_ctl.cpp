@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -35,6 +36,9 @@ private slots:
     void writeBeyondFileSizeLimitIsReported();
     void manyPrintersOneRefuses();
     void manyPrintersFromFile();
+    void manyPrintersStopOnSignal_data();
+    void manyPrintersStopOnSignal();
+    void manyPrintersDiffAsOneJsonDocument();
     void manyPrintersUsageErrors_data();
     void manyPrintersUsageErrors();
     void showPrintsEveryItem();
@@ -349,6 +353,85 @@ void TestCtl::manyPrintersFromFile() {
     }
     QVERIFY(run.err.contains(QLatin1Char('[') + lan + QLatin1String("] ")));
     QVERIFY(run.err.contains(QLatin1String("  Opened LAN Port\n")));
+}
+
+void TestCtl::manyPrintersStopOnSignal_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+// A signal to the tool reaches every printer's run: each stops at its next step and closes its port,
+// the tool waits for them, and the table and the exit status say they stopped.
+void TestCtl::manyPrintersStopOnSignal() {
+    QFETCH(int, signalNumber);
+    SimulatedPrinter first, second;
+    // Both hold the line once the ID request is in, so each registration waits there until it is stopped.
+    for (SimulatedPrinter* printer : {&first, &second})
+        QVERIFY(printer->start({"--busy-after", "3", "--busy-seconds", "3600"}));
+    QProcess process;
+    process.start(QStringLiteral(VRK_CTL_PATH),
+                  {"--workdir", m_work.path(), "--check-id", "--busy-timeout", "3600", "--device", first.slavePath(),
+                   "--device", second.slavePath(), "register"});
+    QTRY_VERIFY_WITH_TIMEOUT(!first.transcript().isEmpty() && !second.transcript().isEmpty(), 60000);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    for (const SimulatedPrinter* printer : {&first, &second}) {
+        QCOMPARE(summaryRow(out, printer->slavePath()).value(0), QStringLiteral("stopped"));
+        for (const char* line : {"Port Closed", "Stopped Registration."})
+            QVERIFY2(err.contains(QRegularExpression(
+                         QRegularExpression::escape(QLatin1Char('[') + printer->slavePath() + QLatin1String("] ")) +
+                         QStringLiteral("\\d\\d:\\d\\d:\\d\\d  ") + QLatin1String(line) + QLatin1Char('\n'))),
+                     qPrintable(err));
+        QCOMPARE(printer->transcript(), QStringList{QStringLiteral("ID")});
+    }
+}
+
+// Several printers' differences come as one JSON array that a script can read in one go.
+void TestCtl::manyPrintersDiffAsOneJsonDocument() {
+    writeFile(QStringLiteral("items.txt"), "16=2\n");
+    SimulatedPrinter differs, same, failing;
+    QVERIFY(differs.start({QStringLiteral("--items"), m_work.path() + QStringLiteral("/items.txt")}));
+    QVERIFY(same.start());
+    QVERIFY(failing.start({QStringLiteral("--bad-reply"), QStringLiteral("16")}));
+    const QStringList devices{"--device",       differs.slavePath(), "--device",
+                              same.slavePath(), "--device",          failing.slavePath()};
+
+    Run run = ctl(devices + QStringList{"diff", "--json"});
+    QCOMPARE(run.exitCode, 1);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + run.out));
+    const QJsonArray printers = document.array();
+    QCOMPARE(printers.size(), 3);
+    const SimulatedPrinter* order[] = {&differs, &same, &failing};
+    const char* results[] = {"differs", "completed", "stopped"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject printer = printers[i].toObject();
+        QCOMPARE(printer.value("device").toString(), order[i]->slavePath());
+        QCOMPARE(printer.value("result").toString(), QLatin1String(results[i]));
+        QVERIFY(printer.value("seconds").toDouble() > 0);
+    }
+    const QJsonArray differences = printers[0].toObject().value("differences").toArray();
+    QCOMPARE(differences.size(), 1);
+    QCOMPARE(differences[0].toObject().value("code").toInt(), 16);
+    QCOMPARE(differences[0].toObject().value("printerValue").toInt(), 2);
+    QCOMPARE(printers[1].toObject().value("differences"), QJsonValue(QJsonArray()));
+    QVERIFY(printers[2].toObject().value("differences").isNull());
+    // The log lines still name their printer.
+    QVERIFY(run.err.contains(QLatin1Char('[') + failing.slavePath() +
+                             QLatin1String("] vrk740ctl: the printer's items were not all received")));
+
+    // The table says the same.
+    run = ctl(devices + QStringList{"diff"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(summaryRow(run.out, differs.slavePath()).value(0), QStringLiteral("differs"));
+    QCOMPARE(summaryRow(run.out, same.slavePath()).value(0), QStringLiteral("completed"));
+    QCOMPARE(summaryRow(run.out, failing.slavePath()).value(0), QStringLiteral("stopped"));
 }
 
 void TestCtl::manyPrintersUsageErrors_data() {

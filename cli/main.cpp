@@ -234,7 +234,7 @@ int runOnDevices(const CtlOptions& o) {
     // Every printer would write the same file.
     if (!o.file.isEmpty() && o.command == QLatin1String("receive"))
         return badUsage(QStringLiteral("receive -o takes one printer"));
-    return RunFleet(QCoreApplication::applicationFilePath(), o.passThrough, devices);
+    return RunFleet(QCoreApplication::applicationFilePath(), o, devices);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 namespace {
 int signalPipe[2] = {-1, -1};
 
-void onSignal(int) {
-    const char byte = 1;
+void onSignal(int signalNumber) {
+    const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
 } // namespace
@@ -21,7 +21,7 @@ UnixSignals::UnixSignals(QObject* parent) : QObject(parent) {
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
-        emit terminationRequested();
+        emit terminationRequested(byte);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;

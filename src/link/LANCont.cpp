@@ -135,7 +135,7 @@ Connection connectTo(const QHostAddress& address, quint16 port, const QDeadlineT
 
 } // namespace
 
-LANCont::LANCont(IFCommon& port) : StreamTransport(port, QStringLiteral("LAN")) {}
+LANCont::LANCont(IFCommon& port) : StreamTransport(port) {}
 
 void LANCont::open() {
     AppState& state = port().state();

@@ -11,15 +11,12 @@
 #include <unistd.h>
 
 namespace {
-// Longer than any reply the printer gives; a peer that floods the line cannot grow the reply without end.
-constexpr qsizetype ReplyLimitBytes = 4096;
-
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 
-StreamTransport::StreamTransport(IFCommon& port, QString kind) : m_port(port), m_kind(std::move(kind)) {}
+StreamTransport::StreamTransport(IFCommon& port) : m_port(port) {}
 
 StreamTransport::~StreamTransport() {
     if (m_fd >= 0)
@@ -33,8 +30,7 @@ void StreamTransport::adopt(int fd, bool socket) {
 
 void StreamTransport::fail(const QString& reason) {
     m_failed = true;
-    m_port.state().port.AbortRequested = true;
-    m_port.log().WriteLog(m_kind + QStringLiteral(" Port Error! ") + reason);
+    m_port.portFailed(reason);
 }
 
 void StreamTransport::send(const QByteArray& bytes) {
@@ -66,11 +62,12 @@ bool StreamTransport::busy() {
 void StreamTransport::receive() {
     QByteArray received;
     char buffer[4096];
-    // Bounded, so a flooding peer cannot keep the loop going: what is left is drained next time.
+    // Bounded, so a flooding peer cannot keep the loop going: what is left is drained next time. A reply
+    // is cut where the serial line cuts it; what follows it is dropped.
     for (int reads = 0; m_fd >= 0 && !m_failed && reads < 64; ++reads) {
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n > 0) {
-            received.append(buffer, qMin<qsizetype>(n, ReplyLimitBytes - received.size()));
+            received.append(buffer, qMin<qsizetype>(n, MaxReplyBytes - received.size()));
             continue;
         }
         if (n < 0 && errno == EINTR)

@@ -19,13 +19,12 @@ public:
     QString close() override;
 
 protected:
-    // kind names the link in log lines: "LAN", "USB".
-    StreamTransport(IFCommon& port, QString kind);
+    explicit StreamTransport(IFCommon& port);
 
     IFCommon& port() { return m_port; }
     // Takes a descriptor that is open and non-blocking.
     void adopt(int fd, bool socket);
-    // "<kind> Port Error! reason" in the log; the operation stops.
+    // The port failed: the operation stops with the reason in the log, as on the serial line.
     void fail(const QString& reason);
     // Bytes handed over but not yet taken by the other end; 0 where that cannot be known.
     virtual int bytesNotTaken() { return 0; }
@@ -33,7 +32,6 @@ protected:
 
 private:
     IFCommon& m_port;
-    QString m_kind;
     int m_fd = -1;
     bool m_socket = false;
     bool m_failed = false;

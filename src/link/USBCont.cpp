@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-USBCont::USBCont(IFCommon& port) : StreamTransport(port, QStringLiteral("USB")) {}
+USBCont::USBCont(IFCommon& port) : StreamTransport(port) {}
 
 void USBCont::open() {
     AppState& state = port().state();

@@ -164,6 +164,8 @@ void TestShell::terminationSignalsReachTheEventLoop() {
     QVERIFY(spy.wait(2000));
     ::raise(SIGINT);
     QTRY_COMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(0).at(0).toInt(), SIGTERM);
+    QCOMPARE(spy.at(1).at(0).toInt(), SIGINT);
 }
 
 QTEST_GUILESS_MAIN(TestShell)

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -35,11 +36,16 @@ private slots:
     void writeBeyondFileSizeLimitIsReported();
     void manyPrintersOneRefuses();
     void manyPrintersFromFile();
+    void manyPrintersStopOnSignal_data();
+    void manyPrintersStopOnSignal();
+    void manyPrintersDiffAsOneJsonDocument();
     void manyPrintersUsageErrors_data();
     void manyPrintersUsageErrors();
     void showPrintsEveryItem();
     void diffNamesWhatDiffers();
     void diffFailsWhenItemsAreMissing();
+    void nvbConvert_data();
+    void nvbConvert();
 
 private:
     void writeFile(const QString& name, const QByteArray& text);
@@ -349,6 +355,85 @@ void TestCtl::manyPrintersFromFile() {
     QVERIFY(run.err.contains(QLatin1String("  Opened LAN Port\n")));
 }
 
+void TestCtl::manyPrintersStopOnSignal_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+// A signal to the tool reaches every printer's run: each stops at its next step and closes its port,
+// the tool waits for them, and the table and the exit status say they stopped.
+void TestCtl::manyPrintersStopOnSignal() {
+    QFETCH(int, signalNumber);
+    SimulatedPrinter first, second;
+    // Both hold the line once the ID request is in, so each registration waits there until it is stopped.
+    for (SimulatedPrinter* printer : {&first, &second})
+        QVERIFY(printer->start({"--busy-after", "3", "--busy-seconds", "3600"}));
+    QProcess process;
+    process.start(QStringLiteral(VRK_CTL_PATH),
+                  {"--workdir", m_work.path(), "--check-id", "--busy-timeout", "3600", "--device", first.slavePath(),
+                   "--device", second.slavePath(), "register"});
+    QTRY_VERIFY_WITH_TIMEOUT(!first.transcript().isEmpty() && !second.transcript().isEmpty(), 60000);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    for (const SimulatedPrinter* printer : {&first, &second}) {
+        QCOMPARE(summaryRow(out, printer->slavePath()).value(0), QStringLiteral("stopped"));
+        for (const char* line : {"Port Closed", "Stopped Registration."})
+            QVERIFY2(err.contains(QRegularExpression(
+                         QRegularExpression::escape(QLatin1Char('[') + printer->slavePath() + QLatin1String("] ")) +
+                         QStringLiteral("\\d\\d:\\d\\d:\\d\\d  ") + QLatin1String(line) + QLatin1Char('\n'))),
+                     qPrintable(err));
+        QCOMPARE(printer->transcript(), QStringList{QStringLiteral("ID")});
+    }
+}
+
+// Several printers' differences come as one JSON array that a script can read in one go.
+void TestCtl::manyPrintersDiffAsOneJsonDocument() {
+    writeFile(QStringLiteral("items.txt"), "16=2\n");
+    SimulatedPrinter differs, same, failing;
+    QVERIFY(differs.start({QStringLiteral("--items"), m_work.path() + QStringLiteral("/items.txt")}));
+    QVERIFY(same.start());
+    QVERIFY(failing.start({QStringLiteral("--bad-reply"), QStringLiteral("16")}));
+    const QStringList devices{"--device",       differs.slavePath(), "--device",
+                              same.slavePath(), "--device",          failing.slavePath()};
+
+    Run run = ctl(devices + QStringList{"diff", "--json"});
+    QCOMPARE(run.exitCode, 1);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + run.out));
+    const QJsonArray printers = document.array();
+    QCOMPARE(printers.size(), 3);
+    const SimulatedPrinter* order[] = {&differs, &same, &failing};
+    const char* results[] = {"differs", "completed", "stopped"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject printer = printers[i].toObject();
+        QCOMPARE(printer.value("device").toString(), order[i]->slavePath());
+        QCOMPARE(printer.value("result").toString(), QLatin1String(results[i]));
+        QVERIFY(printer.value("seconds").toDouble() > 0);
+    }
+    const QJsonArray differences = printers[0].toObject().value("differences").toArray();
+    QCOMPARE(differences.size(), 1);
+    QCOMPARE(differences[0].toObject().value("code").toInt(), 16);
+    QCOMPARE(differences[0].toObject().value("printerValue").toInt(), 2);
+    QCOMPARE(printers[1].toObject().value("differences"), QJsonValue(QJsonArray()));
+    QVERIFY(printers[2].toObject().value("differences").isNull());
+    // The log lines still name their printer.
+    QVERIFY(run.err.contains(QLatin1Char('[') + failing.slavePath() +
+                             QLatin1String("] vrk740ctl: the printer's items were not all received")));
+
+    // The table says the same.
+    run = ctl(devices + QStringList{"diff"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(summaryRow(run.out, differs.slavePath()).value(0), QStringLiteral("differs"));
+    QCOMPARE(summaryRow(run.out, same.slavePath()).value(0), QStringLiteral("completed"));
+    QCOMPARE(summaryRow(run.out, failing.slavePath()).value(0), QStringLiteral("stopped"));
+}
+
 void TestCtl::manyPrintersUsageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("same printer twice") << QStringList{"--device", "/dev/null", "--device", "/dev/null", "register"};
@@ -449,5 +534,47 @@ void TestCtl::diffFailsWhenItemsAreMissing() {
     QVERIFY(run.err.contains(QLatin1String("vrk740ctl: the printer's items were not all received")));
 }
 
+void TestCtl::nvbConvert_data() {
+    QTest::addColumn<QString>("picture"); // what lies at the picture's path: png, garbage, folder or nothing
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on stdout when converted, else on stderr
+    QTest::newRow("153 x 75 picture") << "png" << 0 << "LOGO: 160 x 80 dots";
+    QTest::newRow("missing picture") << "nothing" << 2 << "PICTURE.jpg: the file does not exist.";
+    QTest::newRow("folder") << "folder" << 2 << "PICTURE.jpg: not a file.";
+    QTest::newRow("not a picture") << "garbage" << 2 << "Cannot read PICTURE.jpg: ";
+}
+
+void TestCtl::nvbConvert() {
+    QFETCH(QString, picture);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const QString path = m_work.filePath(picture == QLatin1String("png") ? QStringLiteral("PICTURE.png")
+                                                                         : QStringLiteral("PICTURE.jpg"));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    if (picture == QLatin1String("png")) {
+        QImage image(153, 75, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QVERIFY(image.save(path, "PNG"));
+    } else if (picture == QLatin1String("garbage")) {
+        writeFile(QStringLiteral("PICTURE.jpg"), "not a picture");
+    } else if (picture == QLatin1String("folder")) {
+        QVERIFY(QDir(m_work.path()).mkdir(QStringLiteral("PICTURE.jpg")));
+    }
+    const Run run = ctl({QStringLiteral("nvb"), QStringLiteral("convert"), path, QStringLiteral("Logo")});
+    QCOMPARE(run.exitCode, exitCode);
+    const QString nvb = m_work.filePath(QStringLiteral("NVBI/Logo.NVB"));
+    if (exitCode == 0) {
+        QCOMPARE(run.out.trimmed(), said);
+        QVERIFY(QFile::remove(nvb));
+    } else {
+        QVERIFY2(run.err.startsWith(QLatin1String("vrk740ctl: ")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        // An undecodable picture gives the decoder's reason after the name.
+        QVERIFY(!run.err.trimmed().endsWith(QLatin1String(": ")));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(nvb));
+    }
+}
 QTEST_GUILESS_MAIN(TestCtl)
 #include "tst_ctl.moc"

@@ -197,8 +197,9 @@ void tst_LANCont::peerClosesMidTransfer() {
     rig.port.SendHex(largeCommandThenId());
     QVERIFY(rig.state.port.AbortRequested);
     QCOMPARE(rig.log.messages().size(), 2);
-    QVERIFY2(rig.log.messages().at(1).startsWith(QStringLiteral("LAN Port Error! ")),
-             qPrintable(rig.log.messages().at(1)));
+    // The serial line's failure path: the reason in the log, and every wait of the operation ends at once.
+    QVERIFY2(rig.log.messages().at(1).startsWith(QStringLiteral("Port Error: ")), qPrintable(rig.log.messages().at(1)));
+    QVERIFY(rig.port.stopping());
     // A later command does not clear the stop.
     rig.port.SendHex(QStringLiteral("1D4901"));
     QVERIFY(rig.state.port.AbortRequested);
@@ -215,7 +216,7 @@ void tst_LANCont::peerClosesDuringRegistration() {
     SetDefaultData(rig.state.customization, VRK740);
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
     const QStringList lines = rig.log.messages();
-    QVERIFY2(lines.filter(QStringLiteral("LAN Port Error! ")).size() == 1, qPrintable(lines.join('|')));
+    QVERIFY2(lines.filter(QStringLiteral("Port Error: ")).size() == 1, qPrintable(lines.join('|')));
     QCOMPARE(lines.mid(lines.size() - 3),
              (QStringList{"Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
     QVERIFY(!rig.printer.transcript().contains(QStringLiteral("END")));

@@ -123,7 +123,7 @@ void tst_USBCont::printerGoesAway() {
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(!result.completed);
     const QStringList lines = rig.log.messages();
-    QVERIFY2(lines.filter(QStringLiteral("USB Port Error! ")).size() == 1, qPrintable(lines.join('|')));
+    QVERIFY2(lines.filter(QStringLiteral("Port Error: ")).size() == 1, qPrintable(lines.join('|')));
     QCOMPARE(lines.last(), QStringLiteral("Port Closed"));
 }
 

@@ -109,6 +109,7 @@ private slots:
     void secondOperationRefused();
     void stopFromOutside();
     void printerVanishes();
+    void floodedReplyFails_data();
     void floodedReplyFails();
     void testPrintDrainsBeforeClose();
     void virtualDeviceFails();
@@ -517,20 +518,38 @@ void tst_Printer::printerVanishes() {
     QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
 }
 
-// A reply longer than any item's is cut and fails its item; an 11-digit one reads as 255.
+void tst_Printer::floodedReplyFails_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("serial") << int(Serial);
+    QTest::newRow("LAN") << int(LAN);
+    QTest::newRow("USB") << int(USB);
+}
+
+// A reply longer than any item's is cut at the same bound on every link and fails its item; an
+// 11-digit one reads as 255.
 void tst_Printer::floodedReplyFails() {
+    QFETCH(int, kind);
     QTemporaryDir dir;
     QFile items(dir.filePath(QStringLiteral("items.txt")));
     QVERIFY(items.open(QIODevice::WriteOnly));
     items.write("8=12345678901\n");
     items.close();
     Rig rig;
-    QVERIFY(rig.start({"--flood-reply", "43", "--items", items.fileName()}));
+    const QStringList switches{"--flood-reply", "43", "--items", items.fileName()};
+    QVERIFY(kind == LAN ? rig.printer.startTcp(switches) : rig.start(switches));
+    if (kind == LAN)
+        rig.printer.bindLan(rig.state.interface);
+    else if (kind == USB)
+        rig.printer.bindUsb(rig.state.interface);
     rig.state.SpecialMode = true;
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(result.completed);
     QCOMPARE(result.failedItems, QList<int>{43});
     QVERIFY(rig.log.messages().contains(QStringLiteral("Code:008 > 255  5F313233343536373839303100")));
+    const QStringList flooded = rig.log.messages().filter(QStringLiteral("Code:043 > "));
+    QCOMPARE(flooded.size(), 1);
+    QVERIFY2(flooded[0].endsWith(QStringLiteral("  5F") + QStringLiteral("31").repeated(MaxReplyBytes - 1)),
+             qPrintable(flooded[0]));
 }
 
 // The last byte of a test print is still queued when the port closes: it goes out first.

@@ -3,6 +3,7 @@
 // simulated printer.
 
 #include "base/OperationView.h"
+#include "base/Waits.h"
 #include "link/IFCommon.h"
 #include "nvimage/BitImage.h"
 #include "nvimage/NvRegistration.h"
@@ -29,7 +30,8 @@ constexpr int Runs = 5;
 constexpr int Images = 10;
 constexpr int Sends = 3;
 // The waits registration must make with printing on: open, after FS q, before the labels, after them, close.
-constexpr double RegisterWaitMs = 500 + 5000 + 2000 + 3000 + 2000;
+constexpr double RegisterWaitMs =
+    Waits::PortSettleMs + Waits::NvImagesStoredMs + Waits::NvBeforePrintMs + Waits::NvEndingMs + Waits::NvBeforeCloseMs;
 
 // Aims: each piece of window work under 50 ms, at least 192 KiB/s leaving the tool, and registration's
 // wall time at most 5 % above its waits plus the time its bytes take to leave.

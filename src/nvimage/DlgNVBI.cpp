@@ -38,6 +38,9 @@ constexpr int MinHeight = 6500 / 15;
 constexpr int BaseWidthMargin = 2750 / 15;
 constexpr int BaseHeightMargin = 2150 / 15;
 
+// The status of a window that is not busy with anything: the text it opens with.
+const QString RestingStatus = QStringLiteral("Register NVBI");
+
 QString sizeText(int dots) {
     return QString::number(dots).rightJustified(4, QLatin1Char(' '));
 }
@@ -58,12 +61,19 @@ DlgNVBI::DlgNVBI(IFCommon& port, QWidget* parent) : QDialog(parent), m_port(port
         m_picNVBI->setEnabled(false);
     }
     if (state.options.Japanese) {
-        action("MnuFile")->setText(QStringLiteral("ファイル(&F)"));
-        action("MnuFileOpen")->setText(QStringLiteral("ビットマップファイルを開く(&O)"));
-        action("MnuFileSave")->setText(QStringLiteral("ビットマップを保存する(&S)"));
-        action("MnuFileClose")->setText(QStringLiteral("閉じる(&C)"));
-        action("MnuSet")->setText(QStringLiteral("設定(&S)"));
-        action("MnuSetPrint")->setText(QStringLiteral("登録後、データを印字する(&P)"));
+        // The six defined captions, then our View menu, which a Japanese user would otherwise meet in English.
+        const std::pair<const char*, QString> japanese[] = {
+            {"MnuFile", QStringLiteral("ファイル(&F)")},
+            {"MnuFileOpen", QStringLiteral("ビットマップファイルを開く(&O)")},
+            {"MnuFileSave", QStringLiteral("ビットマップを保存する(&S)")},
+            {"MnuFileClose", QStringLiteral("閉じる(&C)")},
+            {"MnuSet", QStringLiteral("設定(&S)")},
+            {"MnuSetPrint", QStringLiteral("登録後、データを印字する(&P)")},
+            {"MnuView", QStringLiteral("表示(&V)")},
+            {"MnuViewAsPrinted", QStringLiteral("印字イメージで表示(&P)")},
+        };
+        for (const auto& [name, caption] : japanese)
+            action(name)->setText(caption);
     }
     View_NVBIFiles();
     m_lstRegData->clear();
@@ -83,7 +93,7 @@ DlgNVBI::DlgNVBI(IFCommon& port, QWidget* parent) : QDialog(parent), m_port(port
     CboSize_Click();
     m_picNVBI->clearImage();
     m_pictureStart = state.AppPath;
-    Set_Status(QStringLiteral("Register NVBI"));
+    Set_Status(RestingStatus);
 }
 
 void DlgNVBI::buildWindow() {
@@ -382,14 +392,15 @@ void DlgNVBI::MnuFileSave_Click() {
         prompts.message(QStringLiteral("Error!!"), error);
         setProgressVisible(false);
         WaitMs(Waits::PictureOpenedMs);
-        SetBusy(false);
-        return;
+    } else {
+        setProgressValue(progressMaximum());
+        WaitMs(Waits::PictureSavedMs);
+        setProgressVisible(false);
+        View_NVBIFiles();
     }
-    setProgressValue(progressMaximum());
-    WaitMs(Waits::PictureSavedMs);
-    setProgressVisible(false);
-    View_NVBIFiles();
     SetBusy(false);
+    // The save is over either way; "Now Saving Data..." must not stay on an idle window.
+    Set_Status(RestingStatus);
 }
 
 void DlgNVBI::Draw_NVBIFile(const QString& name) {

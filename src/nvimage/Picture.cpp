@@ -1,12 +1,19 @@
 #include "nvimage/Picture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
 LoadedPicture LoadPicture(const QString& path) {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {{}, QStringLiteral("Cannot open %1: the file does not exist.").arg(path)};
+    if (!info.isFile())
         return {{}, QStringLiteral("Cannot open %1: not a file.").arg(path)};
+    // The reader would call a file it may not read "not found"; the file system's reason is the true one.
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString())};
     QImageReader reader(path);
     reader.setAutoTransform(false);
     // The largest useful picture is a few megapixels; refuse a decompression bomb before it is decoded.

@@ -44,6 +44,8 @@ private slots:
     void showPrintsEveryItem();
     void diffNamesWhatDiffers();
     void diffFailsWhenItemsAreMissing();
+    void nvbConvert_data();
+    void nvbConvert();
 
 private:
     void writeFile(const QString& name, const QByteArray& text);
@@ -530,5 +532,47 @@ void TestCtl::diffFailsWhenItemsAreMissing() {
     QVERIFY(run.err.contains(QLatin1String("vrk740ctl: the printer's items were not all received")));
 }
 
+void TestCtl::nvbConvert_data() {
+    QTest::addColumn<QString>("picture"); // what lies at the picture's path: png, garbage, folder or nothing
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on stdout when converted, else on stderr
+    QTest::newRow("153 x 75 picture") << "png" << 0 << "LOGO: 160 x 80 dots";
+    QTest::newRow("missing picture") << "nothing" << 2 << "PICTURE.jpg: the file does not exist.";
+    QTest::newRow("folder") << "folder" << 2 << "PICTURE.jpg: not a file.";
+    QTest::newRow("not a picture") << "garbage" << 2 << "Cannot read PICTURE.jpg: ";
+}
+
+void TestCtl::nvbConvert() {
+    QFETCH(QString, picture);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const QString path = m_work.filePath(picture == QLatin1String("png") ? QStringLiteral("PICTURE.png")
+                                                                         : QStringLiteral("PICTURE.jpg"));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    if (picture == QLatin1String("png")) {
+        QImage image(153, 75, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QVERIFY(image.save(path, "PNG"));
+    } else if (picture == QLatin1String("garbage")) {
+        writeFile(QStringLiteral("PICTURE.jpg"), "not a picture");
+    } else if (picture == QLatin1String("folder")) {
+        QVERIFY(QDir(m_work.path()).mkdir(QStringLiteral("PICTURE.jpg")));
+    }
+    const Run run = ctl({QStringLiteral("nvb"), QStringLiteral("convert"), path, QStringLiteral("Logo")});
+    QCOMPARE(run.exitCode, exitCode);
+    const QString nvb = m_work.filePath(QStringLiteral("NVBI/Logo.NVB"));
+    if (exitCode == 0) {
+        QCOMPARE(run.out.trimmed(), said);
+        QVERIFY(QFile::remove(nvb));
+    } else {
+        QVERIFY2(run.err.startsWith(QLatin1String("vrk740ctl: ")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        // An undecodable picture gives the decoder's reason after the name.
+        QVERIFY(!run.err.trimmed().endsWith(QLatin1String(": ")));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!QFile::exists(nvb));
+    }
+}
 QTEST_GUILESS_MAIN(TestCtl)
 #include "tst_ctl.moc"

@@ -68,6 +68,16 @@ struct Window {
         SaveNvbFile(NvbFilePath(state.AppPath, name), image, QDateTime::currentDateTime());
     }
     QSize editSize() { return dialog().editArea().image().size(); }
+    // Saves through the file-name dialog, typing this name.
+    void saveAs(const QString& name) {
+        QTimer::singleShot(0, &dialog(), [name] {
+            auto* names = qobject_cast<DlgNVFil*>(QApplication::activeModalWidget());
+            QVERIFY(names);
+            names->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(name);
+            names->findChild<QPushButton*>(QStringLiteral("CmdSave"))->click();
+        });
+        action("MnuFileSave")->trigger();
+    }
 
     QTemporaryDir work;
     AppState state;
@@ -79,6 +89,21 @@ struct Window {
 
 private:
     std::unique_ptr<DlgNVBI> m_dialog;
+};
+
+// Every status text as it is painted, so a test also sees the texts that came and went.
+class StatusTrail : public QObject {
+public:
+    explicit StatusTrail(QLabel* panel) : m_panel(panel) { panel->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_panel->text()))
+            texts << m_panel->text();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QLabel* m_panel;
 };
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -97,6 +122,9 @@ private slots:
     void openPicture();
     void openCancelledOrUndecodable();
     void saveListsAndViews();
+    void statusAfterSaving_data();
+    void statusAfterSaving();
+    void viewingRefusedFile_data();
     void viewingRefusedFile();
     void nameDialog_data();
     void nameDialog();
@@ -135,6 +163,8 @@ void TestDlgNVBI::initialState() {
     QVERIFY(!d.editArea().isEnabled());
     QVERIFY(!w.find<QProgressBar>("PrBarNV")->isVisible());
     QVERIFY(!w.action("MnuViewAsPrinted")->isChecked());
+    QCOMPARE(w.action("MnuView")->text(), QStringLiteral("&View"));
+    QCOMPARE(w.action("MnuViewAsPrinted")->text(), QStringLiteral("Show as &printed"));
     QVERIFY(w.action("MnuConvBlue")->isChecked());
 }
 
@@ -147,6 +177,8 @@ void TestDlgNVBI::japaneseCaptions() {
     QCOMPARE(w.action("MnuFileClose")->text(), QStringLiteral("閉じる(&C)"));
     QCOMPARE(w.action("MnuSet")->text(), QStringLiteral("設定(&S)"));
     QCOMPARE(w.action("MnuSetPrint")->text(), QStringLiteral("登録後、データを印字する(&P)"));
+    QCOMPARE(w.action("MnuView")->text(), QStringLiteral("表示(&V)"));
+    QCOMPARE(w.action("MnuViewAsPrinted")->text(), QStringLiteral("印字イメージで表示(&P)"));
     QCOMPARE(w.action("MnuFileRegist")->text(), QStringLiteral("&Register to Printer"));
     QCOMPARE(w.button("CmdFileSet")->text(), QStringLiteral("Add"));
 }
@@ -207,13 +239,7 @@ void TestDlgNVBI::saveListsAndViews() {
     Window w;
     w.nextPicture = w.picture(QStringLiteral("p.png"), {16, 8}, Qt::yellow);
     w.action("MnuFileOpen")->trigger();
-    QTimer::singleShot(0, &w.dialog(), [] {
-        auto* names = qobject_cast<DlgNVFil*>(QApplication::activeModalWidget());
-        QVERIFY(names);
-        names->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(QStringLiteral("Logo"));
-        names->findChild<QPushButton*>(QStringLiteral("CmdSave"))->click();
-    });
-    w.action("MnuFileSave")->trigger();
+    w.saveAs(QStringLiteral("Logo"));
     QFile saved(NvbFilePath(w.state.AppPath, QStringLiteral("LOGO")));
     QCOMPARE(QFileInfo(saved).fileName(), QStringLiteral("Logo.NVB"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -242,18 +268,71 @@ void TestDlgNVBI::saveListsAndViews() {
     QCOMPARE(w.dialog().editArea().image().pixel(5, 5), qRgb(0, 0, 0));
 }
 
-void TestDlgNVBI::viewingRefusedFile() {
+void TestDlgNVBI::statusAfterSaving_data() {
+    QTest::addColumn<bool>("folderGone");
+    QTest::newRow("saved") << false;
+    QTest::newRow("NVBI folder gone: failed") << true;
+}
+
+void TestDlgNVBI::statusAfterSaving() {
+    QFETCH(bool, folderGone);
     Window w;
+    w.nextPicture = w.picture(QStringLiteral("p.png"), {8, 8}, Qt::black);
+    w.action("MnuFileOpen")->trigger();
+    if (folderGone)
+        QVERIFY(QDir(w.work.filePath(QStringLiteral("NVBI"))).removeRecursively());
+    StatusTrail trail(w.find<QLabel>("StatBarPanel1"));
+    w.saveAs(QStringLiteral("Logo"));
+    QCOMPARE(w.prompts.titles(), (folderGone ? QStringList{"Error!!"} : QStringList{}));
+    QCOMPARE(trail.texts, (QStringList{" Save the Bit image Data", " Now Saving Data...", " Register NVBI"}));
+    QCOMPARE(w.status(), QStringLiteral(" Register NVBI"));
+    QVERIFY(w.dialog().isEnabled());
+    QCOMPARE(w.entries("LstNVBIFile"), (folderGone ? QStringList{" New File"} : QStringList{" New File", " LOGO"}));
+}
+
+void TestDlgNVBI::viewingRefusedFile_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lower-case tag") << QByteArray("vrk740tl  Mar.07.2026  09:05\r\n0101\r\n80\r\n") << "File Error!"
+                                    << "File is not Bitimage data.";
+    QTest::newRow("ends one column line early")
+        << QByteArray("VRK740TL  Mar.07.2026  09:05\r\n0201\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n"
+                      "80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n")
+        << "Error!"
+        << "Input past end of file";
+}
+
+void TestDlgNVBI::viewingRefusedFile() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    Window w;
+    w.storeImage(QStringLiteral("GOOD"), 2, 1);
     QFile file(w.work.filePath(QStringLiteral("NVBI/bad.nvb")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("vrk740tl  Mar.07.2026  09:05\r\n0101\r\n80\r\n");
+    file.write(text);
     file.close();
+    // A good file first, so the refused one must really blank what was shown.
+    w.list("LstNVBIFile")->setCurrentRow(2);
+    QCOMPARE(w.dialog().editArea().image().pixel(0, 0), qRgb(0, 0, 0));
     w.list("LstNVBIFile")->setCurrentRow(1);
-    QCOMPARE(w.prompts.titles(), QStringList{"File Error!"});
-    QCOMPARE(w.prompts.shown().first().text, QStringLiteral("File is not Bitimage data."));
-    QCOMPARE(w.editSize(), QSize(160, 80));
+    QCOMPARE(w.prompts.titles(), QStringList{title});
+    QCOMPARE(w.prompts.shown().first().text, message);
+    // The area keeps its size, blank; the window is free again in the stored-file state.
+    QCOMPARE(w.editSize(), QSize(16, 8));
+    QCOMPARE(w.find<QComboBox>("CboWidth")->currentIndex(), 1);
+    QCOMPARE(w.find<QComboBox>("CboHeight")->currentIndex(), 0);
     QCOMPARE(w.dialog().editArea().image().pixel(0, 0), qRgb(255, 255, 255));
     QVERIFY(w.dialog().isEnabled());
+    QVERIFY(!w.find<QProgressBar>("PrBarNV")->isVisible());
+    QVERIFY(!w.action("MnuFileOpen")->isEnabled());
+    QVERIFY(!w.action("MnuFileSave")->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    // Back to " New File": Open and Save come back as after viewing any file.
+    w.list("LstNVBIFile")->setCurrentRow(0);
+    QVERIFY(w.action("MnuFileOpen")->isEnabled());
+    QVERIFY(w.action("MnuFileSave")->isEnabled());
 }
 
 void TestDlgNVBI::nameDialog_data() {

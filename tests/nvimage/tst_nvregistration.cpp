@@ -1,6 +1,8 @@
 // NV bit image registration through the real serial transport against the simulated printer, which
-// writes every image it received as a PNG.
+// writes every image it received as a PNG, and the same transfer over the parallel port to the simulated
+// IEEE 1284 printer and over the virtual parallel port into a device file.
 
+#include "ParallelPrinter.h"
 #include "base/OperationView.h"
 #include "link/IFCommon.h"
 #include "nvimage/NvRegistration.h"
@@ -60,6 +62,34 @@ NvbImage corner() {
     return image;
 }
 
+enum class Line { Serial, Parallel, VirtualParallel };
+
+// What registration must put on the wire: FS q with every image's sizes and data, then one label and
+// FS p per image (print on) or the completion line, then seven line feeds.
+QByteArray wireBytes(const QList<NvbImage>& images, bool print) {
+    QByteArray bytes = QByteArray::fromHex("1C71") + char(images.size());
+    for (const NvbImage& image : images)
+        bytes.append(char(image.xb)).append('\0').append(char(image.yb)).append('\0').append(image.data);
+    for (int i = 1; print && i <= images.size(); ++i)
+        bytes += "===== NVBI No." + QByteArray::number(i) + " =====\n" + QByteArray::fromHex("1C70") + char(i) +
+                 QByteArray::fromHex("000A");
+    if (!print)
+        bytes += "Completed Reg. NVBI Data";
+    return bytes + QByteArray(7, '\n');
+}
+
+// The printer's own parser reads a byte stream as its transcript lines.
+QStringList parsed(const QByteArray& bytes) {
+    sim::CommandParser parser;
+    std::vector<sim::Command> commands;
+    parser.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), commands);
+    parser.finish(commands);
+    QStringList lines;
+    for (const sim::Command& command : commands)
+        lines << QString::fromStdString(sim::transcriptLine(command));
+    return lines;
+}
+
 bool pngShows(const QString& path, const NvbImage& image) {
     const QImage png(path);
     if (png.size() != QSize(image.width(), image.height()))
@@ -76,6 +106,7 @@ bool pngShows(const QString& path, const NvbImage& image) {
 class TestNvRegistration : public QObject {
     Q_OBJECT
 private slots:
+    void tenImagesPrinted_data();
     void tenImagesPrinted();
     void oneImageWithoutPrinting();
     void damagedFileStopsBeforeAnythingIsSent_data();
@@ -83,33 +114,81 @@ private slots:
     void portThatCannotOpen();
 };
 
+void TestNvRegistration::tenImagesPrinted_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("serial") << int(Line::Serial) << QStringList{"Opened COM Port", "Port Closed"};
+    QTest::newRow("parallel, IEEE 1284") << int(Line::Parallel) << QStringList{"Port Closed"};
+    QTest::newRow("virtual parallel device file") << int(Line::VirtualParallel) << QStringList{"Port Closed"};
+}
+
 void TestNvRegistration::tenImagesPrinted() {
+    QFETCH(int, line);
+    QFETCH(QStringList, log);
+    sim::ParallelPrinter parallel; // before the rig, so the port lets go of its registers first
     Rig rig;
-    QVERIFY(rig.startWithPng());
+    const QString device = rig.work.filePath(QStringLiteral("lp0"));
+    switch (Line(line)) {
+    case Line::Serial:
+        QVERIFY(rig.startWithPng());
+        break;
+    case Line::Parallel:
+        rig.state.interface.InterfaceKind = Parallel;
+        rig.port.setRegisterIoFactory(parallel.registerIoFactory());
+        // Ready for every byte at once: the busy handshake has its own tests, and a millisecond's wait
+        // per byte would make these 48,000 bytes take minutes.
+        parallel.peripheral().setBusyReadsPerByte(0);
+        break;
+    case Line::VirtualParallel: {
+        QFile file(device); // the device must exist; the port never creates it
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        rig.state.interface.InterfaceKind = VirtualParallel;
+        rig.state.interface.LptDevices[rig.state.interface.LptPort] = device;
+        break;
+    }
+    }
     rig.save(QStringLiteral("Big"), diagonal());
     rig.save(QStringLiteral("dot"), corner());
     const QStringList names{"BIG", "DOT", "DOT", "DOT", "DOT", "DOT", "DOT", "DOT", "DOT", "BIG"};
+    const QList<NvbImage> images{diagonal(), corner(), corner(), corner(), corner(),
+                                 corner(),   corner(), corner(), corner(), diagonal()};
     RecordingView view;
     QVERIFY(RegisterNVImages(rig.port, view, names, true));
 
     QStringList expected{QStringLiteral("FSQ 10 50x60") + QStringLiteral(" 1x1").repeated(8) +
                          QStringLiteral(" 50x60")};
     for (int i = 1; i <= 10; ++i)
-        expected << QStringLiteral("PNG %1 %2 nv%1.png").arg(i).arg(i == 1 || i == 10 ? "400x480" : "8x8");
-    for (int i = 1; i <= 10; ++i)
         expected << QStringLiteral("TEXT ") + textHex("===== NVBI No." + QByteArray::number(i) + " =====")
                  << QStringLiteral("LF") << QStringLiteral("FSP %1 0").arg(i) << QStringLiteral("LF");
     for (int i = 0; i < 7; ++i)
         expected << QStringLiteral("LF");
-    QVERIFY(rig.printer.waitForTranscript(expected.size()));
-    QCOMPARE(rig.printer.transcript(), expected);
-    QVERIFY(pngShows(rig.pngDir() + QStringLiteral("/nv1.png"), diagonal()));
-    QVERIFY(pngShows(rig.pngDir() + QStringLiteral("/nv2.png"), corner()));
-    QVERIFY(pngShows(rig.pngDir() + QStringLiteral("/nv10.png"), diagonal()));
+    switch (Line(line)) {
+    case Line::Serial:
+        // The serial printer names every image it stored as a PNG; those show the image bytes it took.
+        for (int i = 10; i >= 1; --i)
+            expected.insert(1, QStringLiteral("PNG %1 %2 nv%1.png").arg(i).arg(i == 1 || i == 10 ? "400x480" : "8x8"));
+        QVERIFY(rig.printer.waitForTranscript(expected.size()));
+        QCOMPARE(rig.printer.transcript(), expected);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(pngShows(rig.pngDir() + QStringLiteral("/nv%1.png").arg(i + 1), images[i]));
+        break;
+    case Line::Parallel:
+        parallel.finish();
+        QCOMPARE(parallel.peripheral().received(), wireBytes(images, true));
+        QCOMPARE(parallel.transcript(), expected);
+        break;
+    case Line::VirtualParallel: {
+        QFile file(device);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QCOMPARE(written, wireBytes(images, true));
+        QCOMPARE(parsed(written), expected);
+        break;
+    }
+    }
     QCOMPARE(view.values, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QCOMPARE(view.busyCalls, (QList<bool>{true, false}));
-    QCOMPARE(rig.log.messages().first(), QStringLiteral("Opened COM Port"));
-    QCOMPARE(rig.log.messages().last(), QStringLiteral("Port Closed"));
+    QCOMPARE(rig.log.messages(), log);
 }
 
 void TestNvRegistration::oneImageWithoutPrinting() {

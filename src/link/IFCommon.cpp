@@ -14,6 +14,11 @@
 
 #include <QEventLoop>
 
+namespace {
+// Busy tests made at once before the wait sleeps; each costs about a microsecond (one status read).
+constexpr int QuickLooks = 100;
+} // namespace
+
 IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent)
     : QObject(parent), m_state(state), m_log(log), m_prompts(prompts) {
     m_online.setInterval(Waits::OnlineLampMs);
@@ -146,6 +151,10 @@ void IFCommon::onlineTick() {
 
 bool IFCommon::WaitWhileBusy(const std::function<bool()>& busy) {
     PortFlags& flags = m_state.port;
+    // A printer that is busy only while it takes a byte (a parallel printer after the strobe) is ready
+    // again within microseconds: look a few times before sleeping a millisecond or more per byte.
+    for (int look = 0; look < QuickLooks && busy(); ++look) {
+    }
     while (busy()) {
         if (flags.AbortRequested)
             return false;

@@ -135,9 +135,6 @@ void TestNvRegistration::tenImagesPrinted() {
     case Line::Parallel:
         rig.state.interface.InterfaceKind = Parallel;
         rig.port.setRegisterIoFactory(parallel.registerIoFactory());
-        // Ready for every byte at once: the busy handshake has its own tests, and a millisecond's wait
-        // per byte would make these 48,000 bytes take minutes.
-        parallel.peripheral().setBusyReadsPerByte(0);
         break;
     case Line::VirtualParallel: {
         QFile file(device); // the device must exist; the port never creates it

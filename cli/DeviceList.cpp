@@ -1,7 +1,9 @@
 #include "DeviceList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostInfo>
 
 namespace {
 constexpr qint64 MaxListBytes = 64 * 1024;
@@ -61,4 +63,32 @@ std::optional<QStringList> DeviceArguments(const QString& device) {
     if (!number || value < 1 || value > 65535 || !port[0].isDigit())
         return std::nullopt;
     return arguments << QStringLiteral("--port") << QString::number(value);
+}
+
+PrinterTarget ResolvePrinter(const QString& device) {
+    PrinterTarget target;
+    const std::optional<QStringList> arguments = DeviceArguments(device);
+    if (!arguments || !device.startsWith(LanPrefix)) {
+        const QFileInfo info(device);
+        const QString canonical = info.canonicalFilePath();
+        target.path = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+        return target;
+    }
+    const qsizetype port = arguments->indexOf(QStringLiteral("--port"));
+    target.port = port < 0 ? 9100 : arguments->at(port + 1).toInt();
+    // A name that does not resolve leads nowhere the others lead; its own run reports it.
+    target.addresses = QHostInfo::fromName(arguments->at(3)).addresses();
+    return target;
+}
+
+bool SamePrinter(const PrinterTarget& a, const PrinterTarget& b) {
+    if (!a.path.isEmpty() || !b.path.isEmpty())
+        return a.path == b.path;
+    if (a.port != b.port)
+        return false;
+    for (const QHostAddress& address : a.addresses)
+        for (const QHostAddress& other : b.addresses)
+            if (address.isEqual(other, QHostAddress::TolerantConversion))
+                return true;
+    return false;
 }

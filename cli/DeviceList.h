@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,3 +20,14 @@ DeviceList ReadDeviceList(const QString& path);
 // The options that select one printer: --device PATH, or --interface lan --host H [--port P] for
 // lan:host[:port] (an IPv6 host in brackets). Nothing when a lan: entry is malformed.
 std::optional<QStringList> DeviceArguments(const QString& device);
+
+// Where a device of the list leads: the file a path resolves to (links followed), or a LAN printer's
+// addresses and port. Two names of one printer (a link and its target, lan:localhost and
+// lan:127.0.0.1, a port left out or written out) lead to the same place.
+struct PrinterTarget {
+    QString path;
+    QList<QHostAddress> addresses;
+    int port = 0;
+};
+PrinterTarget ResolvePrinter(const QString& device);
+bool SamePrinter(const PrinterTarget& a, const PrinterTarget& b);

@@ -4,6 +4,7 @@
 #include "StreamPrompts.h"
 
 #include "base/AppState.h"
+#include "base/WholeFile.h"
 #include "link/IFCommon.h"
 #include "nvimage/BitImage.h"
 #include "nvimage/NvRegistration.h"
@@ -11,6 +12,7 @@
 #include "nvimage/NvbNames.h"
 #include "nvimage/Picture.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <cstdio>
 
@@ -20,6 +22,30 @@ enum ExitStatus { Completed = 0, Stopped = 1, BadUsage = 2 };
 
 void printOut(const QString& text) {
     std::fputs(text.toUtf8().constData(), stdout);
+}
+
+int badName() {
+    PrintError(QStringLiteral("vrk740ctl: a name is 1 to 10 letters, digits, - or _, beginning with a letter"));
+    return BadUsage;
+}
+
+// A file name may hold anything but '/' and NUL: control and format characters (line ends, escape
+// sequences, direction overrides) and backslashes are shown as escapes, so a name can neither drive
+// the terminal nor pass for another.
+QString printableName(const QString& name) {
+    QString text;
+    for (const QChar c : name) {
+        const QChar::Category category = c.category();
+        if (c == QLatin1Char('\\'))
+            text += QStringLiteral("\\\\");
+        else if (category == QChar::Other_Control || category == QChar::Other_Format ||
+                 category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            text += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                        : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
 }
 
 QString sizeText(const NvbImage& image) {
@@ -38,6 +64,16 @@ QString terminalPicture(const NvbImage& image) {
     return text;
 }
 
+// Whole or not at all, like the data files: a failed write leaves the old picture in place.
+QString savePng(const QString& path, const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        return QStringLiteral("the picture could not be encoded as PNG");
+    return WriteWholeFile(path, bytes);
+}
+
 int convert(const CtlOptions& o, const QString& appPath) {
     const QString& name = o.nvbNames[1];
     ConversionChoice choice;
@@ -45,10 +81,8 @@ int convert(const CtlOptions& o, const QString& appPath) {
         PrintError(QStringLiteral("vrk740ctl: --method takes blue, threshold=1..255, floyd or atkinson"));
         return BadUsage;
     }
-    if (!IsValidNvbName(name)) {
-        PrintError(QStringLiteral("vrk740ctl: a name is 1 to 10 letters, digits, - or _, beginning with a letter"));
-        return BadUsage;
-    }
+    if (!IsValidNvbName(name))
+        return badName();
     const LoadedPicture picture = LoadPicture(o.nvbNames[0]);
     if (picture.image.isNull()) {
         PrintError(QStringLiteral("vrk740ctl: ") + picture.error);
@@ -73,7 +107,9 @@ int list(const QString& appPath) {
                              : result.status == NvbViewResult::Status::NotBitImage
                                  ? QStringLiteral("File is not Bitimage data.")
                                  : result.error;
-        printOut(name.leftJustified(12) + size + QLatin1Char('\n'));
+        // Two blanks at least, so that a long name does not run into its size.
+        printOut(printableName(name).leftJustified(10) + QStringLiteral("  ") + printableName(size) +
+                 QLatin1Char('\n'));
     }
     return Completed;
 }
@@ -90,9 +126,11 @@ int show(const CtlOptions& o, const QString& appPath) {
     }
     printOut(o.nvbNames[0].toUpper() + QStringLiteral(": ") + sizeText(result.image) + QLatin1Char('\n') +
              terminalPicture(result.image));
-    if (!o.nvbPng.isEmpty() && !ToPicture(result.image).save(o.nvbPng, "PNG")) {
-        PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.nvbPng);
-        return Stopped;
+    if (!o.nvbPng.isEmpty()) {
+        if (const QString error = savePng(o.nvbPng, ToPicture(result.image)); !error.isEmpty()) {
+            PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.nvbPng + QStringLiteral(": ") + error);
+            return Stopped;
+        }
     }
     return Completed;
 }
@@ -101,6 +139,11 @@ int show(const CtlOptions& o, const QString& appPath) {
 
 int RunNvb(const CtlOptions& o, IFCommon& port, OperationView& view) {
     const QString appPath = port.state().AppPath;
+    // Stored images are reached by name only, never by a path into or out of the folder.
+    if (o.nvbAction == QLatin1String("show") || o.nvbAction == QLatin1String("register"))
+        for (const QString& name : o.nvbNames)
+            if (!IsValidNvbName(name))
+                return badName();
     if (o.nvbAction == QLatin1String("convert"))
         return convert(o, appPath);
     if (o.nvbAction == QLatin1String("list"))

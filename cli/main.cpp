@@ -187,9 +187,12 @@ int run(const CtlOptions& o) {
         if (!result.completed)
             return Stopped;
         printOut(allItemLines(state.customization));
-        if (!o.file.isEmpty() && !SaveCommandFile(o.file, ShowCustomizationData(state.customization))) {
-            PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.file);
-            return Stopped;
+        if (!o.file.isEmpty()) {
+            if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(state.customization));
+                !error.isEmpty()) {
+                PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.file + QStringLiteral(": ") + error);
+                return Stopped;
+            }
         }
         if (result.replaced > 0)
             PrintError(QStringLiteral("vrk740ctl: %1 received value(s) were out of range and replaced by their "
@@ -224,6 +227,15 @@ int runOnDevices(const CtlOptions& o) {
         if (devices.count(device) > 1)
             return badUsage(QStringLiteral("the printer ") + device + QStringLiteral(" is named twice"));
     }
+    // Two runs on one printer would interleave their commands on it.
+    QList<PrinterTarget> targets;
+    if (devices.size() > 1)
+        for (const QString& device : devices)
+            targets << ResolvePrinter(device);
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        for (qsizetype j = i + 1; j < targets.size(); ++j)
+            if (SamePrinter(targets[i], targets[j]))
+                return badUsage(devices[i] + QStringLiteral(" and ") + devices[j] + QStringLiteral(" are one printer"));
     if (devices.size() <= 1 && o.devicesFrom.isEmpty()) {
         if (devices.isEmpty() || !devices[0].startsWith(QLatin1String("lan:")))
             return run(o);

@@ -1,7 +1,9 @@
 #include "NvImagePng.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace sim {
 
@@ -80,7 +82,7 @@ std::vector<NvImage> splitNvImages(const std::vector<int>& args, const std::vect
     return images;
 }
 
-bool writePng(const NvImage& image, const std::string& path) {
+std::string writePng(const NvImage& image, const std::string& path) {
     const int width = image.xb * 8;
     const int height = image.yb * 8;
     const std::size_t rowBytes = static_cast<std::size_t>(width + 7) / 8;
@@ -109,11 +111,25 @@ bool writePng(const NvImage& image, const std::string& path) {
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // Written beside the target and renamed over it only when complete, so a failed write (a full
+    // disk, a size limit) leaves the picture of the last run whole.
+    const std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
-        return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+        return std::strerror(errno);
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !written) {
+        const int error = written ? errno : writeError;
+        std::remove(temporary.c_str());
+        return std::strerror(error);
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporary.c_str());
+        return std::strerror(error);
+    }
+    return {};
 }
 
 } // namespace sim

@@ -17,7 +17,8 @@ struct NvImage {
 // The images of one FS q command (its data bytes as the parser kept them).
 std::vector<NvImage> splitNvImages(const std::vector<int>& args, const std::vector<std::uint8_t>& data);
 
-// A one-bit greyscale PNG, black dots on white; false when the file could not be written.
-bool writePng(const NvImage& image, const std::string& path);
+// A one-bit greyscale PNG, black dots on white, written whole or not at all; the system's reason
+// when the file could not be written, else empty.
+std::string writePng(const NvImage& image, const std::string& path);
 
 } // namespace sim

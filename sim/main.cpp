@@ -181,8 +181,12 @@ private:
         }
         if (command.kind == sim::CommandKind::DefineNvImages && !m_options.nvPngDir.empty())
             writeNvImages(command);
-        if (m_transcript)
-            std::fflush(m_transcript);
+        // A transcript that can no longer be written is said once; the printer goes on.
+        if (m_transcript && std::fflush(m_transcript) != 0 && !m_transcriptFailed) {
+            m_transcriptFailed = true;
+            std::fprintf(stderr, "vrk740-sim: cannot write %s: %s\n", m_options.transcriptPath.c_str(),
+                         std::strerror(errno));
+        }
     }
 
     // One PNG per image of FS q, each named in the transcript with its size in dots.
@@ -190,10 +194,13 @@ private:
         const std::vector<sim::NvImage> images = sim::splitNvImages(command.args, command.data);
         for (std::size_t i = 0; i < images.size(); ++i) {
             const std::string name = "nv" + std::to_string(i + 1) + ".png";
-            const bool written = sim::writePng(images[i], m_options.nvPngDir + "/" + name);
+            const std::string path = m_options.nvPngDir + "/" + name;
+            const std::string error = sim::writePng(images[i], path);
+            if (!error.empty())
+                std::fprintf(stderr, "vrk740-sim: cannot write %s: %s\n", path.c_str(), error.c_str());
             if (m_transcript)
                 std::fprintf(m_transcript, "PNG %zu %dx%d %s\n", i + 1, images[i].xb * 8, images[i].yb * 8,
-                             written ? name.c_str() : "(not written)");
+                             error.empty() ? name.c_str() : "(not written)");
         }
     }
 
@@ -208,6 +215,7 @@ private:
     const sim::Options& m_options;
     sim::PrinterModel& m_model;
     std::FILE* m_transcript;
+    bool m_transcriptFailed = false;
     int m_fd = -1;
     int m_holdFd = -1;
     sim::CommandParser m_parser;
@@ -316,6 +324,8 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file size limit then fails and is reported instead of ending the printer.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     Simulator simulator(options, model, transcript.get());
     return options.tcpAddress.empty() ? servePseudoTerminal(options, simulator, waitMask)

@@ -357,9 +357,11 @@ void Main::Form_Unload() {
     SetBusy(true);
     if (!m_state.Initializing) {
         // The old file stays whole when the new one cannot be written; the user must know the changes are lost.
-        if (!WriteIniFile(m_state, m_pages.controls(), m_cboBaseModel->currentIndex()))
+        if (const QString error = WriteIniFile(m_state, m_pages.controls(), m_cboBaseModel->currentIndex());
+            !error.isEmpty())
             m_prompts.message(QStringLiteral("Settings"),
-                              QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath),
+                              QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath) +
+                                  QStringLiteral(" (") + error + QLatin1Char(')'),
                               Prompts::Icon::Warning);
         WaitMs(Waits::ExitMs);
     }

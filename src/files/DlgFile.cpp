@@ -8,6 +8,7 @@
 #include "files/FilePaths.h"
 #include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
+#include "files/TypedLength.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -50,7 +51,7 @@ DlgFile::DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompt
     m_lblInput->setObjectName(QStringLiteral("LblInput"));
     m_txtFileName = new QLineEdit;
     m_txtFileName->setObjectName(QStringLiteral("TxtFileName"));
-    m_txtFileName->setMaxLength(CommandFileNameMaxLength);
+    LimitTypedLength(m_txtFileName, CommandFileNameMaxLength);
     m_txtFileName->setReadOnly(true);
     QFont larger = font();
     larger.setPointSize(14);
@@ -80,7 +81,9 @@ DlgFile::DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompt
     grid->addLayout(right, 1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_lstFile, &QListWidget::currentRowChanged, this, &DlgFile::LstFile_Click);
+    // A selection (a click, the arrow keys, the preselection) fills the name box; the list making its
+    // first row current when it takes the focus by Tab selects nothing and must not.
+    connect(m_lstFile, &QListWidget::itemSelectionChanged, this, &DlgFile::LstFile_Click);
     connect(m_lstFile, &QListWidget::itemClicked, this, &DlgFile::LstFile_Click);
     connect(m_txtFileName, &QLineEdit::textChanged, this, &DlgFile::TxtFileName_Change);
     connect(m_cmdLoad, &QPushButton::clicked, this, &DlgFile::CmdLoad_Click);
@@ -150,8 +153,9 @@ void DlgFile::Form_Load() {
 }
 
 void DlgFile::LstFile_Click() {
-    if (const QListWidgetItem* item = m_lstFile->currentItem())
-        m_txtFileName->setText(item->text().mid(1));
+    const QList<QListWidgetItem*> selected = m_lstFile->selectedItems();
+    if (!selected.isEmpty())
+        SetWholeText(m_txtFileName, selected.first()->text().mid(1));
 }
 
 void DlgFile::TxtFileName_Change() {
@@ -203,9 +207,13 @@ void DlgFile::CmdSave_Click() {
     m_view.setProgressMaximum(100);
     m_view.setProgressVisible(true);
     // An existing file of that name in another letter case is replaced, not joined by a second one.
-    if (overwrite && IsValidCommandFileName(name) &&
-        SaveCommandFile(CommandFilePath(m_state.AppPath, name), m_controls, &m_view))
-        m_result = FileDialogResult::Done;
+    if (overwrite && IsValidCommandFileName(name)) {
+        const QString path = CommandFilePath(m_state.AppPath, name);
+        if (const QString error = SaveCommandFile(path, m_controls, &m_view); error.isEmpty())
+            m_result = FileDialogResult::Done;
+        else
+            m_log.WriteLog(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
+    }
     finish();
 }
 

@@ -5,6 +5,7 @@
 #include "base/NumberText.h"
 #include "base/OperationView.h"
 #include "base/Waits.h"
+#include "base/WholeFile.h"
 #include "customization/CustomizationItem.h"
 #include "files/FilePaths.h"
 #include "files/KeptBytes.h"
@@ -12,7 +13,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -299,14 +299,6 @@ QString settingsText(const AppState& state, const ItemControls& controls, const 
     return text;
 }
 
-// Everything written and flushed, checked here: commit() does not notice a failed flush of buffered
-// data, and a write that stops short (a full disk, a size limit) sets no error at all. A file that is
-// not committed is discarded, so the old one stays.
-bool writeAll(QSaveFile& file, const QString& text) {
-    const QByteArray bytes = EncodeKeepingBytes(text);
-    return file.write(bytes) == bytes.size() && file.flush();
-}
-
 } // namespace
 
 std::optional<SettingLine> SplitSettingLine(const QString& line) {
@@ -403,13 +395,10 @@ QString ReadIniFile(AppState& state) {
     return {};
 }
 
-bool WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex, const QDateTime& now) {
-    QSaveFile file(SettingsFilePath(state.AppPath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+QString WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex, const QDateTime& now) {
     // No selection (or one the list cannot have) stores the first model, which the file leaves out.
     state.options.BaseModel = quint8(baseModelIndex >= VRK740 && baseModelIndex <= VRK743 ? baseModelIndex : VRK740);
-    return writeAll(file, settingsText(state, controls, now)) && file.commit();
+    return WriteWholeFile(SettingsFilePath(state.AppPath), EncodeKeepingBytes(settingsText(state, controls, now)));
 }
 
 bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view) {
@@ -446,16 +435,13 @@ bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView
     return true;
 }
 
-bool SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view, const QDateTime& now) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+QString SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view, const QDateTime& now) {
     const QString text =
         Tag + QStringLiteral("  ") + HeaderDate(now) + CrLf + WriteCommandSection({}, controls, view) + CrLf;
-    if (!writeAll(file, text))
-        return false;
+    if (QString error = WriteWholeFile(path, EncodeKeepingBytes(text)); !error.isEmpty())
+        return error;
     if (view)
         view->setProgressValue(view->progressMaximum());
     WaitMs(Waits::FileDoneMs);
-    return file.commit();
+    return {};
 }

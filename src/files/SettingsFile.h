@@ -36,11 +36,13 @@ QString ReadIniFile(AppState& state);
 
 // Writes the settings file from the state and the item controls; baseModelIndex is the base model
 // list's selection and is stored into the options. The old file stays until the new one is complete.
-bool WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex,
-                  const QDateTime& now = QDateTime::currentDateTime());
+// Returns the system's reason when the file could not be written, or nothing.
+QString WriteIniFile(AppState& state, const ItemControls& controls, int baseModelIndex,
+                     const QDateTime& now = QDateTime::currentDateTime());
 
 // Command data files, by full path. Loading changes only the items the file names; like the settings
-// file, only a regular file of at most 1 MB is read.
+// file, only a regular file of at most 1 MB is read. Saving returns the system's reason when the file
+// could not be written, or nothing; the old file then stays as it was.
 bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view = nullptr);
-bool SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view = nullptr,
-                     const QDateTime& now = QDateTime::currentDateTime());
+QString SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view = nullptr,
+                        const QDateTime& now = QDateTime::currentDateTime());

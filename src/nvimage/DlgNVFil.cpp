@@ -1,6 +1,7 @@
 #include "nvimage/DlgNVFil.h"
 
 #include "base/Prompts.h"
+#include "files/TypedLength.h"
 #include "nvimage/NvbNames.h"
 
 #include <QFileInfo>
@@ -24,7 +25,7 @@ DlgNVFil::DlgNVFil(const QString& appPath, Prompts& prompts, QWidget* parent)
     m_txtFileName = new QLineEdit(this);
     m_txtFileName->setObjectName(QStringLiteral("TxtFileName"));
     m_txtFileName->setAccessibleName(QStringLiteral("File name"));
-    m_txtFileName->setMaxLength(10);
+    LimitTypedLength(m_txtFileName, 10);
     m_txtFileName->setFont(large);
     m_txtFileName->setGeometry(8, 8, 185, 29);
 
@@ -58,7 +59,7 @@ void DlgNVFil::TxtFileName_Change() {
 
 void DlgNVFil::LstNVFile_Click() {
     if (QListWidgetItem* item = m_lstNVFile->currentItem())
-        m_txtFileName->setText(item->text().trimmed());
+        SetWholeText(m_txtFileName, item->text().trimmed());
 }
 
 void DlgNVFil::CmdSave_Click() {

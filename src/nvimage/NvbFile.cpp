@@ -1,8 +1,9 @@
 #include "nvimage/NvbFile.h"
 
+#include "base/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -69,8 +70,12 @@ struct FileText {
 
 FileText readFile(const QString& path, qint64 limit) {
     QFile file(path);
-    if (!QFileInfo(path).isFile())
-        return {{}, QStringLiteral("%1: no such file").arg(QFileInfo(path).fileName())};
+    const QFileInfo info(path);
+    // A FIFO would block the open and a device would never end: only regular files are opened.
+    if (!info.exists())
+        return {{}, QStringLiteral("%1: no such file").arg(info.fileName())};
+    if (!info.isFile())
+        return {{}, QStringLiteral("%1: not a regular file").arg(info.fileName())};
     if (!file.open(QIODevice::ReadOnly))
         return {{}, file.errorString()};
     const QByteArray text = file.read(limit);
@@ -103,13 +108,7 @@ QByteArray NvbFileText(const NvbImage& image, const QDateTime& saved) {
 }
 
 QString SaveNvbFile(const QString& path, const NvbImage& image, const QDateTime& saved) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray text = NvbFileText(image, saved);
-    if (file.write(text) != text.size() || !file.commit())
-        return file.errorString();
-    return {};
+    return WriteWholeFile(path, NvbFileText(image, saved));
 }
 
 NvbViewResult ReadNvbForView(const QString& path) {

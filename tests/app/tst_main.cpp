@@ -190,7 +190,13 @@ void TestMain::failedSettingsWriteAtExitIsShown() {
     s.action("MnuFileExit")->trigger();
     QVERIFY(s.ended);
     QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Settings")});
-    QCOMPARE(s.prompts.shown().first().text, QStringLiteral("The settings could not be saved: ") + folder.settings());
+    // The system's reason follows the path.
+    const QString text = s.prompts.shown().first().text;
+    const QString start =
+        QStringLiteral("The settings could not be saved: ") + folder.settings() + QStringLiteral(" (");
+    QVERIFY2(text.startsWith(start) && text.endsWith(QLatin1Char(')')) && text.size() > start.size() + 1,
+             qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("Unknown error")), qPrintable(text));
 }
 
 void TestMain::typedNumberKeepsTheEntries_data() {

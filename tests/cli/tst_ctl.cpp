@@ -33,7 +33,8 @@ private slots:
     void testPrintByName();
     void info();
     void unreadableSettingsFileUsesDefaults();
-    void writeBeyondFileSizeLimitIsReported();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
     void manyPrintersOneRefuses();
     void manyPrintersFromFile();
     void manyPrintersStopOnSignal_data();
@@ -41,11 +42,18 @@ private slots:
     void manyPrintersDiffAsOneJsonDocument();
     void manyPrintersUsageErrors_data();
     void manyPrintersUsageErrors();
+    void onePrinterUnderTwoNames_data();
+    void onePrinterUnderTwoNames();
     void showPrintsEveryItem();
     void diffNamesWhatDiffers();
     void diffFailsWhenItemsAreMissing();
     void nvbConvert_data();
     void nvbConvert();
+    void nvbNamesStayInTheFolder_data();
+    void nvbNamesStayInTheFolder();
+    void nvbSpecialFiles_data();
+    void nvbSpecialFiles();
+    void nvbListEscapesNames();
 
 private:
     void writeFile(const QString& name, const QByteArray& text);
@@ -271,33 +279,77 @@ void TestCtl::unreadableSettingsFileUsesDefaults() {
     QCOMPARE(run.err, QStringLiteral("Settings file not read (not a regular file): %1\n").arg(ini));
 }
 
-void TestCtl::writeBeyondFileSizeLimitIsReported() {
-    // Items away from their defaults make a data file of over 400 bytes.
-    const QString items = m_work.path() + QStringLiteral("/items.txt");
-    QFile itemFile(items);
-    QVERIFY(itemFile.open(QIODevice::WriteOnly));
-    itemFile.write("5=3\n7=1\n8=0\n9=2\n10=0\n11=1\n13=1\n14=0\n15=1\n16=10\n17=0\n18=0\n19=2\n20=3\n21=0\n22=1\n"
-                   "23=1\n24=65436\n25=300\n26=1\n36=0\n37=0\n38=1\n39=2\n40=1\n41=1\n42=0\n43=0\n");
-    itemFile.close();
+void TestCtl::failedWriteKeepsOldFile_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("target"); // in the working folder
+    QTest::newRow("receive -o data file") << "receive"
+                                          << "OUT.K74";
+    QTest::newRow("nvb convert") << "convert"
+                                 << "NVBI/LOGO.NVB";
+    QTest::newRow("nvb show --png") << "png"
+                                    << "shown.png";
+}
+
+void TestCtl::failedWriteKeepsOldFile() {
+    QFETCH(QString, writer);
+    QFETCH(QString, target);
+    const QByteArray old(1024, 'o');
+    writeFile(target, old);
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QString& file : {target, QStringLiteral("NVBI/BIG.NVB"), QStringLiteral("picture.png")})
+            QFile::remove(m_work.filePath(file));
+    });
     SimulatedPrinter printer;
-    QVERIFY(printer.start({"--items", items}));
-    const QString out = m_work.path() + QStringLiteral("/OUT.K74");
+    QStringList arguments{"--workdir", m_work.path()};
+    if (writer == QLatin1String("receive")) {
+        // Items away from their defaults make a data file of over 400 bytes.
+        writeFile(QStringLiteral("items.txt"),
+                  "5=3\n7=1\n8=0\n9=2\n10=0\n11=1\n13=1\n14=0\n15=1\n16=10\n17=0\n18=0\n19=2\n20=3\n21=0\n"
+                  "22=1\n23=1\n24=65436\n25=300\n26=1\n36=0\n37=0\n38=1\n39=2\n40=1\n41=1\n42=0\n43=0\n");
+        QVERIFY(printer.start({"--items", m_work.filePath(QStringLiteral("items.txt"))}));
+        arguments << "--device" << printer.slavePath() << "receive"
+                  << "-o" << m_work.filePath(target);
+    } else if (writer == QLatin1String("convert")) {
+        QImage picture(104, 104, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QVERIFY(picture.save(m_work.filePath(QStringLiteral("picture.png")), "PNG"));
+        arguments << "nvb"
+                  << "convert" << m_work.filePath(QStringLiteral("picture.png")) << "LOGO";
+    } else {
+        // Dots in a pattern the PNG encoder cannot squeeze below the limit.
+        QByteArray text = "VRK740TL  Mar.07.2026  09:05\r\n323C\r\n";
+        for (int x = 0; x < 400; ++x) {
+            for (int j = 0; j < 60; ++j)
+                text += QByteArray::number((x * 7919 + j * 104729) % 251 + 5, 16).rightJustified(2, '0');
+            text += "\r\n";
+        }
+        writeFile(QStringLiteral("NVBI/BIG.NVB"), text);
+        arguments << "nvb"
+                  << "show"
+                  << "BIG"
+                  << "--png" << m_work.filePath(target);
+    }
     QProcess process;
-    // Room for the serial line's lock file, not for the data file: its write breaks off part way.
+    // Room for the serial line's lock file, not for the new file: its write breaks off part way.
     process.setChildProcessModifier([] {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 256;
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    process.start(QStringLiteral(VRK_CTL_PATH),
-                  {"--workdir", m_work.path(), "--device", printer.slavePath(), "receive", "-o", out});
+    process.start(QStringLiteral(VRK_CTL_PATH), arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
     const QByteArray err = process.readAllStandardError();
-    QVERIFY2(err.contains("vrk740ctl: cannot write " + QFile::encodeName(out)), err.constData());
-    QVERIFY(!QFile::exists(out));
+    QVERIFY2(
+        err.contains("vrk740ctl: cannot write " + QFile::encodeName(m_work.filePath(target)) + ": File too large\n"),
+        err.constData());
+    QCOMPARE(process.exitCode(), 1);
+    QFile file(m_work.filePath(target));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    const QFileInfo info(file);
+    QCOMPARE(info.dir().entryList({info.fileName() + QLatin1Char('*')}, QDir::Files), QStringList{info.fileName()});
 }
 
 // The summary row of one printer: its result and seconds, or empty when the table has no such row.
@@ -455,6 +507,32 @@ void TestCtl::manyPrintersUsageErrors() {
     QVERIFY(run.out.isEmpty());
 }
 
+void TestCtl::onePrinterUnderTwoNames_data() {
+    QTest::addColumn<QStringList>("devices");
+    QTest::newRow("address and host name") << QStringList{"lan:127.0.0.1", "lan:localhost"};
+    QTest::newRow("port left out and written out") << QStringList{"lan:127.0.0.1", "lan:127.0.0.1:9100"};
+    QTest::newRow("IPv4 address written as IPv6") << QStringList{"lan:localhost:9101", "lan:[::ffff:127.0.0.1]:9101"};
+    QTest::newRow("link and its target") << QStringList{"/dev/null", "LINK"};
+    QTest::newRow("path written two ways") << QStringList{"/dev/null", "/dev/../dev/null"};
+}
+
+// Two runs on one printer would interleave their commands: refused before anything starts.
+void TestCtl::onePrinterUnderTwoNames() {
+    QFETCH(QStringList, devices);
+    const QString link = m_work.filePath(QStringLiteral("LINK"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), link));
+    QStringList arguments{"--device", "/dev/zero"}; // a third printer, first in the list
+    for (const QString& device : devices)
+        arguments << "--device" << (device == QLatin1String("LINK") ? link : device);
+    const Run run = ctl(arguments << "register");
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(
+        run.err.startsWith(QStringLiteral("vrk740ctl: %1 and %2 are one printer\n").arg(arguments[3], arguments[5])),
+        qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
 void TestCtl::showPrintsEveryItem() {
     writeFile(QStringLiteral("VRK740TL.ini"), "VRK740TL\r\nBaseModel=1\r\n");
     writeFile(QStringLiteral("SHOP.K74"),
@@ -576,5 +654,74 @@ void TestCtl::nvbConvert() {
         QVERIFY(!QFile::exists(nvb));
     }
 }
+void TestCtl::nvbNamesStayInTheFolder_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("show, relative path") << QStringList{"nvb", "show", "../../elsewhere/OUT"};
+    QTest::newRow("show, absolute path") << QStringList{"nvb", "show", "ABSOLUTE"};
+    QTest::newRow("show --png, relative path") << QStringList{"nvb", "show", "../OUT", "--png", "x.png"};
+    QTest::newRow("register, relative path") << QStringList{"nvb", "register", "LOGO", "../OUT"};
+    QTest::newRow("register, absolute path") << QStringList{"nvb", "register", "ABSOLUTE"};
+}
+
+// A name reaches a stored image only: a well-formed file outside the folder is neither shown nor sent.
+void TestCtl::nvbNamesStayInTheFolder() {
+    QFETCH(QStringList, arguments);
+    writeFile(QStringLiteral("OUT.NVB"),
+              "VRK740TL  Mar.07.2026  09:05\r\n0101\r\n80\r\n00\r\n00\r\n00\r\n00\r\n00\r\n00\r\n00\r\n");
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    arguments.replaceInStrings(QStringLiteral("ABSOLUTE"), m_work.filePath(QStringLiteral("OUT")));
+    const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err,
+             QStringLiteral("vrk740ctl: a name is 1 to 10 letters, digits, - or _, beginning with a letter\n"));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(printer.transcript().isEmpty());
+    QFile::remove(m_work.filePath(QStringLiteral("OUT.NVB")));
+}
+
+void TestCtl::nvbSpecialFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("FIFO") << "fifo"
+                          << "Error! ODD.NVB: not a regular file\n";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "Error! ODD.NVB: not a regular file\n";
+    QTest::newRow("folder") << "folder"
+                            << "Error! ODD.NVB: not a regular file\n";
+    QTest::newRow("missing") << "missing"
+                             << "Error! ODD.NVB: no such file\n";
+}
+
+// What is in the image's place is named; a FIFO never blocks the run.
+void TestCtl::nvbSpecialFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    const QString path = m_work.filePath(QStringLiteral("NVBI/ODD.NVB"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(path);
+        QDir().rmdir(path);
+    });
+    const Run run = ctl({"nvb", "show", "ODD"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, said);
+}
+
+// A name holding terminal escapes and a line end is listed on one line with them shown as escapes.
+void TestCtl::nvbListEscapesNames() {
+    const QString odd = QStringLiteral("\x1b]0;X\x07\x1b[2J\nA\\B");
+    writeFile(QStringLiteral("NVBI/") + odd + QStringLiteral(".NVB"), "not an image");
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(m_work.filePath(QStringLiteral("NVBI/") + odd + ".NVB")); });
+    const Run run = ctl({"nvb", "list"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("\\x1b]0;X\\x07\\x1b[2J\\x0aA\\\\B  File is not Bitimage data.\n"));
+}
+
 QTEST_GUILESS_MAIN(TestCtl)
 #include "tst_ctl.moc"

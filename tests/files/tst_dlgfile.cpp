@@ -55,6 +55,9 @@ private slots:
     void overwriteQuestion_data();
     void overwriteQuestion();
     void saveWithoutFolderFails();
+    void tabIntoListCopiesNothing_data();
+    void tabIntoListCopiesNothing();
+    void longListedNameKeptWhole();
 
 private:
     QString cmdData(const QString& name = {}) const { return m_work->path() + QStringLiteral("/CmdData/") + name; }
@@ -146,7 +149,6 @@ void TestDlgFile::rolesAndLanguages() {
     QCOMPARE(child<QPushButton>("CmdCancel")->text(),
              japanese ? QStringLiteral("キャンセル") : QStringLiteral("Cancel"));
     QCOMPARE(child<QLineEdit>("TxtFileName")->isReadOnly(), load);
-    QCOMPARE(child<QLineEdit>("TxtFileName")->maxLength(), 16);
     auto* box = child<QCheckBox>("ChkAutoReg");
     QCOMPARE(box->isVisible(), load);
     QCOMPARE(box->text(), QStringLiteral("Auto Registration"));
@@ -396,6 +398,70 @@ void TestDlgFile::saveWithoutFolderFails() {
     QCOMPARE(dialog->fileDialogResult(), Result::Failed);
     QCOMPARE(m_state.CommandFileName, QStringLiteral("A1"));
     QVERIFY(!QFileInfo::exists(cmdData()));
+    // The log gives the system's reason after the path.
+    QCOMPARE(m_log.messages().size(), 1);
+    const QString line = m_log.messages().first();
+    QVERIFY2(line.startsWith(QStringLiteral("Cannot write ") + cmdData(QStringLiteral("A1.K74")) + ": ") &&
+                 !line.endsWith(QLatin1String(": ")) && !line.contains(QLatin1String("Unknown error")),
+             qPrintable(line));
+}
+
+void TestDlgFile::tabIntoListCopiesNothing_data() {
+    QTest::addColumn<FileDialogRole>("role");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("save, a new name typed") << Role::Save << "NEW";
+    QTest::newRow("load") << Role::Load << "";
+}
+
+// The list makes its first row current when Tab brings the focus in, selecting nothing: the name box
+// keeps what it held until the user picks a name with a click or the arrow keys.
+void TestDlgFile::tabIntoListCopiesNothing() {
+    QFETCH(FileDialogRole, role);
+    QFETCH(QString, typed);
+    writeFile(QStringLiteral("FIRST.K74"), "VRK740TL\r\n");
+    writeFile(QStringLiteral("SECOND.K74"), "VRK740TL\r\n");
+    const auto dialog = open(role);
+    dialog->show();
+    auto* name = child<QLineEdit>("TxtFileName");
+    QTest::keyClicks(name, typed);
+    auto* list = child<QListWidget>("LstFile");
+    QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(list, &tabIn);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(name->text(), typed);
+    QCOMPARE(child<QPushButton>(role == Role::Load ? "CmdLoad" : "CmdSave")->isEnabled(), !typed.isEmpty());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(name->text(), QStringLiteral("SECOND"));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(name->text(), QStringLiteral("FIRST"));
+}
+
+// At most 16 characters can be typed, but a longer name picked from the list is taken whole.
+void TestDlgFile::longListedNameKeptWhole() {
+    writeFile(QStringLiteral("ABCDEFGHIJKLMNOPQRS.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\nBuzzer=0\r\n");
+    writeFile(QStringLiteral("ABCDEFGHIJKLMNOP.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\n");
+    const auto dialog = open(Role::Load);
+    auto* list = child<QListWidget>("LstFile");
+    QCOMPARE(list->item(1)->text(), QStringLiteral(" ABCDEFGHIJKLMNOPQRS"));
+    list->setCurrentRow(1);
+    auto* name = child<QLineEdit>("TxtFileName");
+    QCOMPARE(name->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    child<QPushButton>("CmdLoad")->click();
+    QCOMPARE(dialog->fileDialogResult(), Result::Done);
+    QCOMPARE(m_state.CommandFileName, QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    QCOMPARE(m_state.customization[ItemCode::Buzzer], 0);
+    QVERIFY(m_state.customization[ItemCode::CodePage] != 3); // not the file of the first 16 characters
+
+    // In the save role such a name can be shortened, but not made longer by typing.
+    const auto save = open(Role::Save);
+    save->show();
+    child<QListWidget>("LstFile")->setCurrentRow(1);
+    auto* box = child<QLineEdit>("TxtFileName");
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_T);
+    QCOMPARE(box->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("ABCDEFGHIJKLMNOPQR"));
 }
 
 QTEST_MAIN(TestDlgFile)

@@ -4,6 +4,7 @@
 #include "customization/ItemControls.h"
 #include "files/FilePaths.h"
 #include "files/SettingsFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,6 @@
 #include <QTest>
 #include <functional>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using StateChange = std::function<void(AppState&)>;
@@ -37,28 +36,6 @@ public:
 
     QList<int> values;
     bool shown = false;
-};
-
-// Lowers the file size limit so that writing fails part way, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 QByteArray settingsFile(const char* body) {
@@ -619,7 +596,7 @@ private slots:
 
         AppState state = freshState();
         change(state);
-        QVERIFY(WriteIniFile(state, ShowCustomizationData(state.customization), baseModelIndex, WrittenAt));
+        QCOMPARE(WriteIniFile(state, ShowCustomizationData(state.customization), baseModelIndex, WrittenAt), QString());
         QTEST(readAll(path("VRK740TL.ini")), "expected");
         QCOMPARE(int(state.options.BaseModel), baseModelIndex);
     }
@@ -652,7 +629,8 @@ private slots:
 
         AppState written = freshState(1);
         change(written);
-        QVERIFY(WriteIniFile(written, ShowCustomizationData(written.customization), written.options.BaseModel));
+        QCOMPARE(WriteIniFile(written, ShowCustomizationData(written.customization), written.options.BaseModel),
+                 QString());
 
         AppState read = freshState(1);
         ReadIniFile(read);
@@ -714,7 +692,7 @@ private slots:
         QVERIFY(ReadIniFile(state).isEmpty());
         QCOMPARE(state.interface.LptDevices.value(3), QString::fromUtf8(utf8Path));
 
-        QVERIFY(WriteIniFile(state, ShowCustomizationData(state.customization), 0));
+        QCOMPARE(WriteIniFile(state, ShowCustomizationData(state.customization), 0), QString());
         const QByteArray written = readAll(path("VRK740TL.ini"));
         QVERIFY(written.contains("\r\nCOM1Device=" + latin1Path + "\r\n"));
         QVERIFY(written.contains("\r\nCOM2Device=" + brokenPath + "\r\n"));
@@ -727,7 +705,7 @@ private slots:
         ReadIniFile(state);
         QCOMPARE(state.interface.ComPort, quint8(3));
 
-        QVERIFY(WriteIniFile(state, ShowCustomizationData(state.customization), 0));
+        QCOMPARE(WriteIniFile(state, ShowCustomizationData(state.customization), 0), QString());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"vrk740tl.INI"});
         QVERIFY(readAll(path("vrk740tl.INI")).contains("COMPort=3\r\n"));
     }
@@ -748,12 +726,12 @@ private slots:
         changeEverySetting(state);
         const ItemControls controls = ShowCustomizationData(state.customization);
 
-        bool written = true;
+        QString error;
         {
             const FileSizeLimit limit(64); // less than the new text, so the write breaks off part way
-            written = settings ? WriteIniFile(state, controls, 2) : SaveCommandFile(target, controls);
+            error = settings ? WriteIniFile(state, controls, 2) : SaveCommandFile(target, controls);
         }
-        QVERIFY(!written);
+        QCOMPARE(error, QStringLiteral("File too large"));
         QCOMPARE(readAll(target), old);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
     }
@@ -763,8 +741,8 @@ private slots:
         AppState state = freshState();
         state.AppPath = path("notAFolder");
         const ItemControls controls = ShowCustomizationData(state.customization);
-        QVERIFY(!WriteIniFile(state, controls, 0));
-        QVERIFY(!SaveCommandFile(path("notAFolder/NEW.K74"), controls));
+        QVERIFY(!WriteIniFile(state, controls, 0).isEmpty());
+        QVERIFY(!SaveCommandFile(path("notAFolder/NEW.K74"), controls).isEmpty());
         QCOMPARE(readAll(path("notAFolder")), QByteArray("x"));
     }
 
@@ -783,7 +761,7 @@ private slots:
         QFETCH(CustomizationData, before);
 
         const QString file = path("DATA.K74");
-        QVERIFY(SaveCommandFile(file, ShowCustomizationData(saved)));
+        QCOMPARE(SaveCommandFile(file, ShowCustomizationData(saved)), QString());
         CustomizationData data = before;
         QVERIFY(LoadCommandFile(file, data));
         QTEST(data, "expected");
@@ -796,7 +774,7 @@ private slots:
         RecordingView view;
 
         const QString file = path("DATA.K74");
-        QVERIFY(SaveCommandFile(file, ShowCustomizationData(data), &view, WrittenAt));
+        QCOMPARE(SaveCommandFile(file, ShowCustomizationData(data), &view, WrittenAt), QString());
         QCOMPARE(readAll(file), QByteArray("VRK740TL  05.Mar.2005  14:07:09\r\nCommandType=1\r\nBuzzer=0\r\n\r\n"));
         QCOMPARE(view.values, QList<int>({10, 30, 40, 60, 80, view.progressMaximum()}));
     }

@@ -2,6 +2,7 @@
 
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -51,6 +52,8 @@ private slots:
     void registrationCheck();
     void missingFileGivesTheSystemsDescription();
     void saveFailureSaysWhy();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
     void names_data();
     void names();
     void namesIgnoreLetterCase();
@@ -184,6 +187,35 @@ void TestNvbFile::saveFailureSaysWhy() {
     const QString error = SaveNvbFile(NvbFilePath(dir.path(), QStringLiteral("A")), NvbImage::blank(1, 1), Saved);
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("NVBI/A.NVB"))));
+}
+
+void TestNvbFile::failedSaveKeepsOldFile_data() {
+    QTest::addColumn<int>("xb");
+    QTest::addColumn<int>("yb");
+    QTest::addColumn<int>("limit"); // bytes any file may have: less than the new file
+    // Texts under the size of the write buffer once failed only when the buffer was flushed at the end.
+    QTest::newRow("8 x 8, fits the write buffer") << 1 << 1 << 32;
+    QTest::newRow("104 x 104, fits the write buffer") << 13 << 13 << 1024;
+    QTest::newRow("400 x 480, larger than the write buffer") << 50 << 60 << 1024;
+}
+
+void TestNvbFile::failedSaveKeepsOldFile() {
+    QFETCH(int, xb);
+    QFETCH(int, yb);
+    QFETCH(int, limit);
+    Folder folder;
+    const QByteArray old = fileText("0101", QList<QByteArray>{"80"} + columns(7, "00"));
+    const QString path = folder.write(QStringLiteral("LOGO.NVB"), old);
+    QString error;
+    {
+        const FileSizeLimit sizeLimit{rlim_t(limit)};
+        error = SaveNvbFile(path, NvbImage::blank(xb, yb), Saved);
+    }
+    QCOMPARE(error, QStringLiteral("File too large"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(folder.dir.filePath(QStringLiteral("NVBI"))).entryList(QDir::Files), QStringList{"LOGO.NVB"});
 }
 
 void TestNvbFile::names_data() {

@@ -193,8 +193,10 @@ void DlgNVBI::buildWindow() {
 
     connect(m_lstNVBIFile, &QListWidget::currentRowChanged, this, &DlgNVBI::LstNVBIFile_Click);
     connect(m_cmdFileSet, &QPushButton::clicked, this, &DlgNVBI::CmdFileSet_Click);
-    connect(m_lstRegData, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A selection (a click, the arrow keys, U, D, Del) enables the buttons; the list making its first
+    // row current when it takes the focus (after the tenth Add disables Add) selects nothing and must not.
+    connect(m_lstRegData, &QListWidget::itemSelectionChanged, this, [this] {
+        if (selectedRegRow() >= 0)
             LstRegData_Click();
     });
     connect(m_cmdRUpDw[0], &QPushButton::clicked, this, [this] { CmdRUpDw_Click(0); });
@@ -448,8 +450,13 @@ void DlgNVBI::CmdFileSet_Click() {
     applyAddRule();
 }
 
+int DlgNVBI::selectedRegRow() const {
+    const QList<QListWidgetItem*> selected = m_lstRegData->selectedItems();
+    return selected.isEmpty() ? -1 : m_lstRegData->row(selected.first());
+}
+
 void DlgNVBI::LstRegData_Click() {
-    const int row = m_lstRegData->currentRow();
+    const int row = selectedRegRow();
     m_cmdRegDel->setEnabled(true);
     const int count = m_lstRegData->count();
     m_cmdRUpDw[0]->setEnabled(count > 1 && row > 0);
@@ -457,7 +464,7 @@ void DlgNVBI::LstRegData_Click() {
 }
 
 void DlgNVBI::CmdRUpDw_Click(int index) {
-    const int from = m_lstRegData->currentRow();
+    const int from = selectedRegRow();
     const int to = index == 0 ? from - 1 : from + 1;
     if (from < 0 || to < 0 || to >= m_lstRegData->count())
         return;
@@ -468,7 +475,7 @@ void DlgNVBI::CmdRUpDw_Click(int index) {
 }
 
 void DlgNVBI::CmdRegDel_Click() {
-    const int row = m_lstRegData->currentRow();
+    const int row = selectedRegRow();
     if (row < 0)
         return;
     std::unique_ptr<QListWidgetItem>(m_lstRegData->takeItem(row)).reset();
@@ -486,6 +493,17 @@ void DlgNVBI::CmdRegDel_Click() {
 }
 
 void DlgNVBI::MnuFileRegist_Click() {
+    // FS q replaces every image the printer holds, also those not in the list: asked first, and
+    // Enter keeps them.
+    const bool japanese = m_port.state().options.Japanese;
+    if (!m_port.prompts().askOkCancel(
+            japanese ? QStringLiteral("プリンタへ登録") : QStringLiteral("Register to Printer"),
+            japanese ? QStringLiteral("プリンタに登録されているNVビットイメージは、すべてこのリストのイメージに"
+                                      "置き換えられます。登録しますか？")
+                     : QStringLiteral("Every NV bit image stored in the printer is replaced by the images of this "
+                                      "list. Register them?"),
+            Prompts::Icon::Warning, Prompts::DefaultButton::Second))
+        return;
     Set_Status(QStringLiteral("Register Bit Image Data"));
     QStringList names;
     for (int i = 0; i < m_lstRegData->count(); ++i)

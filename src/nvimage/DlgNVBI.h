@@ -60,6 +60,7 @@ private:
     void buildWindow();
     void buildMenus();
     void applyAddRule();
+    int selectedRegRow() const;
     void setPenEnabled(bool enabled);
     void applyConversion();
     QAction* action(const char* name) const;

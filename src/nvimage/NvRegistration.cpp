@@ -10,6 +10,11 @@
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
 
+namespace {
+const QString CompletedText = QStringLiteral("Completed NV Bit Image Registration.");
+const QString StoppedText = QStringLiteral("Stopped NV Bit Image Registration.");
+} // namespace
+
 QString NvCommands::DefineImages(int count) {
     return QStringLiteral("1C710") + QString::number(count, 16).toUpper();
 }
@@ -45,6 +50,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
             op.prompts().message(QStringLiteral("File Error!"), data.error);
             op.prompts().message(QStringLiteral("File Error!"), QStringLiteral("Faild to read the data file."));
             view.setProgressVisible(false);
+            op.log().WriteLog(StoppedText);
             return false;
         }
         images << data.hex;
@@ -59,6 +65,8 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
         for (int i = 1; i <= n && sent; ++i) {
             view.setProgressValue(i);
             sent = op.send(images[i - 1]);
+            if (sent)
+                op.log().WriteLog(QStringLiteral("NV bit image %1 of %2 sent: %3").arg(i).arg(n).arg(names[i - 1]));
         }
         if (sent) {
             op.wait(Waits::NvImagesStoredMs);
@@ -74,5 +82,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
     op.wait(Waits::NvBeforeCloseMs);
     op.close();
     view.setProgressVisible(false);
-    return !op.stopped();
+    const bool completed = !op.stopped();
+    op.log().WriteLog(completed ? CompletedText : StoppedText);
+    return completed;
 }

@@ -18,5 +18,6 @@ QString Ending(int count, bool print);
 
 // Registers the NVB files of these names (1..10) as NV bit images 1..n. Every file is read and checked
 // before the port is opened; a file that fails stops the operation before anything is sent.
-// True when everything was sent.
+// The log names each image sent and ends with "Completed NV Bit Image Registration." or
+// "Stopped NV Bit Image Registration.". True when everything was sent.
 bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print);

@@ -128,8 +128,12 @@ private slots:
     void viewingRefusedFile();
     void nameDialog_data();
     void nameDialog();
+    void nameDialogLengthLimitsTypingOnly();
     void overwriteQuestion();
     void registrationList();
+    void tenthAddSelectsNothing();
+    void registerAsksFirst_data();
+    void registerAsksFirst();
     void specialModeFramesAndPen();
     void resizeKeepsTheMinimum();
     void showAsPrinted();
@@ -355,7 +359,22 @@ void TestDlgNVBI::nameDialog() {
     QVERIFY(save->isDefault());
     dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(text);
     QCOMPARE(save->isEnabled(), saveEnabled);
-    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->maxLength(), 10);
+}
+
+// Ten characters can be typed; a longer stored name picked from the list is shown whole (and cannot
+// be saved under), not cut to the name of another file.
+void TestDlgNVBI::nameDialogLengthLimitsTypingOnly() {
+    Window w;
+    w.storeImage(QStringLiteral("ABCDEFGHIJKL"), 1, 1);
+    DlgNVFil dialog(w.state.AppPath, w.prompts);
+    auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"));
+    QTest::keyClicks(text, QStringLiteral("ABCDEFGHIJK"));
+    QCOMPARE(text->text(), QStringLiteral("ABCDEFGHIJ"));
+    auto* names = dialog.findChild<QListWidget*>(QStringLiteral("LstNVFile"));
+    names->setCurrentRow(0);
+    emit names->itemClicked(names->item(0));
+    QCOMPARE(text->text(), QStringLiteral("ABCDEFGHIJKL"));
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("CmdSave"))->isEnabled());
 }
 
 void TestDlgNVBI::overwriteQuestion() {
@@ -432,6 +451,75 @@ void TestDlgNVBI::registrationList() {
     QCOMPARE(w.status(), QStringLiteral(" No print after registering data"));
     w.action("MnuSetPrint")->trigger();
     QCOMPARE(w.status(), QStringLiteral(" Print after registering data"));
+}
+
+// The tenth Add disables Add, and the focus passes to the registration list, which makes its first
+// row current without selecting it: nothing may be enabled for an entry the user cannot see chosen.
+void TestDlgNVBI::tenthAddSelectsNothing() {
+    Window w;
+    w.storeImage(QStringLiteral("ONE"), 1, 1);
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    for (int i = 0; i < 10; ++i)
+        w.button("CmdFileSet")->click();
+    QListWidget* reg = w.list("LstRegData");
+    QFocusEvent tabIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(reg, &tabIn);
+    QCOMPARE(reg->currentRow(), 0);
+    QVERIFY(reg->selectedItems().isEmpty());
+    for (const char* name : {"CmdRegDel", "CmdRUpDw_0", "CmdRUpDw_1"})
+        QVERIFY2(!w.button(name)->isEnabled(), name);
+    w.dialog().CmdRegDel_Click();
+    QCOMPARE(reg->count(), 10);
+    // A chosen entry is what Del removes.
+    QTest::keyClick(reg, Qt::Key_Down);
+    QCOMPARE(reg->selectedItems().size(), 1);
+    QVERIFY(w.button("CmdRegDel")->isEnabled());
+}
+
+void TestDlgNVBI::registerAsksFirst_data() {
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("English, Cancel") << false << false << "Register to Printer";
+    QTest::newRow("Japanese, Cancel") << true << false << "プリンタへ登録";
+    QTest::newRow("English, OK") << false << true << "Register to Printer";
+}
+
+// Registering replaces every image the printer holds: asked first, Cancel the default; the outcome
+// goes to the main window's log.
+void TestDlgNVBI::registerAsksFirst() {
+    QFETCH(bool, japanese);
+    QFETCH(bool, answer);
+    Window w;
+    w.state.options.Japanese = japanese;
+    // A device file stands in for the printer.
+    const QString device = w.work.filePath(QStringLiteral("lp0"));
+    QFile file(device);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    w.state.interface.InterfaceKind = VirtualParallel;
+    w.state.interface.LptDevices[w.state.interface.LptPort] = device;
+    w.storeImage(QStringLiteral("ONE"), 1, 1);
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    w.button("CmdFileSet")->click();
+    w.action("MnuSetPrint")->trigger(); // no printing: fewer waits
+    w.prompts.setNextAnswers({answer});
+    w.action("MnuFileRegist")->trigger();
+
+    QCOMPARE(w.prompts.shown().size(), 1);
+    QTEST(w.prompts.shown().first().title, "title");
+    QCOMPARE(w.prompts.shown().first().button, Prompts::DefaultButton::Second);
+    QVERIFY(
+        w.prompts.shown().first().text.contains(japanese ? QStringLiteral("置き換え") : QStringLiteral("replaced")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (!answer) {
+        QVERIFY(w.log.messages().isEmpty());
+        QVERIFY(file.readAll().isEmpty());
+        return;
+    }
+    QCOMPARE(w.log.messages(),
+             (QStringList{"NV bit image 1 of 1 sent: ONE", "Port Closed", "Completed NV Bit Image Registration."}));
+    QVERIFY(file.readAll().startsWith(QByteArray::fromHex("1C710101000100")));
 }
 
 void TestDlgNVBI::specialModeFramesAndPen() {

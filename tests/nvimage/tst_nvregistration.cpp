@@ -116,15 +116,15 @@ private slots:
 
 void TestNvRegistration::tenImagesPrinted_data() {
     QTest::addColumn<int>("line");
-    QTest::addColumn<QStringList>("log");
-    QTest::newRow("serial") << int(Line::Serial) << QStringList{"Opened COM Port", "Port Closed"};
-    QTest::newRow("parallel, IEEE 1284") << int(Line::Parallel) << QStringList{"Port Closed"};
-    QTest::newRow("virtual parallel device file") << int(Line::VirtualParallel) << QStringList{"Port Closed"};
+    QTest::addColumn<QStringList>("opening"); // what the port logs when it opens
+    QTest::newRow("serial") << int(Line::Serial) << QStringList{"Opened COM Port"};
+    QTest::newRow("parallel, IEEE 1284") << int(Line::Parallel) << QStringList{};
+    QTest::newRow("virtual parallel device file") << int(Line::VirtualParallel) << QStringList{};
 }
 
 void TestNvRegistration::tenImagesPrinted() {
     QFETCH(int, line);
-    QFETCH(QStringList, log);
+    QFETCH(QStringList, opening);
     sim::ParallelPrinter parallel; // before the rig, so the port lets go of its registers first
     Rig rig;
     const QString device = rig.work.filePath(QStringLiteral("lp0"));
@@ -185,6 +185,11 @@ void TestNvRegistration::tenImagesPrinted() {
     }
     QCOMPARE(view.values, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QCOMPARE(view.busyCalls, (QList<bool>{true, false}));
+    // One line per image as it went out, then the result.
+    QStringList log = opening;
+    for (int i = 1; i <= 10; ++i)
+        log << QStringLiteral("NV bit image %1 of 10 sent: %2").arg(i).arg(names[i - 1]);
+    log << QStringLiteral("Port Closed") << QStringLiteral("Completed NV Bit Image Registration.");
     QCOMPARE(rig.log.messages(), log);
 }
 
@@ -234,7 +239,7 @@ void TestNvRegistration::damagedFileStopsBeforeAnythingIsSent() {
     QVERIFY(rig.prompts.shown().first().text.contains(QLatin1String("BAD.NVB")));
     QCOMPARE(rig.prompts.shown().last().text, QStringLiteral("Faild to read the data file."));
     // The port was never opened, so the printer heard nothing.
-    QVERIFY(rig.log.messages().isEmpty());
+    QCOMPARE(rig.log.messages(), QStringList{"Stopped NV Bit Image Registration."});
     QCOMPARE(view.busyCalls, (QList<bool>{true, false}));
     QCOMPARE(view.visibleCalls.last(), false);
     QVERIFY(rig.printer.transcript().isEmpty());
@@ -249,6 +254,7 @@ void TestNvRegistration::portThatCannotOpen() {
     RecordingView view;
     QVERIFY(!RegisterNVImages(rig.port, view, {QStringLiteral("A")}, true));
     QVERIFY(rig.log.messages().contains(QStringLiteral("Failed to open the port.")));
+    QCOMPARE(rig.log.messages().last(), QStringLiteral("Stopped NV Bit Image Registration."));
 }
 
 QTEST_GUILESS_MAIN(TestNvRegistration)

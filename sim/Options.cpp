@@ -24,7 +24,8 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --nondigit-reply CODES  answer Read item for these codes with 5F 2D 31 00
   --flood-reply CODES     answer Read item for these codes with 5F, 4096 digits and the value, 00
   --busy-after N          after N bytes received, hold the line for a while (once)
-  --busy-seconds S        how long --busy-after holds the line (default 1)
+  --busy-seconds S        how long --busy-after holds the line (default 1); the line "busy" on
+                          standard output tells when the hold begins, SIGUSR1 ends it early
   --vanish-after N        after N bytes received, exit at once without answering, as if unplugged
   --help                  show this text
 Ends cleanly on SIGTERM, SIGINT or SIGHUP.

@@ -24,9 +24,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t g_stopRequested = 0;
+volatile std::sig_atomic_t g_releaseRequested = 0;
 
 void requestStop(int) {
     g_stopRequested = 1;
+}
+
+void requestRelease(int) {
+    g_releaseRequested = 1;
 }
 
 struct FileCloser {
@@ -65,6 +70,11 @@ private:
             return End::Vanished;
         std::uint8_t buffer[4096];
         while (!g_stopRequested) {
+            if (m_busy && (Clock::now() >= m_busyUntil || g_releaseRequested)) {
+                m_busy = false;
+                if (m_holdFd >= 0)
+                    ::tcflow(m_holdFd, TCOON);
+            }
             pollfd entry{m_fd, 0, 0};
             if (!m_busy)
                 entry.events |= POLLIN;
@@ -85,11 +95,6 @@ private:
                     continue;
                 std::perror("vrk740-sim: ppoll");
                 return End::Failed;
-            }
-            if (m_busy && Clock::now() >= m_busyUntil) {
-                m_busy = false;
-                if (m_holdFd >= 0)
-                    ::tcflow(m_holdFd, TCOON);
             }
             if (entry.revents & POLLNVAL) {
                 std::fprintf(stderr, "vrk740-sim: the line failed\n");
@@ -148,10 +153,14 @@ private:
             // Before the reply goes out, so whoever sees the reply finds the line already held.
             m_busyDone = true;
             m_busy = true;
+            g_releaseRequested = 0;
             m_busyUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(m_options.busySeconds));
             if (m_holdFd >= 0)
                 ::tcflow(m_holdFd, TCOOFF);
+            // Whoever drives the printer learns that the line is held from here on.
+            std::printf("busy\n");
+            std::fflush(stdout);
         }
         return false;
     }
@@ -306,23 +315,28 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The stop signals stay blocked except inside ppoll().
+    // The stop and release signals stay blocked except inside ppoll().
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGHUP);
+    sigaddset(&stopSignals, SIGUSR1);
     sigset_t waitMask;
     sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
     sigdelset(&waitMask, SIGTERM);
     sigdelset(&waitMask, SIGINT);
     sigdelset(&waitMask, SIGHUP);
+    sigdelset(&waitMask, SIGUSR1);
     struct sigaction action {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    // SIGUSR1 ends a busy spell at once, so a test can hold the line exactly as long as it needs.
+    action.sa_handler = requestRelease;
+    sigaction(SIGUSR1, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     // A write past the file size limit then fails and is reported instead of ending the printer.
     std::signal(SIGXFSZ, SIG_IGN);

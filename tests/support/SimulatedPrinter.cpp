@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+
 SimulatedPrinter::SimulatedPrinter() = default;
 
 SimulatedPrinter::~SimulatedPrinter() {
@@ -50,6 +52,16 @@ bool SimulatedPrinter::stop() {
         return true;
     m_process.terminate();
     return m_process.waitForFinished(5000) && m_process.exitStatus() == QProcess::NormalExit;
+}
+
+bool SimulatedPrinter::holding() {
+    while (!m_holding && m_process.canReadLine())
+        m_holding = m_process.readLine().trimmed() == "busy";
+    return m_holding;
+}
+
+bool SimulatedPrinter::release() {
+    return m_process.state() == QProcess::Running && ::kill(pid_t(m_process.processId()), SIGUSR1) == 0;
 }
 
 bool SimulatedPrinter::isRunning() const {

@@ -39,6 +39,11 @@ public:
     // USB interface on USB<usbPort>, bound to this printer's line (the stand-in for a printer-class device).
     void bindUsb(InterfaceSettings& settings, int usbPort = 1) const;
 
+    // Whether a busy spell (--busy-after) holds the line by now; serves no events itself, so wait on it with QTRY_*.
+    bool holding();
+    // Ends the busy spell at once (SIGUSR1).
+    bool release();
+
     // The transcript lines written so far (one per completed command).
     QStringList transcript() const;
     // Serves events until the transcript holds at least `count` lines; false on time-out.
@@ -48,4 +53,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_slavePath;
+    bool m_holding = false;
 };

@@ -154,7 +154,8 @@ int run(const CtlOptions& o) {
     OperationView view;
     // SIGTERM and SIGINT stop the operation at its next step; it closes the port and the run ends stopped.
     UnixSignals unixSignals;
-    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port, [&port] { port.requestStop(); });
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port,
+                     [&port](int signalNumber) { port.requestStop(SignalName(signalNumber)); });
     if (state.interface.InterfaceKind == Parallel)
         StartPortIo(log);
     // A printer simulated behind the parallel port's registers, for trying the tool without hardware.

@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     Main window(prompts);
     prompts.setParent(&window);
     UnixSignals unixSignals;
-    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &Main::close);
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &Main::closeOnSignal);
 
     const StartOptions options{specialMode, QDir::currentPath(), QFontDatabase::families(), true};
     if (!window.Form_Load(options))

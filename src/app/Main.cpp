@@ -6,6 +6,7 @@
 #include "app/ProgramIcon.h"
 #include "base/Header.h"
 #include "base/Prompts.h"
+#include "base/UnixSignals.h"
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
@@ -35,6 +36,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,10 @@ Main::Main(Prompts& prompts, QWidget* parent)
     connect(m_port.get(), &IFCommon::lampChanged, this, [this](IFCommon::Lamp lamp) {
         m_ledOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
         m_ledOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    });
+    connect(m_port.get(), &IFCommon::stopRequested, this, [this] {
+        if (m_closeAfterOperation)
+            m_prompts.dismiss();
     });
     // Once a stopped operation has closed the port, the shut-down goes on, outside the operation's stack.
     connect(m_port.get(), &IFCommon::operationEnded, this, [this] {
@@ -338,11 +344,18 @@ void Main::readIniFile() {
     action("MnuSetBeforeRegMsg")->setChecked(m_state.options.BeforeRegMsg);
 }
 
+void Main::closeOnSignal(int signalNumber) {
+    m_closeCause = SignalName(signalNumber);
+    close();
+}
+
 void Main::closeEvent(QCloseEvent* event) {
+    const QString cause = std::exchange(m_closeCause, QString());
     // A running operation stops at its next step and closes the port; the shut-down follows then.
-    if (m_port->requestStop()) {
+    // Questions go once the stop is under way (a command that must arrive whole may still ask).
+    if (m_port->operationRunning()) {
         m_closeAfterOperation = true;
-        m_prompts.dismiss();
+        m_port->requestStop(cause.isEmpty() ? QStringLiteral("window closed") : cause);
         event->ignore();
         return;
     }

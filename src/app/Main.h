@@ -46,6 +46,8 @@ public:
     ItemPages& pages() { return m_pages; }
     // What happens once the shut-down is done (ends the event loop unless a test says otherwise).
     void setEndProcess(std::function<void()> endProcess) { m_endProcess = std::move(endProcess); }
+    // SIGTERM or SIGINT: the window closes as by its close box, the log naming the signal.
+    void closeOnSignal(int signalNumber);
 
     // OperationView
     void SetBusy(bool busy) override;
@@ -105,6 +107,7 @@ private:
     std::optional<CustomizationData> m_commandFileItems;
     QString m_commandFileItemsName;
     bool m_closeAfterOperation = false; // closing waits until the running operation has stopped
+    QString m_closeCause;               // what closes the window, when it is not the user
 
     QLabel* m_lblItems = nullptr;
     QComboBox* m_cboItems = nullptr;

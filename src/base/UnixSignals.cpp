@@ -31,6 +31,10 @@ UnixSignals::UnixSignals(QObject* parent) : QObject(parent) {
     ::sigaction(SIGINT, &action, nullptr);
 }
 
+QString SignalName(int signalNumber) {
+    return signalNumber == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
+}
+
 void IgnoreFileSizeSignal() {
     ::signal(SIGXFSZ, SIG_IGN);
 }

@@ -13,6 +13,9 @@ signals:
     void terminationRequested(int signalNumber);
 };
 
+// "SIGTERM" or "SIGINT", as the log names the cause of a stop.
+QString SignalName(int signalNumber);
+
 // A write beyond the file size limit (RLIMIT_FSIZE) then fails with an error that the writer reports,
 // instead of the SIGXFSZ that would end the process with nothing said.
 void IgnoreFileSizeSignal();

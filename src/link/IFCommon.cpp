@@ -13,6 +13,7 @@
 #include "link/VirtualParallelPort.h"
 
 #include <QEventLoop>
+#include <utility>
 
 namespace {
 // Busy tests made at once before the wait sleeps; each costs about a microsecond (one status read).
@@ -83,16 +84,44 @@ bool IFCommon::beginOperation() {
 
 void IFCommon::endOperation() {
     m_held = false;
+    m_wholeCommand.clear();
+    m_stopDeferred = false;
     emit operationEnded();
 }
 
-bool IFCommon::requestStop() {
+bool IFCommon::requestStop(const QString& cause) {
     if (!m_held)
         return false;
+    const QString stop = QStringLiteral("Stop requested (") + cause + QLatin1Char(')');
+    if (!m_wholeCommand.isEmpty() && !m_stopping && !m_stopDeferred) {
+        m_stopDeferred = true;
+        m_log.WriteLog(stop + QStringLiteral(": finishing ") + m_wholeCommand +
+                       QStringLiteral(" first (stop again to abandon)"));
+        return true;
+    }
+    m_log.WriteLog(stop);
     m_stopping = true;
     m_state.port.AbortRequested = true;
     emit stopRequested();
     return true;
+}
+
+void IFCommon::beginWholeCommand(const QString& what) {
+    m_wholeCommand = what;
+    m_stoppedBefore = m_stopping || m_state.port.AbortRequested;
+    m_stopDeferred = false;
+}
+
+void IFCommon::endWholeCommand() {
+    if (!m_stoppedBefore && (m_stopping || m_state.port.AbortRequested))
+        m_log.WriteLog(QStringLiteral("Cut off in the middle of ") + m_wholeCommand +
+                       QStringLiteral(": switch the printer off and on before its next job"));
+    m_wholeCommand.clear();
+    if (std::exchange(m_stopDeferred, false) && !m_stopping) {
+        m_stopping = true;
+        m_state.port.AbortRequested = true;
+        emit stopRequested();
+    }
 }
 
 void IFCommon::portFailed(const QString& reason) {

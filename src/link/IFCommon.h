@@ -38,11 +38,19 @@ public:
     void endOperation();
     bool operationRunning() const { return m_held; }
     // Stops the running operation at its next step: nothing more is sent and every wait ends at
-    // once, so the operation closes the port and ends. False when no operation runs.
-    bool requestStop();
+    // once, so the operation closes the port and ends. The log names the stop and its cause (a signal,
+    // the window closing). While a command that must arrive whole is being sent, the first stop waits
+    // for its end and a second one cuts it off. False when no operation runs.
+    bool requestStop(const QString& cause);
     // The port hung up or failed: the operation stops with the system's reason in the log.
     void portFailed(const QString& reason);
     bool stopping() const { return m_stopping; }
+    // Between these, a stop waits until the command is sent: a printer left in the middle of it would
+    // take the next job's bytes as its data. `what` names the command in the log. A command cut off all
+    // the same (a second stop, the busy question answered No, a failing line) is logged with the advice
+    // to switch the printer off and on.
+    void beginWholeCommand(const QString& what);
+    void endWholeCommand();
     // Waits while events are served; ends early when the operation is stopped. Below 100 ms no wait.
     void waitMs(int ms);
 
@@ -73,8 +81,23 @@ private:
     Lamp m_lamp = Lamp::Hidden;
     std::unique_ptr<Transport> m_transport;
     RegisterIoFactory m_registerIoFactory;
-    bool m_held = false;     // an operation holds the port
-    bool m_stopping = false; // the running operation was stopped from outside, or its port failed
+    bool m_held = false;          // an operation holds the port
+    bool m_stopping = false;      // the running operation was stopped from outside, or its port failed
+    QString m_wholeCommand;       // the command that must arrive whole, while it is being sent
+    bool m_stoppedBefore = false; // the operation had stopped before that command began: nothing of it went out
+    bool m_stopDeferred = false;  // a stop waits for the end of that command
+};
+
+// Keeps a stop from cutting off the command sent while it lives (see IFCommon::beginWholeCommand).
+class WholeCommand {
+public:
+    WholeCommand(IFCommon& port, const QString& what) : m_port(port) { m_port.beginWholeCommand(what); }
+    ~WholeCommand() { m_port.endWholeCommand(); }
+    WholeCommand(const WholeCommand&) = delete;
+    WholeCommand& operator=(const WholeCommand&) = delete;
+
+private:
+    IFCommon& m_port;
 };
 
 // A reply is cut at this many bytes; one that reaches it is longer than any item's and counts as failed.

@@ -14,6 +14,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -509,6 +511,18 @@ void DlgNVBI::MnuFileRegist_Click() {
     for (int i = 0; i < m_lstRegData->count(); ++i)
         names << m_lstRegData->item(i)->text().mid(1);
     RegisterNVImages(m_port, *this, names, action("MnuSetPrint")->isChecked());
+    if (std::exchange(m_closeAfterRegistration, false))
+        close();
+}
+
+void DlgNVBI::closeEvent(QCloseEvent* event) {
+    if (m_port.operationRunning()) {
+        m_closeAfterRegistration = true;
+        m_port.requestStop(QStringLiteral("window closed"));
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 // ---- OperationView

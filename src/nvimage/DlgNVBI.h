@@ -55,6 +55,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Closing while images are sent stops the registration (what is on its way goes out whole first),
+    // and the window closes once it has stopped.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildWindow();
@@ -66,6 +69,7 @@ private:
     QAction* action(const char* name) const;
 
     IFCommon& m_port;
+    bool m_closeAfterRegistration = false;
     PictureChooser m_choosePicture;
     QString m_pictureStart;
     QListWidget* m_lstNVBIFile = nullptr;

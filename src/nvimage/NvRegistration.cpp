@@ -59,24 +59,27 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
     if (!op.open(Waits::PortSettleMs)) {
         op.log().WriteLog(QStringLiteral("Failed to open the port."));
         op.stop();
-    } else if (op.send(NvCommands::DefineImages(n))) {
+    } else {
+        // A printer left in the middle of FS q would take the next job's bytes as image data: a stop
+        // waits until the last image is out.
+        WholeCommand whole(port, QStringLiteral("the NV bit images (FS q)"));
+        bool sent = op.send(NvCommands::DefineImages(n));
         view.setProgressMaximum(n + 2);
-        bool sent = true;
         for (int i = 1; i <= n && sent; ++i) {
             view.setProgressValue(i);
             sent = op.send(images[i - 1]);
             if (sent)
                 op.log().WriteLog(QStringLiteral("NV bit image %1 of %2 sent: %3").arg(i).arg(n).arg(names[i - 1]));
         }
-        if (sent) {
-            op.wait(Waits::NvImagesStoredMs);
-            view.setProgressValue(view.progressMaximum() - 1);
-            if (print)
-                op.wait(Waits::NvBeforePrintMs);
-            if (op.send(NvCommands::Ending(n, print))) {
-                view.setProgressValue(view.progressMaximum());
-                op.wait(Waits::NvEndingMs);
-            }
+    }
+    if (!op.stopped()) {
+        op.wait(Waits::NvImagesStoredMs);
+        view.setProgressValue(view.progressMaximum() - 1);
+        if (print)
+            op.wait(Waits::NvBeforePrintMs);
+        if (op.send(NvCommands::Ending(n, print))) {
+            view.setProgressValue(view.progressMaximum());
+            op.wait(Waits::NvEndingMs);
         }
     }
     op.wait(Waits::NvBeforeCloseMs);

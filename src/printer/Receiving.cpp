@@ -81,7 +81,8 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
     view.showProgressLabel(QStringLiteral("Now Receiving"));
     view.setProgressValue(0);
     view.setProgressVisible(true);
-    if (opened) {
+    // A stop while the port settled: nothing was asked, and the items shown stay as they are.
+    if (opened && !op.stopped()) {
         op.receive(); // drains anything pending
         state.port.ReceivedHex.clear();
         op.wait(Waits::DrainSettleMs);

@@ -57,7 +57,7 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
     if (!op.open(Waits::PortSettleMs)) {
         log.WriteLog(QStringLiteral("Failed to open the port."));
         op.stop();
-    } else {
+    } else if (!op.stopped()) { // a stop while the port settled: the registration never began
         view.showProgressLabel(QStringLiteral("Now Registering"));
         if (!state.options.CheckPrinterID || (op.receive(), VerifyPrinterID(op, PrinterOperation::Registering))) {
             log.WriteLog(QStringLiteral("Registering Data"));

@@ -1,6 +1,9 @@
 #include "app/Main.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
+#include "nvimage/NvRegistration.h"
+#include "nvimage/NvbFile.h"
+#include "nvimage/NvbNames.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
 
@@ -84,6 +87,8 @@ private slots:
     void registerAndReceiveFromTheWindow();
     void interfaceAndVersionWindows();
     void closeDuringOperationStopsItThenSaves();
+    void closeDuringNvRegistration_data();
+    void closeDuringNvRegistration();
     void exitDuringStartUpEndsWithoutSaving();
     void nvBitImageWindow();
 };
@@ -450,8 +455,8 @@ void TestMain::nvBitImageWindow() {
     QVERIFY(s.window.menuBar()->isEnabled());
 }
 
-// Busy from the click: a second click finds the window disabled. Closing stops the run at its next
-// step, closes the port, then writes the settings and ends.
+// Busy from the click: a second click finds the window disabled. Closing while the port settles stops
+// the run before it sends anything, closes the port, then writes the settings and ends.
 void TestMain::closeDuringOperationStopsItThenSaves() {
     SimulatedPrinter printer;
     QVERIFY(printer.start());
@@ -473,10 +478,72 @@ void TestMain::closeDuringOperationStopsItThenSaves() {
     QTRY_VERIFY(s.ended);
     QVERIFY(QFile::exists(folder.settings()));
     const QStringList log = s.messages();
-    QCOMPARE(log.mid(log.size() - 5), (QStringList{"Opened COM Port", "Registering Data", "Port Closed",
+    // Stopped before the registration began: the stop is logged, and no "Registering Data" comes.
+    QCOMPARE(log.mid(log.size() - 5), (QStringList{"Opened COM Port", "Stop requested (window closed)", "Port Closed",
                                                    "Stopped Registration.", "Ended Data Registeration"}));
     QVERIFY(printer.stop());
     QVERIFY(printer.transcript().isEmpty());
+}
+
+void TestMain::closeDuringNvRegistration_data() {
+    QTest::addColumn<int>("closes");
+    QTest::newRow("closed once: FS q finished, then stopped") << 1;
+    QTest::newRow("closed twice: FS q abandoned") << 2;
+}
+
+// Closing the window while the printer holds the line in the middle of FS q: the images go out whole
+// first, and closing again abandons them with the advice to switch the printer off and on. The window
+// then closes as after any stopped operation.
+void TestMain::closeDuringNvRegistration() {
+    QFETCH(int, closes);
+    SimulatedPrinter printer;
+    // Ten of the largest images are far more than a pseudo-terminal buffers: the tool is still sending.
+    QVERIFY(printer.start({"--busy-after", "1000", "--busy-seconds", "3600"}));
+    WorkFolder folder;
+    folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
+    QCOMPARE(SaveNvbFile(NvbFilePath(folder.dir.path(), QStringLiteral("LOGO")), NvbImage::blank(50, 60),
+                         QDateTime::currentDateTime()),
+             QString());
+    Started s(folder);
+    const QString stopLine = QStringLiteral("Stop requested (window closed)");
+    // Each close once the one before is logged; the printer reads on once the last is.
+    int closed = 0;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (!printer.holding())
+            return;
+        const qsizetype stops = s.messages().filter(stopLine).size();
+        if (stops < closed)
+            return;
+        if (closed < closes) {
+            ++closed;
+            s.window.close();
+        } else {
+            driver.stop();
+            QVERIFY(printer.release());
+        }
+    });
+    driver.start(10);
+    QVERIFY(!RegisterNVImages(s.window.port(), s.window, QStringList(10, QStringLiteral("LOGO")), false));
+    QTRY_VERIFY(s.ended);
+
+    const QString finishing = stopLine + QStringLiteral(": finishing the NV bit images (FS q) first (stop again to "
+                                                        "abandon)");
+    QStringList expected{finishing};
+    if (closes == 2)
+        expected << stopLine
+                 << QStringLiteral("Cut off in the middle of the NV bit images (FS q): switch the printer off and on "
+                                   "before its next job");
+    expected << QStringLiteral("Port Closed") << QStringLiteral("Stopped NV Bit Image Registration.");
+    // The images still on their way when the window was closed are logged as they go out.
+    QStringList log = s.messages();
+    log = log.mid(log.indexOf(finishing));
+    log.removeIf([](const QString& line) { return line.startsWith(QLatin1String("NV bit image ")); });
+    QCOMPARE(log, expected);
+    QVERIFY(printer.stop());
+    QCOMPARE(printer.transcript(), closes == 2
+                                       ? QStringList()
+                                       : QStringList{QStringLiteral("FSQ 10") + QStringLiteral(" 50x60").repeated(10)});
 }
 
 // SIGTERM or SIGINT while the title window is up: the program ends at once, the settings untouched.

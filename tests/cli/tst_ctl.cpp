@@ -37,6 +37,8 @@ private slots:
     void failedWriteKeepsOldFile();
     void manyPrintersOneRefuses();
     void manyPrintersFromFile();
+    void stopOnSignal_data();
+    void stopOnSignal();
     void manyPrintersStopOnSignal_data();
     void manyPrintersStopOnSignal();
     void manyPrintersDiffAsOneJsonDocument();
@@ -405,6 +407,84 @@ void TestCtl::manyPrintersFromFile() {
     }
     QVERIFY(run.err.contains(QLatin1Char('[') + lan + QLatin1String("] ")));
     QVERIFY(run.err.contains(QLatin1String("  Opened LAN Port\n")));
+}
+
+void TestCtl::stopOnSignal_data() {
+    // Ten of the largest images: far more than a pseudo-terminal buffers, so the tool is still in the
+    // middle of FS q when the printer starts holding the line.
+    const QStringList tenLogos(10, QStringLiteral("FULL"));
+    const QString fsq = QStringLiteral("FSQ 10") + QStringLiteral(" 50x60").repeated(10);
+    const QString finishing =
+        QStringLiteral("Stop requested (SIGTERM): finishing the NV bit images (FS q) first (stop again to abandon)");
+    const QString cutOff = QStringLiteral("Cut off in the middle of the NV bit images (FS q): switch the printer off "
+                                          "and on before its next job");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("busyAfter"); // bytes the printer takes before it holds the line
+    QTest::addColumn<QList<int>>("signalNumbers");
+    QTest::addColumn<QStringList>("logged"); // in this order
+    QTest::addColumn<QString>("notLogged");
+    QTest::addColumn<QStringList>("transcript");
+    QTest::newRow("registration: stopped at once")
+        << QStringList{"--check-id", "register"} << 3 << QList<int>{SIGTERM}
+        << QStringList{"Stop requested (SIGTERM)", "Port Closed", "Stopped Registration."} << cutOff
+        << QStringList{"ID"};
+    QTest::newRow("NV images: FS q finished, then stopped")
+        << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGTERM}
+        << QStringList{finishing, "Port Closed"} << cutOff << QStringList{fsq};
+    QTest::newRow("NV images: stopped again, FS q abandoned")
+        << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGTERM, SIGINT}
+        << QStringList{finishing, "Stop requested (SIGINT)", cutOff, "Port Closed"} << QString("Port Error")
+        << QStringList{};
+}
+
+// A signal while the printer holds the line: the stop is logged at once; FS q is finished first (or cut off
+// by a second signal, with the advice to switch the printer off and on); the run ends stopped.
+void TestCtl::stopOnSignal() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, busyAfter);
+    QFETCH(QList<int>, signalNumbers);
+    QFETCH(QStringList, logged);
+    QFETCH(QString, notLogged);
+    QFETCH(QStringList, transcript);
+    // Other cases list what NVBI holds.
+    const auto removeImage = qScopeGuard([this] { QFile::remove(m_work.filePath(QStringLiteral("NVBI/FULL.NVB"))); });
+    if (arguments.first() == QLatin1String("nvb")) {
+        QImage picture(400, 480, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QVERIFY(picture.save(m_work.filePath(QStringLiteral("FULL.png")), "PNG"));
+        QCOMPARE(ctl({"nvb", "convert", m_work.filePath(QStringLiteral("FULL.png")), "FULL"}).exitCode, 0);
+    }
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--busy-after", QString::number(busyAfter), "--busy-seconds", "3600"}));
+    QProcess process;
+    process.start(QStringLiteral(VRK_CTL_PATH),
+                  QStringList{"--workdir", m_work.path(), "--busy-timeout", "3600", "--device", printer.slavePath()} +
+                      arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(printer.holding(), 60000);
+    QString err;
+    // Each signal once the tool has logged the one before, so none of them is taken for a repeat too early.
+    for (int signalNumber : signalNumbers) {
+        const qsizetype stops = err.count(QLatin1String("  Stop requested ("));
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (err += QString::fromLocal8Bit(process.readAllStandardError())).count(QLatin1String("  Stop requested (")) >
+                stops,
+            60000);
+    }
+    QVERIFY(printer.release());
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+    err += QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    qsizetype from = 0;
+    for (const QString& line : logged) {
+        const qsizetype at = err.indexOf(QLatin1String("  ") + line + QLatin1Char('\n'), from);
+        QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing or out of order in:\n") + err));
+        from = at + 1;
+    }
+    QVERIFY2(!err.contains(notLogged), qPrintable(err));
+    QVERIFY(printer.stop());
+    QCOMPARE(printer.transcript(), transcript);
 }
 
 void TestCtl::manyPrintersStopOnSignal_data() {

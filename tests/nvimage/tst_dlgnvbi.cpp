@@ -9,6 +9,7 @@
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SimulatedPrinter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -134,6 +135,7 @@ private slots:
     void tenthAddSelectsNothing();
     void registerAsksFirst_data();
     void registerAsksFirst();
+    void closeDuringRegistration();
     void specialModeFramesAndPen();
     void resizeKeepsTheMinimum();
     void showAsPrinted();
@@ -520,6 +522,47 @@ void TestDlgNVBI::registerAsksFirst() {
     QCOMPARE(w.log.messages(),
              (QStringList{"NV bit image 1 of 1 sent: ONE", "Port Closed", "Completed NV Bit Image Registration."}));
     QVERIFY(file.readAll().startsWith(QByteArray::fromHex("1C710101000100")));
+}
+
+// Closing the window while the printer holds the line in the middle of FS q: the images go out whole,
+// then the registration stops and the window closes.
+void TestDlgNVBI::closeDuringRegistration() {
+    SimulatedPrinter printer;
+    // Ten of the largest images are far more than a pseudo-terminal buffers: the tool is still sending.
+    QVERIFY(printer.start({"--busy-after", "1000", "--busy-seconds", "3600"}));
+    Window w;
+    printer.bind(w.state.interface);
+    w.storeImage(QStringLiteral("LOGO"), 50, 60);
+    w.list("LstNVBIFile")->setCurrentRow(1);
+    for (int i = 0; i < 10; ++i)
+        w.button("CmdFileSet")->click();
+    const QString stopLine = QStringLiteral("Stop requested (window closed)");
+    bool closed = false;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (!printer.holding())
+            return;
+        if (!closed) {
+            closed = true;
+            w.dialog().close();
+        } else if (!w.log.messages().filter(stopLine).isEmpty()) {
+            driver.stop();
+            QVERIFY(printer.release());
+        }
+    });
+    driver.start(10);
+    w.action("MnuFileRegist")->trigger();
+
+    QVERIFY(!w.dialog().isVisible());
+    const QString finishing =
+        stopLine + QStringLiteral(": finishing the NV bit images (FS q) first (stop again to abandon)");
+    // The images still on their way when the window was closed are logged as they go out.
+    QStringList log = w.log.messages();
+    log = log.mid(log.indexOf(finishing));
+    log.removeIf([](const QString& line) { return line.startsWith(QLatin1String("NV bit image ")); });
+    QCOMPARE(log, (QStringList{finishing, "Port Closed", "Stopped NV Bit Image Registration."}));
+    QVERIFY(printer.stop());
+    QCOMPARE(printer.transcript(), QStringList{QStringLiteral("FSQ 10") + QStringLiteral(" 50x60").repeated(10)});
 }
 
 void TestDlgNVBI::specialModeFramesAndPen() {

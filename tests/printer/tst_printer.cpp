@@ -99,6 +99,7 @@ private slots:
     void registerSpecialModeThenReceive();
     void registerCancelled();
     void portCannotBeOpened();
+    void registerBusyAnsweredNo_data();
     void registerBusyAnsweredNo();
     void receiveBusyAnsweredNo();
     void receiveBadAndNonDigitReplies();
@@ -256,24 +257,41 @@ void tst_Printer::portCannotBeOpened() {
 // Over a pseudo-terminal nothing paces the sender, so the tool hands a whole registration to the line
 // before the printer has read the first items; a hold can be placed exactly only where the tool itself
 // pauses. Here: right after the printer-ID check, so the question comes while Begin customization is sent.
+void tst_Printer::registerBusyAnsweredNo_data() {
+    QTest::addColumn<bool>("stopWhileAsked"); // a stop (SIGTERM, the window closing) while the question is open
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("answered No") << false << false;
+    QTest::newRow("stopped while asked, then answered Yes") << true << true;
+    QTest::newRow("stopped while asked, then answered No") << true << false;
+}
+
+// A stop that comes while the busy question is open ends the run as No does, whatever the answer.
 void tst_Printer::registerBusyAnsweredNo() {
+    QFETCH(bool, stopWhileAsked);
+    QFETCH(bool, answer);
     Rig rig;
-    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "1"}));
+    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "3600"}));
     rig.port.setBusyTimeoutMs(300);
     rig.state.SpecialMode = true;
     rig.state.options.CheckPrinterID = true;
     rig.state.options.BeforeRegMsg = false;
-    rig.prompts.setNextAnswers({false});
+    rig.prompts.setNextAnswers({answer});
+    if (stopWhileAsked)
+        rig.prompts.setWhileAsking([&] { QVERIFY(rig.port.requestStop(QStringLiteral("SIGTERM"))); });
     SetDefaultData(rig.state.customization, VRK740);
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
 
     QCOMPARE(rig.prompts.titles(), QStringList{"Communication Error"});
     QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("Printer is busy. Continue the printing?"));
-    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Got correct Printer ID.", "Registering Data",
-                                              "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+    QStringList log{"Opened COM Port", "Got correct Printer ID.", "Registering Data",
+                    "Port Closed",     "Stopped Registration.",   "Ended Data Registeration"};
+    if (stopWhileAsked)
+        log.insert(3, QStringLiteral("Stop requested (SIGTERM)"));
+    QCOMPARE(rig.log.messages(), log);
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
 
     // Once the printer reads on, nothing but the ID request has reached it: no item, no End customization.
+    QVERIFY(rig.printer.release());
     QCOMPARE(rig.settledTranscript(), QStringList{"ID"});
 }
 
@@ -490,14 +508,15 @@ void tst_Printer::stopFromOutside() {
     rig.state.SpecialMode = true;
     connect(&rig.log, &Log::appended, this, [&](const QString& line) {
         if (line.contains(QLatin1String("Code:010 > ")))
-            QVERIFY(rig.port.requestStop());
+            QVERIFY(rig.port.requestStop(QStringLiteral("window closed")));
     });
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(!result.completed);
     QVERIFY(!rig.port.operationRunning());
-    QVERIFY(!rig.port.requestStop());
+    QVERIFY(!rig.port.requestStop(QStringLiteral("window closed")));
     const QStringList log = rig.log.messages();
-    QCOMPARE(log.mid(log.size() - 3), (QStringList{"Code:010 > 1  5F3100", "Ended Receive data", "Port Closed"}));
+    QCOMPARE(log.mid(log.size() - 4), (QStringList{"Code:010 > 1  5F3100", "Stop requested (window closed)",
+                                                   "Ended Receive data", "Port Closed"}));
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
     QCOMPARE(rig.view.shown, 0);
     QVERIFY(rig.printer.stop());

@@ -24,5 +24,7 @@ bool ScriptedPrompts::askYesNo(const QString& title, const QString& text, Icon i
 }
 
 bool ScriptedPrompts::nextAnswer() {
+    if (m_whileAsking)
+        m_whileAsking();
     return m_answers.isEmpty() ? true : m_answers.takeFirst();
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Answers questions from a script and records every box, so no test waits on a modal box.
 // Without a scripted answer a question is answered with OK or Yes.
@@ -17,6 +18,8 @@ public:
     };
 
     void setNextAnswers(const QList<bool>& answers) { m_answers = answers; }
+    // Runs while a question is open, before it is answered (what else happens meanwhile).
+    void setWhileAsking(std::function<void()> whileAsking) { m_whileAsking = std::move(whileAsking); }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList titles() const;
 
@@ -29,5 +32,6 @@ public:
 private:
     bool nextAnswer();
     QList<bool> m_answers;
+    std::function<void()> m_whileAsking;
     QList<Shown> m_shown;
 };

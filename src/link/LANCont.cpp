@@ -42,22 +42,29 @@ QString connectFailure(int error) {
         return QStringLiteral("no route to the host");
     case ETIMEDOUT:
         return QStringLiteral("time-out, no answer within 5 s");
+    case ECANCELED:
+        return QStringLiteral("stopped while connecting");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
-// Serves window events until the loop is ended or the deadline passes.
-void runUntil(QEventLoop& loop, const QDeadlineTimer& deadline) {
+// Serves window events until the loop is ended, the deadline passes or the operation is stopped.
+void runUntil(IFCommon& port, QEventLoop& loop, const QDeadlineTimer& deadline) {
+    if (port.stopping())
+        return;
     QTimer timer;
     timer.setSingleShot(true);
+    // Not early: the deadline has passed when it fires, which tells a time-out from a stop.
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&port, &IFCommon::stopRequested, &loop, &QEventLoop::quit);
     timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
     loop.exec();
 }
 
 // The host's addresses: a literal address at once, a name through the system's resolver in the background.
-QList<QHostAddress> lookUp(const QString& host, const QDeadlineTimer& deadline, QString& reason) {
+QList<QHostAddress> lookUp(IFCommon& port, const QString& host, const QDeadlineTimer& deadline, QString& reason) {
     if (QHostAddress literal; literal.setAddress(host))
         return {literal};
     QEventLoop loop;
@@ -67,10 +74,10 @@ QList<QHostAddress> lookUp(const QString& host, const QDeadlineTimer& deadline, 
         loop.quit();
     });
     if (!info)
-        runUntil(loop, deadline);
+        runUntil(port, loop, deadline);
     if (!info) {
         QHostInfo::abortHostLookup(id);
-        reason = connectFailure(ETIMEDOUT);
+        reason = connectFailure(port.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT);
         return {};
     }
     if (info->error() != QHostInfo::NoError || info->addresses().isEmpty()) {
@@ -81,7 +88,7 @@ QList<QHostAddress> lookUp(const QString& host, const QDeadlineTimer& deadline, 
 }
 
 // Starts a non-blocking connect and waits for it with the window served, until the deadline.
-Connection connectTo(const QHostAddress& address, quint16 port, const QDeadlineTimer& deadline) {
+Connection connectTo(IFCommon& ifCommon, const QHostAddress& address, quint16 port, const QDeadlineTimer& deadline) {
     sockaddr_storage storage{};
     socklen_t length = 0;
     if (address.protocol() == QAbstractSocket::IPv6Protocol) {
@@ -116,11 +123,12 @@ Connection connectTo(const QHostAddress& address, quint16 port, const QDeadlineT
             QSocketNotifier writable(qintptr(c.fd), QSocketNotifier::Write);
             QEventLoop loop;
             QObject::connect(&writable, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-            runUntil(loop, deadline);
+            runUntil(ifCommon, loop, deadline);
             pollfd entry{c.fd, POLLOUT, 0};
             socklen_t errorLength = sizeof error;
             if (::poll(&entry, 1, 0) == 0)
-                error = ETIMEDOUT; // still connecting when the time is up
+                // Still connecting when the operation was stopped, or when the time was up.
+                error = ifCommon.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
             else if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
                 error = errno;
         }
@@ -146,10 +154,10 @@ void LANCont::open() {
     if (s.LanHost.trimmed().isEmpty()) {
         c.reason = QStringLiteral("no host set");
     } else {
-        const QList<QHostAddress> addresses = lookUp(s.LanHost.trimmed(), deadline, c.reason);
+        const QList<QHostAddress> addresses = lookUp(port(), s.LanHost.trimmed(), deadline, c.reason);
         for (const QHostAddress& address : addresses) {
-            c = connectTo(address, s.LanPort, deadline);
-            if (c.fd >= 0 || deadline.hasExpired())
+            c = connectTo(port(), address, s.LanPort, deadline);
+            if (c.fd >= 0 || deadline.hasExpired() || port().stopping())
                 break;
         }
     }

@@ -91,6 +91,7 @@ private slots:
     void registerThenReceive();
     void openFails_data();
     void openFails();
+    void stopWhileConnecting();
     void busyPrinter_data();
     void busyPrinter();
     void peerClosesMidTransfer();
@@ -161,6 +162,28 @@ void tst_LANCont::openFails() {
         rig.log.messages(),
         (QStringList{QStringLiteral("LAN Port Error! ") + address + QStringLiteral(": ") + failure, "Port Closed"}));
     QVERIFY(rig.prompts.shown().isEmpty());
+}
+
+// A stop (SIGTERM, the window closing) while the printer has not answered the connection request ends the
+// attempt at once: the log tells a stop, where an attempt that ran on to the deadline tells a time-out.
+void tst_LANCont::stopWhileConnecting() {
+    Rig rig;
+    LoopbackSocket socket(true);
+    QVERIFY(socket.port() != 0);
+    QVERIFY(socket.fillBacklog());
+    rig.state.interface.InterfaceKind = LAN;
+    rig.state.interface.LanHost = QStringLiteral("127.0.0.1");
+    rig.state.interface.LanPort = socket.port();
+    QVERIFY(rig.port.beginOperation());
+    QTimer::singleShot(0, &rig.port, [&] { QVERIFY(rig.port.requestStop(QStringLiteral("SIGTERM"))); });
+    rig.port.OpenPort();
+    QVERIFY(rig.state.port.PortOpenFailed);
+    rig.port.ClosePort();
+    rig.port.endOperation();
+    QCOMPARE(rig.log.messages(),
+             (QStringList{"Stop requested (SIGTERM)",
+                          QStringLiteral("LAN Port Error! 127.0.0.1:%1: stopped while connecting").arg(socket.port()),
+                          "Port Closed"}));
 }
 
 void tst_LANCont::busyPrinter_data() {

@@ -14,6 +14,8 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --link PATH             also make PATH a symbolic link to the slave (removed on exit)
   --tcp HOST:PORT         play a network printer on this TCP address instead (port 0: any free
                           port); the first line on standard output is then HOST:PORT as bound
+  --device PATH           serve this existing character device instead (a gadget's end of a USB
+                          printer or serial line); the first line on standard output is PATH
   --transcript FILE       write one line per received command to FILE
   --nv-png-dir DIR        write each NV bit image received with FS q as DIR/nv<i>.png (i from 1)
   --items FILE            start values instead of the factory settings, "code=value" lines
@@ -89,6 +91,9 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             std::string port;
             options.tcpAddress = value;
             good = splitHostPort(options.tcpAddress, host, port);
+        } else if (name == "--device") {
+            options.devicePath = value;
+            good = !options.devicePath.empty();
         } else if (name == "--transcript") {
             options.transcriptPath = value;
         } else if (name == "--nv-png-dir") {
@@ -119,6 +124,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         if (!good)
             return "bad value for " + std::string(name) + ": " + std::string(value);
     }
+    if (!options.tcpAddress.empty() && !options.devicePath.empty())
+        return std::string("--tcp and --device exclude each other");
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@ struct Options {
     Behaviour behaviour;
     std::string linkPath;       // symbolic link to the slave, empty for none
     std::string tcpAddress;     // HOST:PORT to listen on instead of a pseudo-terminal, empty for none
+    std::string devicePath;     // an existing character device to serve instead, empty for none
     std::string transcriptPath; // one line per command, empty for none
     std::string nvPngDir;       // where received NV bit images go as PNG files, empty for nowhere
     std::string itemsPath;      // start values, "code=value" lines, empty for the factory settings

@@ -1,6 +1,7 @@
 // vrk740-sim: a VR-K740 printer on a pseudo-terminal or a TCP port, for trying the tool without the hardware.
 
 #include "CommandParser.h"
+#include "DeviceLine.h"
 #include "NvImagePng.h"
 #include "Options.h"
 #include "PrinterModel.h"
@@ -258,6 +259,20 @@ int servePseudoTerminal(const sim::Options& options, Simulator& simulator, const
     return exitCode(simulator.serve(line.master(), line.slave(), waitMask));
 }
 
+// Plays the printer on an existing device: the gadget's end of a USB printer or serial line, whose host end
+// is the real driver under test. Not reading is the busy spell there: the driver's queue fills and its
+// writes stall, as with a printer that stops taking data.
+int serveDevice(const sim::Options& options, Simulator& simulator, const sigset_t& waitMask) {
+    sim::DeviceLine line;
+    if (const std::string error = line.open(options.devicePath); !error.empty()) {
+        std::fprintf(stderr, "vrk740-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", options.devicePath.c_str());
+    std::fflush(stdout);
+    return exitCode(simulator.serve(line.fd(), -1, waitMask));
+}
+
 // Plays a network printer: one connection at a time, the printer's memory kept from one to the next.
 int serveTcp(const sim::Options& options, Simulator& simulator, const sigset_t& waitMask) {
     sim::TcpListener listener;
@@ -342,6 +357,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     Simulator simulator(options, model, transcript.get());
+    if (!options.devicePath.empty())
+        return serveDevice(options, simulator, waitMask);
     return options.tcpAddress.empty() ? servePseudoTerminal(options, simulator, waitMask)
                                       : serveTcp(options, simulator, waitMask);
 }

@@ -183,6 +183,7 @@ private slots:
     void vanishLikeUnplugged();
     void linkSurvivesReopening();
     void linkNeverReplacesAFile();
+    void servesAnExistingDevice();
     void commandLine_data();
     void commandLine();
 };
@@ -431,6 +432,34 @@ void tst_Simulator::linkNeverReplacesAFile() {
     QCOMPARE(file.readAll(), QByteArray("keep me"));
 }
 
+// A gadget's end of a USB line in the driver rig; here the slave of a pseudo-terminal whose master the test holds.
+void tst_Simulator::servesAnExistingDevice() {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QString slave = QString::fromLocal8Bit(::ptsname(master));
+
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--device", slave}));
+    QCOMPARE(printer.slavePath(), slave);
+    // Raw, or the line discipline would turn the reply's bytes into something else.
+    const QByteArray request = idRequest() + readItem(16) + bytes("0D0A");
+    QCOMPARE(::write(master, request.constData(), size_t(request.size())), ssize_t(request.size()));
+    const QByteArray expected = bytes("59") + readReply("0");
+    QByteArray reply;
+    while (reply.size() < expected.size()) {
+        pollfd entry{master, POLLIN, 0};
+        QVERIFY2(::poll(&entry, 1, 5000) == 1, reply.toHex().constData());
+        char buffer[64];
+        const ssize_t got = ::read(master, buffer, sizeof buffer);
+        QVERIFY(got > 0);
+        reply.append(buffer, got);
+    }
+    QCOMPARE(reply.toHex(), expected.toHex());
+    QTRY_COMPARE(printer.transcript(), (QStringList{"ID", "READ 0016", "UNKNOWN 0D", "LF"}));
+    ::close(master);
+}
+
 void tst_Simulator::commandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -441,6 +470,9 @@ void tst_Simulator::commandLine_data() {
     QTest::newRow("item codes not numbers") << QStringList{"--bad-reply", "5,x"} << 2;
     QTest::newRow("missing value") << QStringList{"--busy-after"} << 2;
     QTest::newRow("items file missing") << QStringList{"--items", "/nonexistent/items.txt"} << 2;
+    QTest::newRow("network and device at once") << QStringList{"--tcp", "127.0.0.1:0", "--device", "/dev/null"} << 2;
+    QTest::newRow("device missing") << QStringList{"--device", "/nonexistent/g_printer0"} << 1;
+    QTest::newRow("device a plain file") << QStringList{"--device", QStringLiteral(VRK_SIM_PATH)} << 1;
 }
 
 void tst_Simulator::commandLine() {

@@ -1,0 +1,129 @@
+# The rig's verdicts, sourced by rig.sh after the guest has ended: one line per device.
+
+failures=0
+
+# The log without its time stamps, which differ from run to run.
+log_lines() {
+    sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}  //' "$1"
+}
+
+# fail TEXT: a failed check, with what shows it.
+fail() {
+    problems+=("$1")
+}
+
+# same_op DIR REFDIR OP [OPEN-LINE]: the operation ended, printed and logged exactly as over the
+# pseudo-terminal; with OPEN-LINE, the device's first log line is that and the rest is compared.
+same_op() {
+    local dir=$1 ref=$2 op=$3 open=${4:-} from=1
+    [ -e "$dir/$op.rc" ] || { fail "$op did not run"; return; }
+    [ "$(cat "$dir/$op.rc")" = "$(cat "$ref/$op.rc")" ] ||
+        fail "$op exit status $(cat "$dir/$op.rc"), over a pseudo-terminal $(cat "$ref/$op.rc")"
+    cmp -s "$dir/$op.out" "$ref/$op.out" || fail "$op output differs: $(diff "$ref/$op.out" "$dir/$op.out" | head -5)"
+    if [ -n "$open" ]; then
+        from=2
+        [ "$(log_lines "$dir/$op.err" | head -n1)" = "$open" ] || fail "$op: the log does not start with $open"
+    fi
+    diff -q <(log_lines "$dir/$op.err" | tail -n "+$from") <(log_lines "$ref/$op.err" | tail -n "+$from") >/dev/null ||
+        fail "$op log differs: $(diff <(log_lines "$ref/$op.err" | tail -n "+$from") <(log_lines "$dir/$op.err" | tail -n "+$from") | head -8)"
+}
+
+# same_printer DIR REFDIR: the printer saw the same commands and the same NV images.
+same_printer() {
+    local dir=$1 ref=$2 lines png
+    lines=$(wc -l <"$ref/transcript")
+    # Over the parallel port the refused ID check comes last and leaves its own lines after these.
+    cmp -s <(head -n "$lines" "$dir/transcript") "$ref/transcript" ||
+        fail "transcript differs: $(diff "$ref/transcript" <(head -n "$lines" "$dir/transcript") | head -5)"
+    for png in "$ref"/png/nv*.png; do
+        cmp -s "$png" "$dir/png/${png##*/}" || fail "NV image ${png##*/} differs"
+    done
+    [ "$(ls "$ref/png" | wc -l)" = 10 ] || fail "the reference holds $(ls "$ref/png" | wc -l) NV images, not 10"
+}
+
+# stopped DIR OP REASON-PATTERN: the operation stopped with exit status 1, its reason logged, never "Completed".
+stopped() {
+    local dir=$1 op=$2 reason=$3
+    [ -e "$dir/$op.rc" ] || { fail "$op did not run"; return; }
+    [ "$(cat "$dir/$op.rc")" = 1 ] || fail "$op exit status $(cat "$dir/$op.rc"), not 1"
+    grep -Eq "$reason" "$dir/$op.err" || fail "$op: no line matches '$reason': $(log_lines "$dir/$op.err" | tr '\n' '|')"
+    if grep -q "Completed" "$dir/$op.err"; then fail "$op says Completed"; fi
+}
+
+# timing DIR OPS...: the wall time of each operation beside the waits the tool takes on purpose.
+timing() {
+    local dir=$1 op text=""
+    shift
+    for op in "$@"; do
+        [ -e "$dir/$op.ms" ] || continue
+        text+=$(awk -v op="$op" -v ms="$(cat "$dir/$op.ms")" 'BEGIN {printf " %s %.1f s", op, ms / 1000}')
+        [ -n "${OP_WAITS[$op]:-}" ] && text+=$(awk -v ms="${OP_WAITS[$op]}" 'BEGIN {printf " (waits %.1f s)", ms / 1000}')
+        text+=","
+    done
+    echo "${text%,}"
+}
+
+# verdict NAME NODE TIMING: one line for the device, then what went wrong.
+verdict() {
+    local problem
+    if [ ${#problems[@]} -eq 0 ]; then
+        printf '%-8s %-15s passed:%s\n' "$1" "$2" "$3"
+    else
+        printf '%-8s %-15s FAILED:%s\n' "$1" "$2" "$3"
+        for problem in "${problems[@]}"; do
+            echo "    $problem"
+        done
+        sed 's/^/    guest: /' "$job/out/$1.log" 2>/dev/null | head -20
+        failures=$((failures + 1))
+    fi
+}
+
+# gone DIR: unplugged mid-transfer, the transfer stopped with the device's reason.
+gone() {
+    stopped "$1" gone "Port Error: "
+}
+
+BUSY='Communication Error: Printer is busy. Continue the printing\? No \(busy time-out\)'
+
+check_device() {
+    local name=$1 node=$2 ref=$job/ref/$3 dir=$job/out/$1 op
+    problems=()
+    for op in register receive test-print nvb; do
+        same_op "$dir" "$ref" "$op"
+    done
+    [ "$(wc -l <"$dir/receive.out" 2>/dev/null)" = 28 ] || fail "receive printed $(wc -l <"$dir/receive.out") items, not 28"
+    same_printer "$dir" "$ref"
+}
+
+check_all() {
+    local ref_full=(register receive test-print nvb)
+
+    check_device 8250 /dev/ttyS1 serial
+    verdict 8250 /dev/ttyS1 "$(timing "$job/out/8250" "${ref_full[@]}")"
+
+    check_device ftdi /dev/ttyUSB0 serial
+    verdict ftdi /dev/ttyUSB0 "$(timing "$job/out/ftdi" "${ref_full[@]}")"
+
+    check_device acm /dev/ttyACM0 serial
+    stopped "$job/out/acm" dsr "$BUSY"
+    gone "$job/out/acm"
+    verdict acm /dev/ttyACM0 "$(timing "$job/out/acm" "${ref_full[@]}" dsr gone)"
+
+    check_device usblp /dev/usb/lp0 usb
+    stopped "$job/out/usblp" busy "$BUSY"
+    gone "$job/out/usblp"
+    verdict usblp /dev/usb/lp0 "$(timing "$job/out/usblp" "${ref_full[@]}" busy gone)"
+
+    problems=()
+    local op
+    for op in register-noid test-print nvb; do
+        same_op "$job/out/parport" "$job/ref/send" "$op" "WinIO Initialization  Result=True"
+    done
+    same_printer "$job/out/parport" "$job/ref/send"
+    stopped "$job/out/parport" register-id "Failed to get printer ID\.  Code=$"
+    stopped "$job/out/parport" register-id "^[0-9:]*  Stopped Registration\.$"
+    verdict parport /dev/parport0 "$(timing "$job/out/parport" register-noid test-print nvb register-id)"
+
+    say "$((5 - failures)) passed, $failures failed"
+    [ "$failures" -eq 0 ]
+}

@@ -470,6 +470,10 @@ void Main::CmdReg_Click() {
 }
 
 void Main::CmdRecData_Click() {
+    if (m_port->operationRunning())
+        return;
+    // An item the printer does not answer keeps what its control shows, typed edits included.
+    CollectCustomizationData(m_pages.controls(), m_state.customization);
     const ReceiveResult result = Receive(*m_port, *this);
     // Only a complete reception says what the printer holds.
     if (m_commandFileItems && result.completed && result.failedItems.isEmpty())

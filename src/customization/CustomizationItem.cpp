@@ -122,17 +122,14 @@ QStringList TwoWayPrintEntries() {
     return entries;
 }
 
-int ConvertReceivedData(CustomizationData& data, Log& log) {
+void ConvertReceivedData(CustomizationData& data, Log& log) {
     log.WriteLog(QStringLiteral("Converting receive data."));
-    int replaced = 0;
     for (int code : TransferableItems) {
         const CustomizationItem* item = FindItem(code);
         const qint32 v = data[code];
         if (v < 0 || v > item->acceptedMax) {
             log.WriteLog(QString::fromLatin1(item->messageName) + QStringLiteral(" Error: N=") + NumberText(v));
             data[code] = item->fallback;
-            ++replaced;
         }
     }
-    return replaced;
 }

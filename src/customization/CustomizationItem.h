@@ -44,6 +44,5 @@ QStringList CutPositionEntries();
 QStringList TwoWayPrintEntries();
 
 // The range check after receiving: one log line per value out of range, then its fallback.
-// Returns how many values were replaced.
 class Log;
-int ConvertReceivedData(CustomizationData& data, Log& log);
+void ConvertReceivedData(CustomizationData& data, Log& log);

@@ -38,10 +38,12 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
             if (code == 5 && !op.send(Commands::BeginCustomization))
                 return false;
             const QString reply = op.request(Commands::ReadItem(code));
-            if (isFramedReply(reply))
+            if (isFramedReply(reply)) {
                 state.customization[code] = HexDigitsToNumber(reply.mid(2, reply.size() - 4));
-            else
+                ++result.answered;
+            } else {
                 result.failedItems.append(code);
+            }
             if (state.SpecialMode)
                 op.log().WriteLog(QStringLiteral("Code:%1 > %2  %3")
                                       .arg(threeDigits(code))
@@ -55,13 +57,36 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
     return true;
 }
 
-void reportFailedItems(PortOperation& op, const QList<int>& failedItems) {
+// Range-checks the received values; an item without a proper reply then takes back its value from
+// before, so the presets' fallbacks of a silent printer never pass for what the printer holds.
+void convertReceived(PortOperation& op, const CustomizationData& before, ReceiveResult& result) {
+    CustomizationData& data = op.state().customization;
+    const CustomizationData raw = data;
+    ConvertReceivedData(data, op.log());
+    for (int code : TransferableItems) {
+        if (result.failedItems.contains(code))
+            data[code] = before[code];
+        else if (data[code] != raw[code])
+            ++result.replaced;
+    }
+}
+
+void reportFailedItems(PortOperation& op, const ReceiveResult& result) {
     QString list;
-    for (int code : failedItems)
+    for (int code : result.failedItems)
         list += threeDigits(code) + QLatin1Char(',');
-    const QString first = op.state().options.Japanese ? QStringLiteral("一部のデータの受信に失敗しました。")
-                                                      : QStringLiteral("Failed to receiving the part of data.");
-    op.prompts().message(QStringLiteral("Data Receive"), first + QStringLiteral("\r\nItem=") + list);
+    const bool japanese = op.state().options.Japanese;
+    QString text = japanese ? QStringLiteral("一部のデータの受信に失敗しました。")
+                            : QStringLiteral("Failed to receiving the part of data.");
+    // Before the item list: a list too long for the box's width can lose its last line there.
+    if (result.answered == 0)
+        text += japanese
+                    ? QStringLiteral(
+                          "\r\nプリンターが応答しません。電源、ケーブル、インターフェース設定を確認してください。")
+                    : QStringLiteral("\r\nThe printer did not answer. Check its power, the cable and the interface "
+                                     "settings.");
+    text += QStringLiteral("\r\nItem=") + list;
+    op.prompts().message(QStringLiteral("Data Receive"), text);
     op.log().WriteLog(QStringLiteral("Failed to receiving the part of data."));
     op.log().WriteLog(QStringLiteral("Item=") + list);
 }
@@ -86,6 +111,7 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
         op.receive(); // drains anything pending
         state.port.ReceivedHex.clear();
         op.wait(Waits::DrainSettleMs);
+        const CustomizationData before = state.customization;
         state.customization.fill(255);
         state.customization[ItemCode::CutPosition] = 65536;
         state.customization[ItemCode::TwoWayPrint] = 65536;
@@ -95,11 +121,11 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
             op.send(Commands::EndCustomization);
             op.wait(Waits::CustomizationEndMs);
             view.setProgressValue(view.progressMaximum());
-            result.replaced = ConvertReceivedData(state.customization, log);
+            convertReceived(op, before, result);
             view.showCustomizationData();
         }
         if (!result.failedItems.isEmpty())
-            reportFailedItems(op, result.failedItems);
+            reportFailedItems(op, result);
         else
             view.setTestMenuEnabled(true);
     }

@@ -8,8 +8,10 @@ class OperationView;
 struct ReceiveResult {
     bool completed = false; // every item was requested and End customization sent
     QList<int> failedItems; // items without a proper reply
-    int replaced = 0;       // values the range check replaced by their fallbacks
+    int answered = 0;       // items with a proper reply
+    int replaced = 0;       // received values the range check replaced by their fallbacks
 };
 
-// Reads the printer's items into state.customization, range-checks and shows them.
+// Reads the printer's items into state.customization, range-checks and shows them. An item without
+// a proper reply keeps the value state.customization held before.
 ReceiveResult Receive(IFCommon& port, OperationView& view);

@@ -85,6 +85,7 @@ private slots:
     void interfaceInfo();
     void registerAndReceiveFromTheWindow_data();
     void registerAndReceiveFromTheWindow();
+    void silentPrinterChangesNoItem();
     void interfaceAndVersionWindows();
     void closeDuringOperationStopsItThenSaves();
     void closeDuringNvRegistration_data();
@@ -409,6 +410,51 @@ void TestMain::registerAndReceiveFromTheWindow() {
     QVERIFY(printer.waitForTranscript(commands + 1));
     QCOMPARE(printer.transcript().last(), QStringLiteral("BUZZER ESC RS"));
     QVERIFY(s.messages().contains(QStringLiteral("Sounds Buzzer  (ESC/POS)")));
+}
+
+// A printer that is off answers nothing: every item keeps what the window showed (an edit not yet
+// registered included), the box says the printer did not answer, and the exit writes the same settings.
+void TestMain::silentPrinterChangesNoItem() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--silent")}));
+    WorkFolder folder;
+    folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
+    // The settings file after its dated first line.
+    auto settingsBody = [&folder] {
+        QFile file(folder.settings());
+        file.open(QIODevice::ReadOnly);
+        const QByteArray text = file.readAll();
+        return text.mid(text.indexOf("\r\n"));
+    };
+    {
+        Started s(folder);
+        s.list(ItemCode::CodePage)->setCurrentIndex(3);
+        s.list(ItemCode::CutPosition)->setEditText(QStringLiteral("-100"));
+        s.action("MnuFileExit")->trigger();
+        QVERIFY(s.ended);
+    }
+    const QByteArray written = settingsBody();
+    QVERIFY(written.contains("CutAdjust=65436\r\n"));
+
+    Started s(folder);
+    s.list(ItemCode::Buzzer)->setCurrentIndex(0);
+    s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->click();
+    QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Data Receive")});
+    QCOMPARE(s.prompts.shown().at(0).text.section(QStringLiteral("\r\n"), 0, 1),
+             QStringLiteral("Failed to receiving the part of data.\r\nThe printer did not answer. Check its power, "
+                            "the cable and the interface settings."));
+    QCOMPARE(s.messages().mid(s.messages().size() - 2), (QStringList{"Ended Receive data", "Port Closed"}));
+    // Items whose fallbacks differ from what was shown.
+    QCOMPARE(s.list(14)->currentText(), QStringLiteral(" Bi-Dir."));
+    QCOMPARE(s.list(21)->currentIndex(), 1);
+    QCOMPARE(s.list(ItemCode::CodePage)->currentIndex(), 3);
+    QCOMPARE(s.list(ItemCode::CutPosition)->currentText(), QStringLiteral("-100"));
+    QCOMPARE(s.list(ItemCode::Buzzer)->currentIndex(), 0);
+
+    s.list(ItemCode::Buzzer)->setCurrentIndex(1);
+    s.action("MnuFileExit")->trigger();
+    QVERIFY(s.ended);
+    QCOMPARE(settingsBody(), written);
 }
 
 void TestMain::interfaceAndVersionWindows() {

@@ -209,7 +209,9 @@ void tst_ParallelOps::negotiationNeverAnswered() {
         list += threeDigits(code) + ',';
     QCOMPARE(list.left(16), QStringLiteral("005,007,008,009,"));
     QCOMPARE(rig.prompts.titles(), QStringList{"Data Receive"});
-    QCOMPARE(rig.prompts.shown().at(0).text, "Failed to receiving the part of data.\r\nItem=" + list);
+    QCOMPARE(rig.prompts.shown().at(0).text, "Failed to receiving the part of data.\r\nThe printer did not answer. "
+                                             "Check its power, the cable and the interface settings.\r\nItem=" +
+                                                 list);
 
     // One failed negotiation for the drain and one per item; then the range check of the presets.
     const QStringList log = rig.log.messages();
@@ -221,8 +223,11 @@ void tst_ParallelOps::negotiationNeverAnswered() {
                                        "Port Closed"}));
     QCOMPARE(rig.view.shown, 1);
     QCOMPARE(rig.view.testMenu, std::optional<bool>(false));
+    // The presets' fallbacks were not kept: every item holds what it held before.
+    CustomizationData defaults{};
+    SetDefaultData(defaults, VRK740);
     for (int code : TransferableItems)
-        QCOMPARE(rig.state.customization[code], FindItem(code)->fallback);
+        QCOMPARE(rig.state.customization[code], defaults[code]);
 }
 
 void tst_ParallelOps::badRepliesFailTheirItems() {

@@ -331,9 +331,14 @@ void tst_Printer::receiveBadAndNonDigitReplies() {
     Rig rig;
     QVERIFY(rig.start({"--bad-reply", "16,24", "--nondigit-reply", "7"}));
     rig.state.SpecialMode = true;
+    SetDefaultData(rig.state.customization, VRK740);
+    rig.state.customization[16] = 3;
+    rig.state.customization[24] = 65436;
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(result.completed);
     QCOMPARE(result.failedItems, (QList<int>{16, 24}));
+    QCOMPARE(result.answered, 26);
+    QCOMPARE(result.replaced, 1);
 
     QVERIFY(rig.printer.waitForTranscript(30));
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines() + QStringList{"END"});
@@ -351,10 +356,11 @@ void tst_Printer::receiveBadAndNonDigitReplies() {
              (QStringList{"Converting receive data.", "CMD_COLUMNS Error: N= 255", "CMD_CODEPAGE Error: N= 255",
                           "CMD_CUTADJUST Error: N= 65536", "Failed to receiving the part of data.", "Item=016,024,",
                           "Ended Receive data", "Port Closed"}));
-    // The range check ran on the presets and the non-digit value.
+    // The range check ran on the presets and the non-digit value; the items without a proper reply then
+    // took back what they held before, not the fallbacks.
     QCOMPARE(rig.state.customization[7], 0);
-    QCOMPARE(rig.state.customization[16], 0);
-    QCOMPARE(rig.state.customization[24], 0);
+    QCOMPARE(rig.state.customization[16], 3);
+    QCOMPARE(rig.state.customization[24], 65436);
     QCOMPARE(rig.state.customization[8], 1);
     QCOMPARE(rig.view.shown, 1);
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
@@ -364,27 +370,40 @@ void tst_Printer::receiveFromSilentPrinter() {
     Rig rig;
     QVERIFY(rig.start({"--silent"}));
     rig.state.options.Japanese = true;
+    // Items whose fallbacks differ from them: a silent printer must leave every one as it was.
+    SetDefaultData(rig.state.customization, VRK740);
+    rig.state.customization[14] = 1;
+    rig.state.customization[21] = 1;
+    rig.state.customization[24] = 65436;
+    rig.state.customization[37] = 2;
+    const CustomizationData before = rig.state.customization;
     QElapsedTimer timer;
     timer.start();
     const ReceiveResult result = Receive(rig.port, rig.view);
     const qint64 elapsed = timer.elapsed();
     QVERIFY(result.completed);
     QCOMPARE(result.failedItems, codes());
+    QCOMPARE(result.answered, 0);
+    QCOMPARE(result.replaced, 0);
 
     QVERIFY(rig.printer.waitForTranscript(30));
     QCOMPARE(rig.printer.transcript().last(), QStringLiteral("END"));
     QCOMPARE(allCodesList().left(12), QStringLiteral("005,007,008,"));
     QCOMPARE(rig.prompts.shown().size(), 1);
     QCOMPARE(rig.prompts.shown().at(0).title, QStringLiteral("Data Receive"));
-    QCOMPARE(rig.prompts.shown().at(0).text,
-             QStringLiteral("一部のデータの受信に失敗しました。\r\nItem=") + allCodesList());
+    QCOMPARE(
+        rig.prompts.shown().at(0).text,
+        QStringLiteral("一部のデータの受信に失敗しました。\r\n"
+                       "プリンターが応答しません。電源、ケーブル、インターフェース設定を確認してください。\r\nItem=") +
+            allCodesList());
     const QStringList log = rig.log.messages();
     QCOMPARE(log.mid(log.size() - 4), (QStringList{"Failed to receiving the part of data.", "Item=" + allCodesList(),
                                                    "Ended Receive data", "Port Closed"}));
-    // Every preset went through the range check.
+    // Every preset went through the range check, and every item then took back its value.
     QVERIFY(log.contains(QStringLiteral("CMD_TYPE Error: N= 255")));
-    QCOMPARE(rig.state.customization[37], 4);
-    QCOMPARE(rig.state.customization[24], 0);
+    QVERIFY(log.contains(QStringLiteral("CMD_BIDIRECT Error: N= 255")));
+    for (int code : codes())
+        QCOMPARE(rig.state.customization[code], before[code]);
     QCOMPARE(rig.view.shown, 1);
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
     // 500 + 500 ms, 28 replies of 100 ms, 3 s after End, 1 s at the end.

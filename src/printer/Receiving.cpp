@@ -116,10 +116,12 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
         state.customization[ItemCode::CutPosition] = 65536;
         state.customization[ItemCode::TwoWayPrint] = 65536;
 
-        if (requestItems(op, result)) {
-            result.completed = true;
-            op.send(Commands::EndCustomization);
+        if (requestItems(op, result) && op.send(Commands::EndCustomization)) {
             op.wait(Waits::CustomizationEndMs);
+            // A port that failed while End customization drained leaves the printer in doubt: stopped.
+            result.completed = !op.stopped();
+        }
+        if (result.completed) {
             view.setProgressValue(view.progressMaximum());
             convertReceived(op, before, result);
             view.showCustomizationData();

@@ -6,7 +6,7 @@ class IFCommon;
 class OperationView;
 
 struct ReceiveResult {
-    bool completed = false; // every item was requested and End customization sent
+    bool completed = false; // every item was requested and End customization went out whole
     QList<int> failedItems; // items without a proper reply
     int answered = 0;       // items with a proper reply
     int replaced = 0;       // received values the range check replaced by their fallbacks

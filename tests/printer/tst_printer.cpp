@@ -110,6 +110,7 @@ private slots:
     void secondOperationRefused();
     void stopFromOutside();
     void printerVanishes();
+    void receivePrinterVanishesDuringEnd();
     void floodedReplyFails_data();
     void floodedReplyFails();
     void testPrintDrainsBeforeClose();
@@ -554,6 +555,28 @@ void tst_Printer::printerVanishes() {
     QVERIFY2(log.at(2).startsWith(QLatin1String("Port Error: ")), qPrintable(log.join('|')));
     QCOMPARE(log.mid(3), (QStringList{"Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
     QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
+}
+
+// Every item answered, then the printer is unplugged while End customization goes out: the receive has
+// not ended well, so nothing is converted or shown.
+void tst_Printer::receivePrinterVanishesDuringEnd() {
+    const int throughEndsFirstByte = 3 + 28 * 9 + 1; // Begin, 28 Read items of nine bytes, one byte of End
+    Rig rig;
+    QVERIFY(rig.start({"--vanish-after", QString::number(throughEndsFirstByte)}));
+    rig.state.customization.fill(7);
+    const ReceiveResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.completed);
+    QVERIFY(result.failedItems.isEmpty());
+    QCOMPARE(result.answered, 28);
+    QVERIFY(rig.state.port.AbortRequested);
+
+    const QStringList log = rig.log.messages();
+    QVERIFY2(log.at(1).startsWith(QLatin1String("Port Error: ")), qPrintable(log.join('|')));
+    QCOMPARE(log.mid(2), (QStringList{"Ended Receive data", "Port Closed"}));
+    QVERIFY(rig.prompts.shown().isEmpty());
+    QCOMPARE(rig.view.shown, 0);
+    QVERIFY(!rig.view.values.contains(rig.view.progressMaximum()));
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines());
 }
 
 void tst_Printer::floodedReplyFails_data() {

@@ -35,13 +35,31 @@ void printOut(const QString& text) {
     std::fflush(stdout);
 }
 
-// Every item as a Key=value line of the command data file, defaults included, so a script sees all 28.
-QString allItemLines(const CustomizationData& data) {
+// Every received item as a Key=value line of the command data file, defaults included; an item without
+// a proper reply is left out, so no script takes the value it kept for the printer's.
+QString receivedItemLines(const CustomizationData& data, const QList<int>& failedItems) {
     QString lines;
     for (int code : TransferableItems)
-        lines += QString::fromLatin1(FindItem(code)->key) + QLatin1Char('=') + QString::number(data[code]) +
-                 QLatin1Char('\n');
+        if (!failedItems.contains(code))
+            lines += QString::fromLatin1(FindItem(code)->key) + QLatin1Char('=') + QString::number(data[code]) +
+                     QLatin1Char('\n');
     return lines;
+}
+
+// Why a receive does not count: it stopped before its end, or items got no proper reply (named).
+void reportNotReceived(const ReceiveResult& result) {
+    if (!result.completed)
+        PrintError(QStringLiteral("vrk740ctl: the receive stopped before its end"));
+    if (result.failedItems.isEmpty())
+        return;
+    QStringList names;
+    for (int code : result.failedItems)
+        names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code);
+    PrintError(QStringLiteral("vrk740ctl: no proper reply for %1 item(s): ").arg(result.failedItems.size()) +
+               names.join(QStringLiteral(", ")));
+    if (result.answered == 0)
+        PrintError(QStringLiteral(
+            "vrk740ctl: the printer did not answer: check its power, the cable and the interface settings"));
 }
 
 void applyOptions(const CtlOptions& o, AppState& state) {
@@ -174,7 +192,11 @@ int run(const CtlOptions& o) {
     if (o.command == QLatin1String("diff")) {
         const ReceiveResult result = Receive(port, view);
         if (!result.completed || !result.failedItems.isEmpty()) {
-            PrintError(QStringLiteral("vrk740ctl: the printer's items were not all received"));
+            PrintError(result.failedItems.isEmpty()
+                           ? QStringLiteral("vrk740ctl: nothing was compared")
+                           : QStringLiteral("vrk740ctl: the printer's items were not all received, so nothing was "
+                                            "compared"));
+            reportNotReceived(result);
             return Stopped;
         }
         const QList<int> codes = DifferingItems(expected, state.customization);
@@ -185,9 +207,16 @@ int run(const CtlOptions& o) {
 
     if (o.command == QLatin1String("receive")) {
         const ReceiveResult result = Receive(port, view);
-        if (!result.completed)
+        if (!result.completed || !result.failedItems.isEmpty()) {
+            if (result.completed)
+                printOut(receivedItemLines(state.customization, result.failedItems));
+            reportNotReceived(result);
+            // A file of kept values would pass for the printer's data; the file there stays as it was.
+            if (!o.file.isEmpty())
+                PrintError(QStringLiteral("vrk740ctl: nothing written to ") + o.file);
             return Stopped;
-        printOut(allItemLines(state.customization));
+        }
+        printOut(receivedItemLines(state.customization, result.failedItems));
         if (!o.file.isEmpty()) {
             if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(state.customization));
                 !error.isEmpty()) {
@@ -199,7 +228,7 @@ int run(const CtlOptions& o) {
             PrintError(QStringLiteral("vrk740ctl: %1 received value(s) were out of range and replaced by their "
                                       "fallbacks")
                            .arg(result.replaced));
-        return result.failedItems.isEmpty() && result.replaced == 0 ? Completed : Stopped;
+        return result.replaced == 0 ? Completed : Stopped;
     }
 
     return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Stopped;

@@ -29,6 +29,8 @@ private slots:
     void registerThenReceiveOverUsbAndLan();
     void lanRefused();
     void registerStopsOnWrongPrinter();
+    void receiveWithoutEveryReply_data();
+    void receiveWithoutEveryReply();
     void busyPrinterStopsAfterTimeOut();
     void testPrintByName();
     void info();
@@ -237,6 +239,76 @@ void TestCtl::registerStopsOnWrongPrinter() {
                                            "Canceling the data registering.   Code=58")));
     QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
     QCOMPARE(printer.transcript(), QStringList{QStringLiteral("ID")});
+}
+
+void TestCtl::receiveWithoutEveryReply_data() {
+    QTest::addColumn<QStringList>("switches"); // the simulated printer's
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("printed"); // the lines on stdout
+    QTest::addColumn<QStringList>("said");    // on stderr
+    QTest::addColumn<QStringList>("notSaid");
+    const QString silent =
+        QStringLiteral("vrk740ctl: the printer did not answer: check its power, the cable and the interface settings");
+    const QString notCompared = QStringLiteral("vrk740ctl: the printer's items were not all received, so nothing was "
+                                               "compared");
+    const QString stopped = QStringLiteral("vrk740ctl: the receive stopped before its end");
+    const QString vanish = QString::number(3 + 28 * 9 + 1); // through End customization's first byte
+    QStringList received;
+    for (const char* line :
+         {"CommandType=0", "LineColumns=0",    "FontSelect=1",   "CopyMode=0",   "PaperEnd=1",    "PaperNearEnd=0",
+          "SlashZero=0",   "PrintDirection=1", "AutoLF=0",       "BufferSize=1", "Buzzer=1",      "PaperWidth=0",
+          "AutoCutter=0",  "ColorControl=1",   "TakeUpDevice=0", "PFBacklash=0", "PrintAdjust=0", "PowerOnInfo=0",
+          "InitSignal=1",  "BaudRate=4",       "DataLength=0",   "ParityBit=0",  "StopBit=0",     "Protocol=0",
+          "AckTiming=1",   "PrimeMaskTime=1"})
+        received << QString::fromLatin1(line);
+
+    QTest::newRow("silent printer, receive")
+        << QStringList{"--silent"} << "receive" << QStringList{}
+        << QStringList{"vrk740ctl: no proper reply for 28 item(s): CommandType (5), LineColumns (7),", silent,
+                       "vrk740ctl: nothing written to "}
+        << QStringList{stopped};
+    QTest::newRow("two bad replies, receive")
+        << QStringList{"--bad-reply", "16,24"} << "receive" << received
+        << QStringList{"vrk740ctl: no proper reply for 2 item(s): CodePage (16), CutAdjust (24)\n",
+                       "vrk740ctl: nothing written to "}
+        << QStringList{silent, stopped};
+    QTest::newRow("silent printer, diff") << QStringList{"--silent"} << "diff" << QStringList{}
+                                          << QStringList{notCompared, silent} << QStringList{stopped};
+    QTest::newRow("vanishes during End customization, receive")
+        << QStringList{"--vanish-after", vanish} << "receive" << QStringList{}
+        << QStringList{"  Port Error: ", stopped, "vrk740ctl: nothing written to "} << QStringList{"no proper reply"};
+    QTest::newRow("vanishes during End customization, diff")
+        << QStringList{"--vanish-after", vanish} << "diff" << QStringList{}
+        << QStringList{"  Port Error: ", "vrk740ctl: nothing was compared\n", stopped}
+        << QStringList{"no proper reply", "not all received"};
+}
+
+// A receive that did not get every item, or did not end properly, gives no values for the missing items,
+// writes no file and compares nothing.
+void TestCtl::receiveWithoutEveryReply() {
+    QFETCH(QStringList, switches);
+    QFETCH(QString, command);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, notSaid);
+    const QString kept = m_work.filePath(QStringLiteral("CmdData/KEPT.K74"));
+    const QByteArray keptBytes = "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nCutAdjust=65436\r\n";
+    writeFile(QStringLiteral("CmdData/KEPT.K74"), keptBytes);
+
+    SimulatedPrinter printer;
+    QVERIFY(printer.start(switches));
+    const QStringList arguments =
+        command == QLatin1String("receive") ? QStringList{"receive", "-o", kept} : QStringList{"diff", kept};
+    const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), printed);
+    for (const QString& text : said)
+        QVERIFY2(run.err.contains(text), qPrintable(run.err));
+    for (const QString& text : notSaid)
+        QVERIFY2(!run.err.contains(text), qPrintable(run.err));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), keptBytes);
 }
 
 void TestCtl::busyPrinterStopsAfterTimeOut() {

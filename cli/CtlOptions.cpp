@@ -73,7 +73,9 @@ QString CtlUsage() {
                           "  --usb N                 USB port number 1..9 for this run (/dev/usb/lp<N-1>)\n"
                           "  --host HOST             network printer's name or address for this run\n"
                           "  --port PORT             its TCP port for this run (default 9100)\n"
-                          "  --check-id, --no-check-id   check the printer ID before the transfer, or not\n"
+                          "  --check-id, --no-check-id   check the printer ID before register, receive or diff,\n"
+                          "                          or not (test-print and nvb refuse --check-id: they send\n"
+                          "                          without the check)\n"
                           "  --special               log every item code (special mode)\n"
                           "  --busy-timeout SECONDS  how long a busy printer may hold a byte, 1..86400 (default 30)\n"
                           "  --simulate-parallel     use a simulated printer on the parallel port (for trying out)\n"
@@ -87,9 +89,9 @@ QString CtlUsage() {
                           "     busy time-out ran out, the port failed or hung up, an item was not received or\n"
                           "     was replaced by its fallback value, the data file could not be written, or\n"
                           "     SIGTERM or SIGINT stopped the run (diff: also when items differ)\n"
-                          "  2  bad usage: an unknown or out-of-range option, a working folder without its data\n"
-                          "     folders NVBI and CmdData, receive or diff on the virtual parallel port (send\n"
-                          "     only), or a file that cannot be read\n"
+                          "  2  bad usage: an unknown or out-of-range option, --check-id with test-print or nvb,\n"
+                          "     a working folder without its data folders NVBI and CmdData, receive or diff on\n"
+                          "     the virtual parallel port (send only), or a file that cannot be read\n"
                           "With several printers, every output line starts with [DEVICE], a table of each\n"
                           "printer's result and seconds follows on stdout, and the exit status is 0 only when\n"
                           "every printer completed.\n");
@@ -251,6 +253,11 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
     } else {
         parsed.error = QStringLiteral("unknown command ") + o.command;
     }
+    // Test prints and NV bit images go out without asking the printer who it is; a check asked for there
+    // would pass in silence.
+    if (o.checkId.value_or(false) && (o.command == QLatin1String("test-print") || o.command == QLatin1String("nvb")))
+        parsed.error = QStringLiteral("--check-id goes with register, receive and diff; test-print and nvb send "
+                                      "without a printer ID check");
     if (o.command != QLatin1String("nvb") && (!o.nvbMethod.isEmpty() || !o.nvbPng.isEmpty() || !o.nvbPrint))
         parsed.error = QStringLiteral("--method, --png and --no-print belong to the nvb commands");
     return parsed;

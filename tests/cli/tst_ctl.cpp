@@ -28,7 +28,8 @@ private slots:
     void registerThenReceiveOverUsbAndLan_data();
     void registerThenReceiveOverUsbAndLan();
     void lanRefused();
-    void registerStopsOnWrongPrinter();
+    void wrongPrinterId_data();
+    void wrongPrinterId();
     void receiveWithoutEveryReply_data();
     void receiveWithoutEveryReply();
     void busyPrinterStopsAfterTimeOut();
@@ -230,15 +231,48 @@ void TestCtl::lanRefused() {
     QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
 }
 
-void TestCtl::registerStopsOnWrongPrinter() {
+void TestCtl::wrongPrinterId_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("said"); // on stderr
+    QTest::addColumn<QStringList>("transcript");
+    const QStringList idOnly{QStringLiteral("ID")};
+    const QString refused = QStringLiteral("vrk740ctl: --check-id goes with register, receive and diff");
+    QTest::newRow("register") << QStringList{"register"} << 1
+                              << QStringList{"Printer Error: Printer is not VR-K740 or unclear. "
+                                             "Canceling the data registering.   Code=58",
+                                             "  Stopped Registration.\n"}
+                              << idOnly;
+    QTest::newRow("receive") << QStringList{"receive"} << 1
+                             << QStringList{"Printer Error: Printer is not VR-K740 or unclear. "
+                                            "Canceling the data receiving.   Code=58",
+                                            "vrk740ctl: the receive stopped before its end"}
+                             << idOnly;
+    // Test prints and NV bit images go out without the check: asking for it is refused before anything is sent.
+    QTest::newRow("test print") << QStringList{"test-print", "drawer1"} << 2 << QStringList{refused} << QStringList{};
+    QTest::newRow("NV bit image registration")
+        << QStringList{"nvb", "register", "LOGO"} << 2 << QStringList{refused} << QStringList{};
+}
+
+void TestCtl::wrongPrinterId() {
+    QFETCH(QStringList, command);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, transcript);
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QString picturePath = m_work.filePath(QStringLiteral("logo.png"));
+    QVERIFY(picture.save(picturePath, "PNG"));
+    QCOMPARE(ctl({"nvb", "convert", picturePath, "LOGO"}).exitCode, 0);
+
     SimulatedPrinter printer;
     QVERIFY(printer.start({QStringLiteral("--id"), QStringLiteral("58")}));
-    const Run run = ctl({"--device", printer.slavePath(), "--check-id", "register"});
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(QLatin1String("Printer Error: Printer is not VR-K740 or unclear. "
-                                           "Canceling the data registering.   Code=58")));
-    QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
-    QCOMPARE(printer.transcript(), QStringList{QStringLiteral("ID")});
+    const Run run = ctl(QStringList{"--device", printer.slavePath(), "--check-id"} + command);
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QString& text : said)
+        QVERIFY2(run.err.contains(text), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(printer.transcript(), transcript);
 }
 
 void TestCtl::receiveWithoutEveryReply_data() {

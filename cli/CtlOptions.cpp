@@ -13,6 +13,10 @@ QString parseNvb(QStringList positional, CtlOptions& o) {
     const QString& act = o.nvbAction;
     if (!o.file.isEmpty())
         return QStringLiteral("nvb takes no -o");
+    if (o.ifChanged && act != QLatin1String("register"))
+        return QStringLiteral("--if-changed belongs to nvb register");
+    if (o.width != 0 && act != QLatin1String("show"))
+        return QStringLiteral("--width belongs to nvb show");
     if (act == QLatin1String("convert"))
         return n == 2 && o.nvbPng.isEmpty() && o.nvbPrint
                    ? QString()
@@ -47,18 +51,24 @@ QString CtlUsage() {
                           "                          command section, else the VR-K740 defaults)\n"
                           "  receive [-o FILE.K74]   read the printer's items, print them as Key=value lines,\n"
                           "                          and optionally save them as a command data file\n"
-                          "  diff [FILE.K74] [--json]  read the printer's items and print those that differ from\n"
+                          "  diff [FILE.K74]         read the printer's items and print those that differ from\n"
                           "                          the file (its items over the VR-K740 defaults; without a\n"
                           "                          file: the settings file's items): item, file, printer\n"
+                          "  apply FILE.K74 [--check]  register the file's data only when the printer's items\n"
+                          "                          differ, then read them back and verify; --check compares only\n"
                           "  show FILE.K74           print every item of a command data file, defaults marked\n"
                           "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"
                           "  info                    show the interface summary\n"
                           "  nvb convert PICTURE NAME [--method blue|threshold=N|floyd|atkinson]\n"
                           "                          turn a picture into the NV bit image NVBI/NAME.NVB\n"
                           "  nvb list                list the stored NV bit images with their sizes\n"
-                          "  nvb show NAME [--png FILE]  draw a stored image on the terminal (and as PNG)\n"
-                          "  nvb register NAME... [--no-print]  register up to ten stored images, printing\n"
-                          "                          each one unless --no-print\n"
+                          "  nvb show NAME [--png FILE] [--width N]  draw a stored image on the terminal (fitted\n"
+                          "                          to its width, or N columns) and as PNG\n"
+                          "  nvb register NAME... [--no-print] [--if-changed]  register up to ten stored images,\n"
+                          "                          printing each one unless --no-print; --if-changed sends\n"
+                          "                          nothing when the printer got the same images from this\n"
+                          "                          working folder last time\n"
+                          "A data file is a path, or the name of a data set in CmdData in any letter case.\n"
                           "\n"
                           "Options:\n"
                           "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
@@ -79,22 +89,28 @@ QString CtlUsage() {
                           "  --special               log every item code (special mode)\n"
                           "  --busy-timeout SECONDS  how long a busy printer may hold a byte, 1..86400 (default 30)\n"
                           "  --simulate-parallel     use a simulated printer on the parallel port (for trying out)\n"
+                          "  --json                  one JSON document on stdout, also when the run fails\n"
+                          "  --strict                a data file line that is not applied (unknown key, value out\n"
+                          "                          of range, past the 90th line) is a usage error\n"
                           "  --help                  show this text\n"
                           "\n"
-                          "Log lines go to stderr.\n"
+                          "Log lines and messages go to stderr.\n"
                           "\n"
                           "Exit status:\n"
-                          "  0  completed (diff: no item differs)\n"
-                          "  1  stopped or failed: the port could not be opened, the printer ID was wrong, the\n"
-                          "     busy time-out ran out, the port failed or hung up, an item was not received or\n"
-                          "     was replaced by its fallback value, the data file could not be written, or\n"
-                          "     SIGTERM or SIGINT stopped the run (diff: also when items differ)\n"
+                          "  0  done (diff, apply --check: no item differs)\n"
+                          "  1  failed: the printer, the port or a file (the port could not be opened, the\n"
+                          "     printer ID was wrong, the busy time-out ran out, the port failed or hung up, an\n"
+                          "     item was not received or was replaced by its fallback value, a file could not be\n"
+                          "     written, apply could not verify, or SIGTERM or SIGINT stopped the run)\n"
                           "  2  bad usage: an unknown or out-of-range option, --check-id with test-print or nvb,\n"
-                          "     a working folder without its data folders NVBI and CmdData, receive or diff on\n"
-                          "     the virtual parallel port (send only), or a file that cannot be read\n"
+                          "     a missing or unreadable file, a\n"
+                          "     working folder without its data folders NVBI and CmdData, receive, diff or apply\n"
+                          "     on the virtual parallel port (send only), or --strict and a data file line that\n"
+                          "     is not applied\n"
+                          "  3  differs (diff, apply --check)\n"
                           "With several printers, every output line starts with [DEVICE], a table of each\n"
-                          "printer's result and seconds follows on stdout, and the exit status is 0 only when\n"
-                          "every printer completed.\n");
+                          "printer's result and seconds follows on stdout (with --json one array instead), and\n"
+                          "the exit status is the worst of the printers': 2 over 1 over 3 over 0.\n");
 }
 
 ParsedOptions ParseCtlOptions(const QStringList& arguments) {
@@ -180,6 +196,21 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
             o.simulateParallel = true;
         } else if (a == QLatin1String("--json")) {
             o.json = true;
+        } else if (a == QLatin1String("--strict")) {
+            o.strict = true;
+        } else if (a == QLatin1String("--check")) {
+            o.check = true;
+        } else if (a == QLatin1String("--if-changed")) {
+            o.ifChanged = true;
+        } else if (a == QLatin1String("--width")) {
+            if (!value(text))
+                return parsed;
+            bool ok = false;
+            o.width = text.toInt(&ok);
+            if (!ok || o.width < 8 || o.width > 1000) {
+                parsed.error = QStringLiteral("--width takes 8..1000 columns");
+                return parsed;
+            }
         } else if (a == QLatin1String("--busy-timeout")) {
             if (!value(text))
                 return parsed;
@@ -216,11 +247,17 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         return parsed;
     }
     o.command = positional.takeFirst();
-    if (o.json && o.command != QLatin1String("diff")) {
-        parsed.error = QStringLiteral("--json goes with diff only");
+    if (o.check && o.command != QLatin1String("apply")) {
+        parsed.error = QStringLiteral("--check goes with apply only");
         return parsed;
     }
-    if (o.command == QLatin1String("register") || o.command == QLatin1String("diff")) {
+    if (o.command == QLatin1String("apply")) {
+        if (positional.size() != 1 || !o.file.isEmpty()) {
+            parsed.error = QStringLiteral("apply takes one file");
+            return parsed;
+        }
+        o.file = positional.first();
+    } else if (o.command == QLatin1String("register") || o.command == QLatin1String("diff")) {
         if (positional.size() > 1 || !o.file.isEmpty()) {
             parsed.error = o.command + QStringLiteral(" takes at most one file");
             return parsed;
@@ -256,9 +293,10 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
     // Test prints and NV bit images go out without asking the printer who it is; a check asked for there
     // would pass in silence.
     if (o.checkId.value_or(false) && (o.command == QLatin1String("test-print") || o.command == QLatin1String("nvb")))
-        parsed.error = QStringLiteral("--check-id goes with register, receive and diff; test-print and nvb send "
-                                      "without a printer ID check");
-    if (o.command != QLatin1String("nvb") && (!o.nvbMethod.isEmpty() || !o.nvbPng.isEmpty() || !o.nvbPrint))
+        parsed.error = QStringLiteral("--check-id goes with register, receive, diff and apply; test-print and nvb "
+                                      "send without a printer ID check");
+    if (o.command != QLatin1String("nvb") &&
+        (!o.nvbMethod.isEmpty() || !o.nvbPng.isEmpty() || !o.nvbPrint || o.ifChanged || o.width != 0))
         parsed.error = QStringLiteral("--method, --png and --no-print belong to the nvb commands");
     return parsed;
 }

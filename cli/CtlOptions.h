@@ -9,8 +9,8 @@ constexpr int MaxBusyTimeoutSeconds = 86400;
 
 // What the command line asks for.
 struct CtlOptions {
-    QString command; // register, receive, diff, show, test-print, info, nvb
-    QString file;    // register, diff, show: the command data file; receive: -o
+    QString command; // register, receive, diff, show, apply, test-print, info, nvb
+    QString file;    // register, diff, show, apply: the command data file; receive: -o
     QString workdir;
     QStringList devices;     // --device, once per printer
     QString devicesFrom;     // --devices-from FILE
@@ -23,14 +23,18 @@ struct CtlOptions {
     std::optional<bool> checkId;
     bool special = false;
     bool simulateParallel = false;
-    bool json = false; // diff: a JSON array instead of aligned lines
+    bool json = false;   // one JSON document on stdout instead of text
+    bool strict = false; // a data file line that is not applied is bad usage
+    bool check = false;  // apply: compare only
     int busyTimeoutSeconds = 30;
     int testEntry = -1;
-    QString nvbAction;    // nvb: convert, list, show, register
-    QStringList nvbNames; // nvb convert: PICTURE NAME; show: NAME; register: NAME...
-    QString nvbMethod;    // nvb convert --method
-    QString nvbPng;       // nvb show --png
-    bool nvbPrint = true; // nvb register --no-print turns it off
+    QString nvbAction;      // nvb: convert, list, show, register
+    QStringList nvbNames;   // nvb convert: PICTURE NAME; show: NAME; register: NAME...
+    QString nvbMethod;      // nvb convert --method
+    QString nvbPng;         // nvb show --png
+    bool nvbPrint = true;   // nvb register --no-print turns it off
+    bool ifChanged = false; // nvb register: skip when the printer got these images last time
+    int width = 0;          // nvb show: columns to fit; 0: the terminal's
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "CtlOptions.h"
 #include "DeviceList.h"
+#include "Report.h"
 
 #include "base/UnixSignals.h"
 
@@ -20,15 +21,14 @@
 
 namespace {
 
-// Far more than the differences of all items; a run that says more is cut there.
-constexpr qsizetype MaxJsonBytes = 256 * 1024;
+// Far more than any run prints (a shown image is about 300 KB); a run that says more is cut there.
+constexpr qsizetype MaxJsonBytes = 4 * 1024 * 1024;
 
 // One printer's run: its process, the unfinished end of each output channel, and how it ended.
 struct Child {
     QString device;
     QProcess process;
     QByteArray pending[2]; // stdout, stderr
-    bool printed = false;  // something came on stdout
     QElapsedTimer clock;
     double seconds = 0;
     bool done = false;
@@ -47,7 +47,6 @@ void passLines(Child& child, int channel, bool all, bool collect) {
     QByteArray& pending = child.pending[channel];
     const QByteArray bytes =
         channel == 0 ? child.process.readAllStandardOutput() : child.process.readAllStandardError();
-    child.printed = child.printed || (channel == 0 && !bytes.isEmpty());
     if (collect) {
         pending += bytes.left(MaxJsonBytes - pending.size());
         return;
@@ -66,20 +65,26 @@ void passLines(Child& child, int channel, bool all, bool collect) {
     write(channel == 0 ? stdout : stderr, out);
 }
 
-QString resultText(const Child& child, bool stopRequested, bool diff) {
+QString resultText(const Child& child) {
     if (child.process.error() == QProcess::FailedToStart)
         return QStringLiteral("not started");
-    const bool normal = child.process.exitStatus() == QProcess::NormalExit;
-    if (normal && child.process.exitCode() == 0)
-        return QStringLiteral("completed");
-    // diff prints nothing unless it received every item and some differ.
-    if (diff && normal && child.process.exitCode() == 1 && child.printed)
-        return QStringLiteral("differs");
-    if (stopRequested)
-        return QStringLiteral("stopped");
-    if (!normal)
+    if (child.process.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("crashed");
-    return child.process.exitCode() == 2 ? QStringLiteral("error") : QStringLiteral("stopped");
+    return ResultText(child.process.exitCode());
+}
+
+// A failure outranks a difference, and bad usage outranks both.
+int statusRank(int status) {
+    switch (status) {
+    case Completed:
+        return 0;
+    case Differs:
+        return 1;
+    case Failed:
+        return 2;
+    default:
+        return 3;
+    }
 }
 
 void printSummary(const std::vector<std::unique_ptr<Child>>& children) {
@@ -93,19 +98,19 @@ void printSummary(const std::vector<std::unique_ptr<Child>>& children) {
     write(stdout, table.toLocal8Bit());
 }
 
-// One array for a script: per printer its device, result, seconds and the differences it printed
-// (null when its items were not all received).
+// One array for a script: per printer the document its run printed, with its device and seconds. A run
+// that printed none (it crashed) still gets an object with its result and error.
 void printJson(const std::vector<std::unique_ptr<Child>>& children) {
     QJsonArray printers;
     for (const auto& child : children) {
-        const bool compared = child->result == QLatin1String("completed") || child->result == QLatin1String("differs");
-        const QJsonDocument differences = QJsonDocument::fromJson(child->pending[0]);
-        printers.append(QJsonObject{{QStringLiteral("device"), child->device},
-                                    {QStringLiteral("result"), child->result},
-                                    {QStringLiteral("seconds"), std::round(child->seconds * 10) / 10},
-                                    {QStringLiteral("differences"), compared && differences.isArray()
-                                                                        ? QJsonValue(differences.array())
-                                                                        : QJsonValue(QJsonValue::Null)}});
+        QJsonObject printer = QJsonDocument::fromJson(child->pending[0]).object();
+        if (!printer.contains(QStringLiteral("result"))) {
+            printer = QJsonObject{{QStringLiteral("result"), child->result}};
+            printer.insert(QStringLiteral("error"), QStringLiteral("the run gave no result (%1)").arg(child->result));
+        }
+        printer.insert(QStringLiteral("device"), child->device);
+        printer.insert(QStringLiteral("seconds"), std::round(child->seconds * 10) / 10);
+        printers.append(printer);
     }
     write(stdout, QJsonDocument(printers).toJson(QJsonDocument::Indented));
 }
@@ -113,12 +118,10 @@ void printJson(const std::vector<std::unique_ptr<Child>>& children) {
 } // namespace
 
 int RunFleet(const QString& program, const CtlOptions& options, const QStringList& devices) {
-    const bool diff = options.command == QLatin1String("diff");
-    const bool json = diff && options.json;
+    const bool json = options.json;
     std::vector<std::unique_ptr<Child>> children;
     QEventLoop loop;
     int running = 0;
-    bool stopRequested = false;
     auto finish = [&](Child& child) {
         if (child.done)
             return;
@@ -126,8 +129,10 @@ int RunFleet(const QString& program, const CtlOptions& options, const QStringLis
         child.seconds = double(child.clock.elapsed()) / 1000.0;
         passLines(child, 0, true, json);
         passLines(child, 1, true, false);
-        child.result = resultText(child, stopRequested, diff);
-        child.status = child.result == QLatin1String("completed") ? 0 : child.result == QLatin1String("error") ? 2 : 1;
+        child.result = resultText(child);
+        const bool normal =
+            child.process.error() != QProcess::FailedToStart && child.process.exitStatus() == QProcess::NormalExit;
+        child.status = normal ? child.process.exitCode() : int(Failed);
         if (--running == 0)
             loop.quit();
     };
@@ -148,7 +153,6 @@ int RunFleet(const QString& program, const CtlOptions& options, const QStringLis
     // Each run stops at its next step, closes its port and ends as a single run does on the signal.
     UnixSignals termination;
     QObject::connect(&termination, &UnixSignals::terminationRequested, [&](int signalNumber) {
-        stopRequested = true;
         for (const auto& child : children)
             if (!child->done && child->process.processId() > 0)
                 ::kill(pid_t(child->process.processId()), signalNumber);
@@ -164,8 +168,9 @@ int RunFleet(const QString& program, const CtlOptions& options, const QStringLis
         printJson(children);
     else
         printSummary(children);
-    int status = 0;
+    int status = Completed;
     for (const auto& child : children)
-        status = std::max(status, child->status); // an error outranks a stop
+        if (statusRank(child->status) > statusRank(status))
+            status = child->status;
     return status;
 }

@@ -3,9 +3,6 @@
 #include "customization/CustomizationItem.h"
 #include "customization/ItemEntryText.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 
 namespace {
@@ -53,7 +50,7 @@ QString DifferenceTable(const QList<int>& codes, const CustomizationData& file, 
     return alignedRows(rows);
 }
 
-QString DifferenceJson(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer) {
+QJsonArray DifferenceJson(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer) {
     QJsonArray array;
     for (int code : codes)
         array.append(QJsonObject{{QStringLiteral("code"), code},
@@ -63,5 +60,19 @@ QString DifferenceJson(const QList<int>& codes, const CustomizationData& file, c
                                  {QStringLiteral("printer"), ItemEntryText(code, printer[code])},
                                  {QStringLiteral("fileValue"), file[code]},
                                  {QStringLiteral("printerValue"), printer[code]}});
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    return array;
+}
+
+QJsonObject ItemValuesJson(const CustomizationData& data) {
+    QJsonObject items;
+    for (int code : TransferableItems)
+        items.insert(QString::fromLatin1(FindItem(code)->key), data[code]);
+    return items;
+}
+
+QJsonObject ItemEntriesJson(const CustomizationData& data) {
+    QJsonObject entries;
+    for (int code : TransferableItems)
+        entries.insert(QString::fromLatin1(FindItem(code)->key), ItemEntryText(code, data[code]));
+    return entries;
 }

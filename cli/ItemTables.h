@@ -2,6 +2,8 @@
 
 #include "base/CustomizationData.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -13,4 +15,8 @@ QString ItemTable(const CustomizationData& data, int baseModel);
 QString DifferenceTable(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer);
 
 // The same as a JSON array of objects with code, item, key, file, printer, fileValue, printerValue.
-QString DifferenceJson(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer);
+QJsonArray DifferenceJson(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer);
+
+// Every item by its file key: the values ("CodePage": 3) and the entry texts ("CodePage": "CP860").
+QJsonObject ItemValuesJson(const CustomizationData& data);
+QJsonObject ItemEntriesJson(const CustomizationData& data);

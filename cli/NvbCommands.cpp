@@ -1,7 +1,9 @@
 #include "NvbCommands.h"
 
 #include "CtlOptions.h"
-#include "StreamPrompts.h"
+#include "NvFingerprint.h"
+#include "PrinterDevice.h"
+#include "Report.h"
 
 #include "base/AppState.h"
 #include "base/WholeFile.h"
@@ -14,19 +16,15 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <cstdio>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
-enum ExitStatus { Completed = 0, Stopped = 1, BadUsage = 2 };
-
-void printOut(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-}
-
-int badName() {
-    PrintError(QStringLiteral("vrk740ctl: a name is 1 to 10 letters, digits, - or _, beginning with a letter"));
-    return BadUsage;
+int badName(Report& report) {
+    return report.fail(BadUsage, QStringLiteral("a name is 1 to 10 letters, digits, - or _, beginning with a letter"));
 }
 
 // A file name may hold anything but '/' and NUL: control and format characters (line ends, escape
@@ -52,16 +50,43 @@ QString sizeText(const NvbImage& image) {
     return QStringLiteral("%1 x %2 dots").arg(image.width()).arg(image.height());
 }
 
-// Two dots of a column in one character cell, so the picture keeps its proportions in a terminal.
-QString terminalPicture(const NvbImage& image) {
+void setSize(Report& report, const NvbImage& image) {
+    report.set(QStringLiteral("width"), image.width());
+    report.set(QStringLiteral("height"), image.height());
+}
+
+// The columns the picture may take: --width, else the terminal's; 0 when there is no bound.
+int columnsAvailable(const CtlOptions& o) {
+    if (o.width > 0)
+        return o.width;
+    winsize size{};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 0;
+}
+
+// Two dots of a column in one character cell, so the picture keeps its proportions in a terminal. A
+// picture wider than the columns is shrunk by a whole factor: a dot shows when any dot it stands for is set,
+// so thin lines stay visible.
+QStringList terminalPicture(const NvbImage& image, int scale) {
     static const QChar Cells[] = {QChar(u' '), QChar(u'\u2580'), QChar(u'\u2584'), QChar(u'\u2588')};
-    QString text;
-    for (int y = 0; y < image.height(); y += 2) {
-        for (int x = 0; x < image.width(); ++x)
-            text += Cells[(image.dot(x, y) ? 1 : 0) + (image.dot(x, y + 1) ? 2 : 0)];
-        text += QLatin1Char('\n');
+    const auto dot = [&](int x, int y) {
+        for (int dy = 0; dy < scale; ++dy)
+            for (int dx = 0; dx < scale; ++dx)
+                if (image.dot(x * scale + dx, y * scale + dy))
+                    return true;
+        return false;
+    };
+    QStringList lines;
+    const int width = (image.width() + scale - 1) / scale;
+    const int height = (image.height() + scale - 1) / scale;
+    for (int y = 0; y < height; y += 2) {
+        QString line;
+        for (int x = 0; x < width; ++x)
+            line += Cells[(dot(x, y) ? 1 : 0) + (dot(x, y + 1) ? 2 : 0)];
+        lines << line;
     }
-    return text;
+    return lines;
 }
 
 // Whole or not at all, like the data files: a failed write leaves the old picture in place.
@@ -74,81 +99,136 @@ QString savePng(const QString& path, const QImage& picture) {
     return WriteWholeFile(path, bytes);
 }
 
-int convert(const CtlOptions& o, const QString& appPath) {
+int convert(const CtlOptions& o, const QString& appPath, Report& report) {
     const QString& name = o.nvbNames[1];
     ConversionChoice choice;
-    if (!o.nvbMethod.isEmpty() && !ParseConversion(o.nvbMethod, choice)) {
-        PrintError(QStringLiteral("vrk740ctl: --method takes blue, threshold=1..255, floyd or atkinson"));
-        return BadUsage;
-    }
+    if (!o.nvbMethod.isEmpty() && !ParseConversion(o.nvbMethod, choice))
+        return report.fail(BadUsage, QStringLiteral("--method takes blue, threshold=1..255, floyd or atkinson"));
     if (!IsValidNvbName(name))
-        return badName();
+        return badName(report);
     const LoadedPicture picture = LoadPicture(o.nvbNames[0]);
-    if (picture.image.isNull()) {
-        PrintError(QStringLiteral("vrk740ctl: ") + picture.error);
-        return BadUsage;
-    }
+    if (picture.image.isNull())
+        return report.fail(BadUsage, picture.error);
     const int xb = SizeIndex(picture.image.width(), MaxWidthBytes * 8) + 1;
     const int yb = SizeIndex(picture.image.height(), MaxHeightBytes * 8) + 1;
     const NvbImage image = ToNvbImage(picture.image, xb, yb, choice);
     const QString path = NvbFilePath(appPath, name);
-    if (const QString error = SaveNvbFile(path, image, QDateTime::currentDateTime()); !error.isEmpty()) {
-        PrintError(QStringLiteral("vrk740ctl: cannot write ") + path + QStringLiteral(": ") + error);
-        return Stopped;
-    }
-    printOut(name.toUpper() + QStringLiteral(": ") + sizeText(image) + QLatin1Char('\n'));
+    if (const QString error = SaveNvbFile(path, image, QDateTime::currentDateTime()); !error.isEmpty())
+        return report.fail(Failed, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + error);
+    report.set(QStringLiteral("name"), name.toUpper());
+    report.set(QStringLiteral("file"), path);
+    setSize(report, image);
+    report.print(name.toUpper() + QStringLiteral(": ") + sizeText(image) + QLatin1Char('\n'));
     return Completed;
 }
 
-int list(const QString& appPath) {
+int list(const QString& appPath, Report& report) {
+    QJsonArray images;
     for (const QString& name : NvbNames(appPath)) {
         const NvbViewResult result = ReadNvbForView(NvbFilePath(appPath, name));
-        const QString size = result.status == NvbViewResult::Status::Shown ? sizeText(result.image)
-                             : result.status == NvbViewResult::Status::NotBitImage
-                                 ? QStringLiteral("File is not Bitimage data.")
-                                 : result.error;
+        QJsonObject image{{QStringLiteral("name"), name}};
+        QString size;
+        if (result.status == NvbViewResult::Status::Shown) {
+            size = sizeText(result.image);
+            image.insert(QStringLiteral("width"), result.image.width());
+            image.insert(QStringLiteral("height"), result.image.height());
+        } else {
+            size = result.status == NvbViewResult::Status::NotBitImage ? QStringLiteral("File is not Bitimage data.")
+                                                                       : result.error;
+            image.insert(QStringLiteral("error"), size);
+        }
+        images.append(image);
         // Two blanks at least, so that a long name does not run into its size.
-        printOut(printableName(name).leftJustified(10) + QStringLiteral("  ") + printableName(size) +
-                 QLatin1Char('\n'));
+        report.print(printableName(name).leftJustified(10) + QStringLiteral("  ") + printableName(size) +
+                     QLatin1Char('\n'));
+    }
+    report.set(QStringLiteral("images"), images);
+    return Completed;
+}
+
+// A stored image that is not there is a usage error, like any other missing file.
+bool imagesExist(const QStringList& names, const QString& appPath, Report& report) {
+    for (const QString& name : names) {
+        const QString path = NvbFilePath(appPath, name);
+        if (const QFileInfo info(path); !info.exists() && !info.isSymLink()) {
+            report.fail(BadUsage, QStringLiteral("Error! ") + ReadNvbForView(path).error);
+            return false;
+        }
+    }
+    return true;
+}
+
+int show(const CtlOptions& o, const QString& appPath, Report& report) {
+    if (!imagesExist(o.nvbNames, appPath, report))
+        return BadUsage;
+    const NvbViewResult result = ReadNvbForView(NvbFilePath(appPath, o.nvbNames[0]));
+    if (result.status == NvbViewResult::Status::NotBitImage)
+        return report.fail(Failed, QStringLiteral("File is not Bitimage data."));
+    if (result.status == NvbViewResult::Status::Failed)
+        return report.fail(Failed, QStringLiteral("Error! ") + result.error);
+    const int columns = columnsAvailable(o);
+    const int scale = columns > 0 ? std::max(1, (result.image.width() + columns - 1) / columns) : 1;
+    const QStringList picture = terminalPicture(result.image, scale);
+    report.set(QStringLiteral("name"), o.nvbNames[0].toUpper());
+    setSize(report, result.image);
+    report.set(QStringLiteral("scale"), scale);
+    report.set(QStringLiteral("picture"), QJsonArray::fromStringList(picture));
+    const QString shrunk = scale > 1 ? QStringLiteral(", shown at 1/%1").arg(scale) : QString();
+    report.print(o.nvbNames[0].toUpper() + QStringLiteral(": ") + sizeText(result.image) + shrunk + QLatin1Char('\n') +
+                 picture.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (!o.nvbPng.isEmpty()) {
+        if (const QString error = savePng(o.nvbPng, ToPicture(result.image)); !error.isEmpty())
+            return report.fail(Failed, QStringLiteral("cannot write ") + o.nvbPng + QStringLiteral(": ") + error);
     }
     return Completed;
 }
 
-int show(const CtlOptions& o, const QString& appPath) {
-    const NvbViewResult result = ReadNvbForView(NvbFilePath(appPath, o.nvbNames[0]));
-    if (result.status == NvbViewResult::Status::NotBitImage) {
-        PrintError(QStringLiteral("File is not Bitimage data."));
-        return Stopped;
+int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Report& report) {
+    const QString appPath = port.state().AppPath;
+    if (!imagesExist(o.nvbNames, appPath, report))
+        return BadUsage;
+    QJsonArray names;
+    for (const QString& name : o.nvbNames)
+        names.append(name.toUpper());
+    report.set(QStringLiteral("images"), names);
+    report.set(QStringLiteral("printed"), false);
+    report.set(QStringLiteral("changed"), false);
+    QStringList images;
+    for (const QString& name : o.nvbNames)
+        images << ReadNvbForRegistration(NvbFilePath(appPath, name)).hex;
+    // A file that fails the check gives no fingerprint; the registration then reports it.
+    const QString fingerprint = images.contains(QString()) ? QString() : NvFingerprint(images);
+    const QString printer = PrinterDevice(port.state().interface);
+    if (o.ifChanged && !fingerprint.isEmpty() && fingerprint == StoredNvFingerprint(appPath, printer)) {
+        report.warn(QStringLiteral("the NV bit images registered last on ") + printer +
+                    QStringLiteral(" are the same; nothing sent"));
+        return Completed;
     }
-    if (result.status == NvbViewResult::Status::Failed) {
-        PrintError(QStringLiteral("Error! ") + result.error);
-        return Stopped;
-    }
-    printOut(o.nvbNames[0].toUpper() + QStringLiteral(": ") + sizeText(result.image) + QLatin1Char('\n') +
-             terminalPicture(result.image));
-    if (!o.nvbPng.isEmpty()) {
-        if (const QString error = savePng(o.nvbPng, ToPicture(result.image)); !error.isEmpty()) {
-            PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.nvbPng + QStringLiteral(": ") + error);
-            return Stopped;
-        }
-    }
+    const bool sent = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint);
+    // After a stop the printer's memory is unknown: the next --if-changed registers again.
+    if (!StoreNvFingerprint(appPath, printer, sent ? fingerprint : QString()))
+        report.warn(QStringLiteral("cannot keep the fingerprint of the registered images in ") + appPath);
+    if (!sent)
+        return Failed;
+    report.set(QStringLiteral("printed"), o.nvbPrint);
+    report.set(QStringLiteral("changed"), true);
     return Completed;
 }
 
 } // namespace
 
-int RunNvb(const CtlOptions& o, IFCommon& port, OperationView& view) {
+int RunNvb(const CtlOptions& o, IFCommon& port, OperationView& view, Report& report) {
     const QString appPath = port.state().AppPath;
     // Stored images are reached by name only, never by a path into or out of the folder.
     if (o.nvbAction == QLatin1String("show") || o.nvbAction == QLatin1String("register"))
         for (const QString& name : o.nvbNames)
             if (!IsValidNvbName(name))
-                return badName();
+                return badName(report);
     if (o.nvbAction == QLatin1String("convert"))
-        return convert(o, appPath);
+        return convert(o, appPath, report);
     if (o.nvbAction == QLatin1String("list"))
-        return list(appPath);
+        return list(appPath, report);
     if (o.nvbAction == QLatin1String("show"))
-        return show(o, appPath);
-    return RegisterNVImages(port, view, o.nvbNames, o.nvbPrint) ? Completed : Stopped;
+        return show(o, appPath, report);
+    return registerImages(o, port, view, report);
 }

@@ -9,7 +9,11 @@ void PrintError(const QString& text) {
 }
 
 void StreamPrompts::message(const QString& title, const QString& text, Icon) {
-    PrintError(title + QStringLiteral(": ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    const QString line =
+        title + QStringLiteral(": ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    PrintError(line);
+    if (m_onMessage)
+        m_onMessage(line);
 }
 
 bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon, DefaultButton) {
@@ -19,6 +23,9 @@ bool StreamPrompts::askOkCancel(const QString&, const QString&, Icon, DefaultBut
 bool StreamPrompts::askYesNo(const QString& title, const QString& text, Icon, DefaultButton) {
     // The only yes/no question is the busy printer's; it comes once the busy time-out has run out.
     m_busyTimedOut = true;
-    PrintError(title + QStringLiteral(": ") + text + QStringLiteral(" No (busy time-out)"));
+    const QString line = title + QStringLiteral(": ") + text + QStringLiteral(" No (busy time-out)");
+    PrintError(line);
+    if (m_onMessage)
+        m_onMessage(line);
     return false;
 }

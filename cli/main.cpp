@@ -1,9 +1,13 @@
 // vrk740ctl: the printer operations of the window for scripts and batch provisioning.
+#include "ApplyCommand.h"
 #include "CtlOptions.h"
+#include "DataFileArgument.h"
 #include "DeviceList.h"
 #include "Fleet.h"
 #include "ItemTables.h"
 #include "NvbCommands.h"
+#include "PrinterDevice.h"
+#include "Report.h"
 #include "StreamPrompts.h"
 
 #include "app/DataFolders.h"
@@ -24,16 +28,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <cstdio>
+#include <QJsonArray>
 
 namespace {
-
-enum ExitStatus { Completed = 0, Stopped = 1, BadUsage = 2 };
-
-void printOut(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
-}
 
 // Every received item as a Key=value line of the command data file, defaults included; an item without
 // a proper reply is left out, so no script takes the value it kept for the printer's.
@@ -47,19 +44,19 @@ QString receivedItemLines(const CustomizationData& data, const QList<int>& faile
 }
 
 // Why a receive does not count: it stopped before its end, or items got no proper reply (named).
-void reportNotReceived(const ReceiveResult& result) {
+void reportNotReceived(const ReceiveResult& result, Report& report) {
     if (!result.completed)
-        PrintError(QStringLiteral("vrk740ctl: the receive stopped before its end"));
+        report.stop(Failed, QStringLiteral("the receive stopped before its end"));
     if (result.failedItems.isEmpty())
         return;
     QStringList names;
     for (int code : result.failedItems)
         names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code);
-    PrintError(QStringLiteral("vrk740ctl: no proper reply for %1 item(s): ").arg(result.failedItems.size()) +
-               names.join(QStringLiteral(", ")));
+    report.stop(Failed, QStringLiteral("no proper reply for %1 item(s): ").arg(result.failedItems.size()) +
+                            names.join(QStringLiteral(", ")));
     if (result.answered == 0)
-        PrintError(QStringLiteral(
-            "vrk740ctl: the printer did not answer: check its power, the cable and the interface settings"));
+        report.stop(Failed, QStringLiteral("the printer did not answer: check its power, the cable and the interface "
+                                           "settings"));
 }
 
 void applyOptions(const CtlOptions& o, AppState& state) {
@@ -97,17 +94,88 @@ void applyOptions(const CtlOptions& o, AppState& state) {
     state.SpecialMode = o.special;
 }
 
-int run(const CtlOptions& o) {
+int info(const AppState& state, Report& report) {
+    const InterfaceSettings& s = state.interface;
+    const QStringList summary = InterfaceInfoText(s).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    report.set(QStringLiteral("interface"), InterfaceOptionName(s.InterfaceKind));
+    report.set(QStringLiteral("summary"), QJsonArray::fromStringList(summary));
+    report.set(QStringLiteral("device"), PrinterDevice(s));
+    QString text = summary.join(QLatin1Char('\n')).trimmed() + QLatin1Char('\n');
+    // A network printer's summary names its address already.
+    if (s.InterfaceKind != LAN)
+        text += QStringLiteral("Device: ") + PrinterDevice(s) + QLatin1Char('\n');
+    report.print(text);
+    return Completed;
+}
+
+int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& report) {
+    const ReceiveResult result = Receive(port, view);
+    const CustomizationData& items = port.state().customization;
+    QJsonArray failed;
+    for (int code : result.failedItems)
+        failed.append(code);
+    report.set(QStringLiteral("failedItems"), failed);
+    report.set(QStringLiteral("replaced"), result.replaced);
+    if (result.completed) {
+        QJsonObject values = ItemValuesJson(items);
+        QJsonObject entries = ItemEntriesJson(items);
+        for (int code : result.failedItems) {
+            values.remove(QString::fromLatin1(FindItem(code)->key));
+            entries.remove(QString::fromLatin1(FindItem(code)->key));
+        }
+        report.set(QStringLiteral("items"), values);
+        report.set(QStringLiteral("entries"), entries);
+        report.print(receivedItemLines(items, result.failedItems));
+    }
+    if (!result.completed || !result.failedItems.isEmpty()) {
+        reportNotReceived(result, report);
+        // A file of kept values would pass for the printer's data; the file there stays as it was.
+        if (!o.file.isEmpty())
+            report.warn(QStringLiteral("nothing written to ") + o.file);
+        return Failed;
+    }
+    if (!o.file.isEmpty()) {
+        if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(items)); !error.isEmpty())
+            return report.fail(Failed, QStringLiteral("cannot write ") + o.file + QStringLiteral(": ") + error);
+    }
+    if (result.replaced > 0)
+        return report.fail(Failed, QStringLiteral("%1 received value(s) were out of range and replaced by their "
+                                                  "fallbacks")
+                                       .arg(result.replaced));
+    return Completed;
+}
+
+int diff(const CustomizationData& expected, IFCommon& port, OperationView& view, Report& report) {
+    report.set(QStringLiteral("differences"), QJsonValue::Null);
+    const ReceiveResult result = Receive(port, view);
+    if (!result.completed || !result.failedItems.isEmpty()) {
+        report.stop(Failed, result.failedItems.isEmpty()
+                                ? QStringLiteral("nothing was compared")
+                                : QStringLiteral("the printer's items were not all received, so nothing was compared"));
+        reportNotReceived(result, report);
+        return Failed;
+    }
+    const CustomizationData& printer = port.state().customization;
+    const QList<int> codes = DifferingItems(expected, printer);
+    report.set(QStringLiteral("differences"), DifferenceJson(codes, expected, printer));
+    report.print(DifferenceTable(codes, expected, printer));
+    return codes.isEmpty() ? Completed : Differs;
+}
+
+bool takesDataFile(const CtlOptions& o) {
+    return o.command == QLatin1String("register") || o.command == QLatin1String("diff") ||
+           o.command == QLatin1String("show") || o.command == QLatin1String("apply");
+}
+
+int run(const CtlOptions& o, Report& report) {
     AppState state;
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
     // As the window does: a folder without its data folders is not a working folder, and a run there
     // would register factory defaults.
     if (CheckDataFolder(state.AppPath, QStringLiteral("NVBI")) != 0 ||
-        CheckDataFolder(state.AppPath, QStringLiteral("CMDDATA")) != 0) {
-        PrintError(QStringLiteral("vrk740ctl: ") + state.AppPath +
-                   QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
-        return BadUsage;
-    }
+        CheckDataFolder(state.AppPath, QStringLiteral("CMDDATA")) != 0)
+        return report.fail(
+            BadUsage, state.AppPath + QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
     state.Initializing = false;
     SetDefaultData(state.customization, VRK740);
     // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
@@ -117,56 +185,46 @@ int run(const CtlOptions& o) {
     // Nobody is there to answer the question before registering.
     state.options.BeforeRegMsg = false;
 
-    if (o.command == QLatin1String("info")) {
-        printOut(InterfaceInfoText(state.interface).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed() +
-                 QLatin1Char('\n'));
-        const InterfaceSettings& s = state.interface;
-        if (s.InterfaceKind == Serial)
-            printOut(QStringLiteral("Device: ") + s.comDevice(s.ComPort) + QLatin1Char('\n'));
-        else if (s.InterfaceKind == VirtualParallel)
-            printOut(QStringLiteral("Device: ") + s.lptDevice(s.LptPort) + QLatin1Char('\n'));
-        else if (s.InterfaceKind == USB)
-            printOut(QStringLiteral("Device: ") + s.usbDevice(s.UsbPort) + QLatin1Char('\n'));
-        else if (s.InterfaceKind == Parallel)
-            printOut(QStringLiteral("Device: /dev/parport%1\n").arg(s.LptPort - 1));
-        return Completed;
-    }
+    if (o.command == QLatin1String("info"))
+        return info(state, report);
 
-    if ((o.command == QLatin1String("receive") || o.command == QLatin1String("diff")) &&
-        !CanReceive(state.interface.InterfaceKind)) {
-        PrintError(
-            QStringLiteral("vrk740ctl: receive and diff need an interface that can read replies; this one only sends"));
-        return BadUsage;
-    }
+    const bool receives = o.command == QLatin1String("receive") || o.command == QLatin1String("diff") ||
+                          o.command == QLatin1String("apply");
+    if (receives && !CanReceive(state.interface.InterfaceKind))
+        return report.fail(BadUsage, o.command + QStringLiteral(" needs an interface that can read replies; this one "
+                                                                "only sends"));
 
-    // The items the printer is compared with: the file's over the VR-K740 defaults, or the
+    // The items the printer is compared with or given: the file's over the VR-K740 defaults, or the
     // settings file's as the window starts with them.
     CustomizationData expected = state.customization;
-    if ((o.command == QLatin1String("diff") || o.command == QLatin1String("show")) && !o.file.isEmpty()) {
-        const std::optional<CustomizationData> items = CommandFileItems(o.file);
-        if (!items) {
-            PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
+    if (takesDataFile(o) && !o.file.isEmpty()) {
+        const std::optional<CustomizationData> items = ReadDataFileArgument(state.AppPath, o.file, o.strict, report);
+        if (!items)
             return BadUsage;
-        }
         expected = *items;
     }
     if (o.command == QLatin1String("show")) {
-        printOut(ItemTable(expected, state.options.BaseModel));
+        report.set(QStringLiteral("items"), ItemValuesJson(expected));
+        report.set(QStringLiteral("entries"), ItemEntriesJson(expected));
+        QJsonArray defaults;
+        for (int code : TransferableItems)
+            if (expected[code] == DefaultValue(code, state.options.BaseModel))
+                defaults.append(QString::fromLatin1(FindItem(code)->key));
+        report.set(QStringLiteral("defaults"), defaults);
+        report.print(ItemTable(expected, state.options.BaseModel));
         return Completed;
     }
-
-    if (o.command == QLatin1String("register") && !o.file.isEmpty()) {
-        // A data file names only what differs from the VR-K740 defaults.
-        SetDefaultData(state.customization, VRK740);
-        if (!LoadCommandFile(o.file, state.customization)) {
-            PrintError(QStringLiteral("vrk740ctl: cannot read the command data file ") + o.file);
-            return BadUsage;
-        }
-    }
+    state.customization = expected;
 
     Log log;
-    QObject::connect(&log, &Log::appended, [](const QString& line) { PrintError(line.chopped(2)); });
-    StreamPrompts prompts;
+    QObject::connect(&log, &Log::appended, [&report](const QString& line) {
+        PrintError(line.chopped(2));
+        // "Failed to open the port.", "COM Port Error! ...": what a script most needs to hear of a stop.
+        const QString message = line.mid(10).chopped(2);
+        if (message.contains(QLatin1String("Error")) || message.contains(QLatin1String("Fail")))
+            report.noteProblem(message);
+    });
+    StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
     IFCommon port(state, log, prompts);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
     OperationView view;
@@ -184,78 +242,43 @@ int run(const CtlOptions& o) {
     }
 
     if (o.command == QLatin1String("nvb"))
-        return RunNvb(o, port, view);
-
+        return RunNvb(o, port, view, report);
     if (o.command == QLatin1String("register"))
-        return Register(port, view) == RegistrationResult::Completed ? Completed : Stopped;
-
-    if (o.command == QLatin1String("diff")) {
-        const ReceiveResult result = Receive(port, view);
-        if (!result.completed || !result.failedItems.isEmpty()) {
-            PrintError(result.failedItems.isEmpty()
-                           ? QStringLiteral("vrk740ctl: nothing was compared")
-                           : QStringLiteral("vrk740ctl: the printer's items were not all received, so nothing was "
-                                            "compared"));
-            reportNotReceived(result);
-            return Stopped;
-        }
-        const QList<int> codes = DifferingItems(expected, state.customization);
-        printOut(o.json ? DifferenceJson(codes, expected, state.customization)
-                        : DifferenceTable(codes, expected, state.customization));
-        return codes.isEmpty() ? Completed : Stopped;
-    }
-
-    if (o.command == QLatin1String("receive")) {
-        const ReceiveResult result = Receive(port, view);
-        if (!result.completed || !result.failedItems.isEmpty()) {
-            if (result.completed)
-                printOut(receivedItemLines(state.customization, result.failedItems));
-            reportNotReceived(result);
-            // A file of kept values would pass for the printer's data; the file there stays as it was.
-            if (!o.file.isEmpty())
-                PrintError(QStringLiteral("vrk740ctl: nothing written to ") + o.file);
-            return Stopped;
-        }
-        printOut(receivedItemLines(state.customization, result.failedItems));
-        if (!o.file.isEmpty()) {
-            if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(state.customization));
-                !error.isEmpty()) {
-                PrintError(QStringLiteral("vrk740ctl: cannot write ") + o.file + QStringLiteral(": ") + error);
-                return Stopped;
-            }
-        }
-        if (result.replaced > 0)
-            PrintError(QStringLiteral("vrk740ctl: %1 received value(s) were out of range and replaced by their "
-                                      "fallbacks")
-                           .arg(result.replaced));
-        return result.replaced == 0 ? Completed : Stopped;
-    }
-
-    return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Stopped;
+        return Register(port, view) == RegistrationResult::Completed ? Completed : Failed;
+    if (o.command == QLatin1String("diff"))
+        return diff(expected, port, view, report);
+    if (o.command == QLatin1String("apply"))
+        return RunApply(expected, o.check, port, view, report);
+    if (o.command == QLatin1String("receive"))
+        return receive(o, port, view, report);
+    report.set(QStringLiteral("entry"), o.testEntry);
+    return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Failed;
 }
 
-int badUsage(const QString& error) {
-    PrintError(QStringLiteral("vrk740ctl: ") + error);
+int badUsage(const QString& error, Report& report) {
+    report.fail(BadUsage, error);
     PrintError(QStringLiteral("Try vrk740ctl --help."));
-    return BadUsage;
+    return report.finish(BadUsage);
 }
 
 // The printers named by --device and --devices-from, checked before any of them is touched.
 int runOnDevices(const CtlOptions& o) {
+    Report report(o.json);
     QStringList devices = o.devices;
     if (!o.devicesFrom.isEmpty()) {
         const DeviceList list = ReadDeviceList(o.devicesFrom);
         if (!list.error.isEmpty())
-            return badUsage(list.error);
+            return badUsage(list.error, report);
         devices += list.devices;
     }
     if (devices.size() > MaxDevices)
-        return badUsage(QStringLiteral("at most %1 printers at once").arg(MaxDevices));
+        return badUsage(QStringLiteral("at most %1 printers at once").arg(MaxDevices), report);
     for (const QString& device : devices) {
         if (!DeviceArguments(device))
-            return badUsage(QStringLiteral("a LAN printer is lan:HOST or lan:HOST:PORT (1..65535), not ") + device);
+            return badUsage(QStringLiteral("a LAN printer is lan:HOST or lan:HOST:PORT (1..65535), not ") + device,
+                            report);
         if (devices.count(device) > 1)
-            return badUsage(QStringLiteral("the printer ") + device + QStringLiteral(" is named twice"));
+            return badUsage(QStringLiteral("the printer ") + device + QStringLiteral(" is named twice"), report);
     }
     // Two runs on one printer would interleave their commands on it.
     QList<PrinterTarget> targets;
@@ -265,17 +288,18 @@ int runOnDevices(const CtlOptions& o) {
     for (qsizetype i = 0; i < targets.size(); ++i)
         for (qsizetype j = i + 1; j < targets.size(); ++j)
             if (SamePrinter(targets[i], targets[j]))
-                return badUsage(devices[i] + QStringLiteral(" and ") + devices[j] + QStringLiteral(" are one printer"));
+                return badUsage(devices[i] + QStringLiteral(" and ") + devices[j] + QStringLiteral(" are one printer"),
+                                report);
     if (devices.size() <= 1 && o.devicesFrom.isEmpty()) {
         if (devices.isEmpty() || !devices[0].startsWith(QLatin1String("lan:")))
-            return run(o);
+            return report.finish(run(o, report));
         // A single LAN printer: the same run as with its interface options written out.
         const ParsedOptions lan = ParseCtlOptions(o.passThrough + *DeviceArguments(devices[0]));
-        return lan.error.isEmpty() ? run(lan.options) : badUsage(lan.error);
+        return lan.error.isEmpty() ? report.finish(run(lan.options, report)) : badUsage(lan.error, report);
     }
     // Every printer would write the same file.
     if (!o.file.isEmpty() && o.command == QLatin1String("receive"))
-        return badUsage(QStringLiteral("receive -o takes one printer"));
+        return badUsage(QStringLiteral("receive -o takes one printer"), report);
     return RunFleet(QCoreApplication::applicationFilePath(), o, devices);
 }
 
@@ -284,12 +308,16 @@ int runOnDevices(const CtlOptions& o) {
 int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
     QCoreApplication app(argc, argv);
-    const ParsedOptions parsed = ParseCtlOptions(QCoreApplication::arguments().mid(1));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const ParsedOptions parsed = ParseCtlOptions(arguments);
     if (parsed.options.help) {
-        printOut(CtlUsage());
+        PrintOut(CtlUsage());
         return Completed;
     }
-    if (!parsed.error.isEmpty())
-        return badUsage(parsed.error);
+    if (!parsed.error.isEmpty()) {
+        // A script that asked for JSON gets it for a usage error too.
+        Report report(arguments.contains(QStringLiteral("--json")));
+        return badUsage(parsed.error, report);
+    }
     return runOnDevices(parsed.options);
 }

@@ -59,8 +59,15 @@ private slots:
     void nvbSpecialFiles_data();
     void nvbSpecialFiles();
     void nvbListEscapesNames();
+    void exitStatusAndJson_data();
+    void exitStatusAndJson();
+    void applyRegistersOnlyWhatDiffers();
+    void dataFileProblemsAreReported();
+    void nvbRegisterIfChanged();
+    void nvbShowFitsTheWidth();
 
 private:
+    QString makeLogo(const QString& name, int width, int height);
     void writeFile(const QString& name, const QByteArray& text);
     Run ctl(const QStringList& arguments, int timeoutMs = 60000);
     QTemporaryDir m_work;
@@ -127,7 +134,14 @@ void TestCtl::usageErrors_data() {
     QTest::newRow("show without a file") << QStringList{"show"};
     QTest::newRow("show a missing file") << QStringList{"show", "/nonexistent/A.K74"};
     QTest::newRow("show a folder") << QStringList{"show", "/tmp"};
-    QTest::newRow("json without diff") << QStringList{"--json", "receive"};
+    QTest::newRow("apply without a file") << QStringList{"apply"};
+    QTest::newRow("apply with a missing file") << QStringList{"apply", "/nonexistent/A.K74"};
+    QTest::newRow("check without apply") << QStringList{"--check", "diff"};
+    QTest::newRow("register an unknown data set") << QStringList{"register", "NOSUCHSET"};
+    QTest::newRow("show a missing NV bit image") << QStringList{"nvb", "show", "NOLOGO"};
+    QTest::newRow("register a missing NV bit image") << QStringList{"nvb", "register", "NOLOGO"};
+    QTest::newRow("width out of range") << QStringList{"nvb", "show", "LOGO", "--width", "3"};
+    QTest::newRow("if-changed without nvb register") << QStringList{"--if-changed", "register"};
 }
 
 void TestCtl::usageErrors() {
@@ -664,7 +678,7 @@ void TestCtl::manyPrintersDiffAsOneJsonDocument() {
     QVERIFY(run.err.contains(QLatin1Char('[') + failing.slavePath() +
                              QLatin1String("] vrk740ctl: the printer's items were not all received")));
 
-    // The table says the same.
+    // The table says the same; a failure outranks a difference in the exit status.
     run = ctl(devices + QStringList{"diff"});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(summaryRow(run.out, differs.slavePath()).value(0), QStringLiteral("differs"));
@@ -752,7 +766,7 @@ void TestCtl::diffNamesWhatDiffers() {
 
     // On a failure the tool's log says which step missed (a reply kept past its 100 ms window by a loaded machine).
     Run run = ctl({"--device", printer.slavePath(), "diff", shop});
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, 3);
     QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() == 2, qPrintable(run.out + run.err));
     QCOMPARE(cells(lines[0]), (QStringList{"Code Page", "CP860", "CP850"}));
@@ -762,8 +776,10 @@ void TestCtl::diffNamesWhatDiffers() {
 
     // Without a file and without a settings file the printer is compared with the defaults.
     run = ctl({"--device", printer.slavePath(), "diff", "--json"});
-    QCOMPARE(run.exitCode, 1);
-    const QJsonArray items = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    QCOMPARE(run.exitCode, 3);
+    const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(document.value("result").toString(), QStringLiteral("differs"));
+    const QJsonArray items = document.value("differences").toArray();
     QCOMPARE(items.size(), 3);
     const int codes[] = {16, 18, 24};
     const int fileValues[] = {0, 1, 0};
@@ -786,7 +802,7 @@ void TestCtl::diffNamesWhatDiffers() {
     QVERIFY(run.out.isEmpty());
     run = ctl({"--device", printer.slavePath(), "diff", "--json", shop});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).array(), QJsonArray());
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("differences"), QJsonValue(QJsonArray()));
 }
 
 void TestCtl::diffFailsWhenItemsAreMissing() {
@@ -869,14 +885,19 @@ void TestCtl::nvbNamesStayInTheFolder() {
 void TestCtl::nvbSpecialFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("exitCode"); // a missing file is bad usage; one that cannot be read, a failure
     QTest::newRow("FIFO") << "fifo"
-                          << "Error! ODD.NVB: not a regular file\n";
+                          << "vrk740ctl: Error! ODD.NVB: not a regular file\n"
+                          << 1;
     QTest::newRow("link to /dev/zero") << "zero"
-                                       << "Error! ODD.NVB: not a regular file\n";
+                                       << "vrk740ctl: Error! ODD.NVB: not a regular file\n"
+                                       << 1;
     QTest::newRow("folder") << "folder"
-                            << "Error! ODD.NVB: not a regular file\n";
+                            << "vrk740ctl: Error! ODD.NVB: not a regular file\n"
+                            << 1;
     QTest::newRow("missing") << "missing"
-                             << "Error! ODD.NVB: no such file\n";
+                             << "vrk740ctl: Error! ODD.NVB: no such file\n"
+                             << 2;
 }
 
 // What is in the image's place is named; a FIFO never blocks the run.
@@ -894,8 +915,9 @@ void TestCtl::nvbSpecialFiles() {
         QFile::remove(path);
         QDir().rmdir(path);
     });
+    QFETCH(int, exitCode);
     const Run run = ctl({"nvb", "show", "ODD"});
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, said);
 }
 
@@ -907,6 +929,193 @@ void TestCtl::nvbListEscapesNames() {
     const Run run = ctl({"nvb", "list"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("\\x1b]0;X\\x07\\x1b[2J\\x0aA\\\\B  File is not Bitimage data.\n"));
+}
+
+QString TestCtl::makeLogo(const QString& name, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < width; ++x)
+        image.setPixel(x, x % height, qRgb(0, 0, 0));
+    const QString path = m_work.filePath(name + QStringLiteral(".png"));
+    if (!image.save(path, "PNG"))
+        return {};
+    return ctl({"nvb", "convert", path, name}).exitCode == 0 ? path : QString();
+}
+
+void TestCtl::exitStatusAndJson_data() {
+    QTest::addColumn<QString>("printer"); // none, on (factory items), differs (Code Page 2), off (no device)
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("field"); // a field the document holds
+
+    QTest::newRow("info") << "none" << QStringList{"info"} << 0 << "device";
+    QTest::newRow("show") << "none" << QStringList{"show", "shop"} << 0 << "items";
+    QTest::newRow("show, missing file") << "none" << QStringList{"show", "NOSUCH"} << 2 << "error";
+    QTest::newRow("bad option") << "none" << QStringList{"--fast", "info"} << 2 << "error";
+    QTest::newRow("nvb list") << "none" << QStringList{"nvb", "list"} << 0 << "images";
+    QTest::newRow("nvb show, missing image") << "none" << QStringList{"nvb", "show", "NOLOGO"} << 2 << "error";
+    QTest::newRow("nvb convert, missing picture")
+        << "none" << QStringList{"nvb", "convert", "/nonexistent.png", "LOGO"} << 2 << "error";
+    QTest::newRow("register") << "on" << QStringList{"register", "shop"} << 0 << "file";
+    QTest::newRow("register, printer off") << "off" << QStringList{"register", "shop"} << 1 << "error";
+    QTest::newRow("receive") << "on" << QStringList{"receive"} << 0 << "items";
+    QTest::newRow("receive, printer off") << "off" << QStringList{"receive"} << 1 << "error";
+    QTest::newRow("diff, equal") << "on" << QStringList{"diff"} << 0 << "differences";
+    QTest::newRow("diff, differs") << "differs" << QStringList{"diff"} << 3 << "differences";
+    QTest::newRow("diff, printer off") << "off" << QStringList{"diff"} << 1 << "error";
+    QTest::newRow("apply --check, differs") << "differs" << QStringList{"apply", "--check", "shop"} << 3 << "changed";
+    QTest::newRow("apply, printer off") << "off" << QStringList{"apply", "shop"} << 1 << "error";
+    QTest::newRow("test-print") << "on" << QStringList{"test-print", "feed"} << 0 << "entry";
+    QTest::newRow("test-print, printer off") << "off" << QStringList{"test-print", "feed"} << 1 << "error";
+    QTest::newRow("nvb register, printer off") << "off" << QStringList{"nvb", "register", "LOGO"} << 1 << "error";
+}
+
+// Every command gives one JSON document whether it succeeds or fails, with the result its exit status says.
+void TestCtl::exitStatusAndJson() {
+    QFETCH(QString, printer);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, field);
+    writeFile(QStringLiteral("CmdData/SHOP.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\nBuzzer=0\r\n");
+    QVERIFY(!makeLogo(QStringLiteral("LOGO"), 16, 8).isEmpty());
+    writeFile(QStringLiteral("items.txt"), "16=2\n18=0\n");
+    writeFile(QStringLiteral("factory.txt"), "18=0\n");
+    SimulatedPrinter simulated;
+    QStringList device;
+    if (printer == QLatin1String("off"))
+        device = {"--device", m_work.filePath(QStringLiteral("switched-off"))};
+    else if (printer != QLatin1String("none")) {
+        const QString items = printer == QLatin1String("on") ? "factory.txt" : "items.txt";
+        QVERIFY(simulated.start({QStringLiteral("--items"), m_work.filePath(items)}));
+        device = {"--device", simulated.slavePath()};
+    }
+    // Without a file, diff compares with the settings file's items: the data set's, Buzzer off.
+    writeFile(QStringLiteral("VRK740TL.ini"), "VRK740TL\r\n<Command>\r\nCmdBuzzer=0\r\n");
+
+    const Run run = ctl(device + arguments + QStringList{"--json"});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
+    QJsonParseError error;
+    const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(run.out));
+    const char* results[] = {"completed", "stopped", "error", "differs"};
+    QCOMPARE(document.value("result").toString(), QLatin1String(results[exitCode]));
+    QVERIFY2(document.contains(field), qPrintable(run.out));
+    const bool failed = exitCode == 1 || exitCode == 2;
+    QCOMPARE(document.contains("error"), failed);
+    if (failed) {
+        QVERIFY(!document.value("error").toString().isEmpty());
+        if (exitCode == 2)
+            QVERIFY2(run.err.startsWith(QLatin1String("vrk740ctl: ")), qPrintable(run.err));
+    }
+}
+
+void TestCtl::applyRegistersOnlyWhatDiffers() {
+    writeFile(QStringLiteral("items.txt"), "16=2\n");
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--items"), m_work.filePath(QStringLiteral("items.txt"))}));
+    writeFile(QStringLiteral("CmdData/Chain.k74"), "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nBuzzer=0\r\n");
+    const QStringList device{"--device", printer.slavePath(), "--json"};
+    const auto sets = [&printer] { return printer.transcript().filter(QRegularExpression(QStringLiteral("^SET "))); };
+
+    // --check reads only: the printer hears no Set command.
+    Run run = ctl(device + QStringList{"apply", "--check", "CHAIN"});
+    QVERIFY2(run.exitCode == 3, qPrintable(run.out + run.err));
+    QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(document.value("changed").toBool(), true);
+    QCOMPARE(document.value("verified").toBool(), false);
+    QCOMPARE(document.value("differences").toArray().size(), 2);
+    QVERIFY(sets().isEmpty());
+
+    run = ctl(device + QStringList{"apply", "chain"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(document.value("result").toString(), QStringLiteral("completed"));
+    QCOMPARE(document.value("changed").toBool(), true);
+    QCOMPARE(document.value("verified").toBool(), true);
+    QVERIFY(sets().contains(QStringLiteral("SET 0016,3")));
+    QVERIFY(sets().contains(QStringLiteral("SET 0018,0")));
+    const qsizetype sent = sets().size();
+
+    run = ctl(device + QStringList{"apply", "chain"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(document.value("changed").toBool(), false);
+    QCOMPARE(document.value("verified").toBool(), true);
+    QCOMPARE(document.value("differences").toArray(), QJsonArray());
+    QCOMPARE(sets().size(), sent);
+}
+
+void TestCtl::dataFileProblemsAreReported() {
+    QByteArray text = "VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nColour=1\r\nBuzzer=7\r\nhello\r\n<Command>\r\n";
+    for (int i = 7; i <= 91; ++i)
+        text += "\r\n";
+    text += "Buzzer=0\r\n"; // line 92: beyond the 90 read after the header
+    writeFile(QStringLiteral("CmdData/EDITED.K74"), text);
+    const QString path = m_work.filePath(QStringLiteral("CmdData/EDITED.K74"));
+
+    Run run = ctl({"show", "edited"});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList expected{
+        path + ":3: unknown key COLOUR, ignored", path + ":4: value 7 of Buzzer is out of range (0 or 1), ignored",
+        path + ":5: no Key=value line, ignored", path + ":92: past the 90 lines read after the header, ignored"};
+    for (const QString& line : expected)
+        QVERIFY2(run.err.contains(QStringLiteral("vrk740ctl: ") + line + QLatin1Char('\n')), qPrintable(run.err));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), expected.size());
+    // What is applied is what reading takes: the code page, and the buzzer left at its default.
+    QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("Code Page +CP860\n"))));
+    QVERIFY(run.out.contains(QRegularExpression(QStringLiteral("Buzzer +ON +\\(default\\)\n"))));
+
+    // --strict refuses the file before the printer is touched.
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    run = ctl({"--device", printer.slavePath(), "--strict", "register", "EDITED", "--json"});
+    QCOMPARE(run.exitCode, 2);
+    const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(document.value("problems").toArray().size(), 4);
+    QCOMPARE(document.value("problems").toArray()[0].toObject().value("line").toInt(), 3);
+    QVERIFY(printer.transcript().isEmpty());
+}
+
+void TestCtl::nvbRegisterIfChanged() {
+    QVERIFY(!makeLogo(QStringLiteral("LOGO"), 16, 8).isEmpty());
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    const QStringList command{"--device", printer.slavePath(), "--json",       "nvb",
+                              "register", "--no-print",        "--if-changed", "LOGO"};
+    Run run = ctl(command);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
+    QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x1")), 1);
+
+    // The same image again: nothing is sent.
+    run = ctl(command);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), false);
+    QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x1")), 1);
+
+    // A changed image goes out again.
+    QVERIFY(!makeLogo(QStringLiteral("LOGO"), 16, 16).isEmpty());
+    run = ctl(command);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
+    QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x2")), 1);
+}
+
+void TestCtl::nvbShowFitsTheWidth() {
+    QVERIFY(!makeLogo(QStringLiteral("WIDE"), 400, 16).isEmpty());
+    Run run = ctl({"nvb", "show", "WIDE", "--width", "100"});
+    QCOMPARE(run.exitCode, 0);
+    QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeFirst(), QStringLiteral("WIDE: 400 x 16 dots, shown at 1/4"));
+    QCOMPARE(lines.size(), 2); // 16 dots, 4 to a dot, two dots to a line
+    for (const QString& line : lines)
+        QCOMPARE(line.size(), 100);
+    // The diagonal line stays visible when shrunk.
+    QVERIFY(!lines[0].trimmed().isEmpty());
+
+    // Without a terminal and without --width the picture keeps every dot.
+    run = ctl({"nvb", "show", "WIDE"});
+    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(1).size(), 400);
 }
 
 QTEST_GUILESS_MAIN(TestCtl)

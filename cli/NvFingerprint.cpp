@@ -1,0 +1,47 @@
+#include "NvFingerprint.h"
+
+#include "files/FilePaths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+const QString FolderName = QStringLiteral("NVRegistered");
+
+// One file per printer, named after its device so that printers never share one.
+QString entryPath(const QString& appPath, const QString& printer) {
+    const QString name = QString::fromLatin1(QUrl::toPercentEncoding(printer));
+    return QDir(FindEntry(appPath, FolderName)).filePath(name);
+}
+
+} // namespace
+
+QString NvFingerprint(const QStringList& imagesHex) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& image : imagesHex)
+        hash.addData((image + QLatin1Char('\n')).toLatin1());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString StoredNvFingerprint(const QString& appPath, const QString& printer) {
+    QFile file(entryPath(appPath, printer));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.read(128)).trimmed();
+}
+
+bool StoreNvFingerprint(const QString& appPath, const QString& printer, const QString& fingerprint) {
+    const QString path = entryPath(appPath, printer);
+    if (fingerprint.isEmpty())
+        return !QFile::exists(path) || QFile::remove(path);
+    if (!QDir(appPath).mkpath(QFileInfo(path).path()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write((fingerprint + QLatin1Char('\n')).toLatin1()) > 0 &&
+           file.commit();
+}

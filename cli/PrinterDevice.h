@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+struct InterfaceSettings;
+
+// The device a run talks to, as the user names it: the bound path of the port, /dev/parportN, or
+// lan:HOST:PORT.
+QString PrinterDevice(const InterfaceSettings& settings);
+
+// The kind as --interface names it: serial, parallel, virtual, usb or lan.
+QString InterfaceOptionName(int interfaceKind);

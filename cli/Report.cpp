@@ -1,0 +1,72 @@
+#include "Report.h"
+
+#include "StreamPrompts.h"
+
+#include <QJsonDocument>
+#include <cstdio>
+
+QString ResultText(int status) {
+    switch (status) {
+    case Completed:
+        return QStringLiteral("completed");
+    case Differs:
+        return QStringLiteral("differs");
+    case BadUsage:
+        return QStringLiteral("error");
+    default:
+        return QStringLiteral("stopped");
+    }
+}
+
+void PrintOut(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void Report::print(const QString& text) const {
+    if (!m_json)
+        PrintOut(text);
+}
+
+int Report::fail(int status, const QString& text) {
+    PrintError(QStringLiteral("vrk740ctl: ") + text);
+    if (m_error.isEmpty())
+        m_error = text;
+    return status;
+}
+
+int Report::stop(int status, const QString& text) {
+    warn(text);
+    noteProblem(text);
+    return status;
+}
+
+void Report::warn(const QString& text) const {
+    PrintError(QStringLiteral("vrk740ctl: ") + text);
+}
+
+void Report::noteMessage(const QString& text) {
+    if (m_message.isEmpty())
+        m_message = text;
+}
+
+void Report::noteProblem(const QString& text) {
+    if (m_problem.isEmpty())
+        m_problem = text;
+}
+
+int Report::finish(int status) {
+    if (!m_json)
+        return status;
+    QJsonObject document = m_fields;
+    document.insert(QStringLiteral("result"), ResultText(status));
+    if (status == Failed || status == BadUsage) {
+        const QString error = !m_error.isEmpty()     ? m_error
+                              : !m_message.isEmpty() ? m_message
+                              : !m_problem.isEmpty() ? m_problem
+                                                     : QStringLiteral("the operation stopped");
+        document.insert(QStringLiteral("error"), error);
+    }
+    PrintOut(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented)));
+    return status;
+}

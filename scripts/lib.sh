@@ -23,6 +23,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 DRIVER_PACKAGES=(qemu-system-x86 busybox-static kmod cpio)
 # CPack's Debian generator finds the library dependencies with these.
 PACKAGING_PACKAGES=(dpkg-dev file)
+# The tests labelled system: the Ansible collection's playbook runs with Debian's ansible-core.
+SYSTEM_TEST_PACKAGES=(ansible-core)
 
 # build <dir> [cmake options...]
 build() {

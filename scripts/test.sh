@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests headless.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-install_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${DRIVER_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${DRIVER_PACKAGES[@]}" "${SYSTEM_TEST_PACKAGES[@]}"
 build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DVRK_SANITIZE=ON
 
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8

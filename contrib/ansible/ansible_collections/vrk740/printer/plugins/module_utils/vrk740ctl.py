@@ -1,0 +1,57 @@
+# Shared by the vrk740.printer modules: runs vrk740ctl with --json and reads its one JSON document.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+import json
+import os
+import tempfile
+
+# Options every module takes, as argument_spec entries.
+COMMON_ARGS = dict(
+    device=dict(type='str', required=True),
+    interface=dict(type='str', default='serial', choices=['serial', 'parallel', 'usb', 'lan']),
+    workdir=dict(type='path'),
+    check_id=dict(type='bool', default=False),
+    busy_timeout=dict(type='int'),
+    ctl=dict(type='path'),
+)
+
+# vrk740ctl's exit statuses.
+DONE, FAILED, USAGE, DIFFERS = 0, 1, 2, 3
+
+
+def prepare_workdir(module):
+    """The working folder: the one given, or a fresh one with the data folders vrk740ctl needs."""
+    if module.params['workdir']:
+        return module.params['workdir']
+    workdir = tempfile.mkdtemp(prefix='vrk740-')
+    module.add_cleanup_file(workdir)
+    for folder in ('NVBI', 'CmdData'):
+        os.mkdir(os.path.join(workdir, folder))
+        open(os.path.join(workdir, folder, 'Dummy'), 'w').close()
+    return workdir
+
+
+def run_ctl(module, command, workdir):
+    """Runs vrk740ctl COMMAND for the module's printer. Returns (exit status, document, stderr)."""
+    p = module.params
+    ctl = p['ctl'] or module.get_bin_path('vrk740ctl', required=True)
+    args = [ctl, '--json', '--workdir', workdir, '--device', p['device']]
+    # A lan:HOST[:PORT] device brings its own interface.
+    if not p['device'].startswith('lan:'):
+        args += ['--interface', p['interface']]
+    args.append('--check-id' if p['check_id'] else '--no-check-id')
+    if p['busy_timeout']:
+        args += ['--busy-timeout', str(p['busy_timeout'])]
+    rc, out, err = module.run_command(args + command)
+    try:
+        document = json.loads(out)
+    except ValueError:
+        module.fail_json(msg='vrk740ctl gave no JSON document', rc=rc, stdout=out, stderr=err)
+    return rc, document, err
+
+
+def fail(module, rc, document, err, **result):
+    module.fail_json(msg=document.get('error') or 'vrk740ctl failed', rc=rc, result=document.get('result'),
+                     stderr=err, **result)

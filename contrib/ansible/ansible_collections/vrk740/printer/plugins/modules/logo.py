@@ -1,0 +1,99 @@
+#!/usr/bin/python
+# Ansible module: the NV bit images (logos) of a VR-K740 printer, registered when they changed.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+DOCUMENTATION = r'''
+---
+module: logo
+short_description: Register NV bit images (logos) into a VR-K740 receipt printer
+description:
+  - Registers up to ten stored NV bit images of the working folder's C(NVBI) as the printer's NV bit images
+    1 to n, with C(vrk740ctl nvb register --if-changed).
+  - Logos cannot be read back from the printer. The tool keeps a fingerprint of the images it registered last
+    on each printer in the working folder and skips when they match; a logo changed by another tool (or from
+    another working folder) is not seen.
+version_added: "1.2.0"
+options:
+  device:
+    description:
+      - The printer's device on the managed host (C(/dev/ttyUSB0), a USB printer device), or C(lan:HOST[:PORT]).
+    type: str
+    required: true
+  interface:
+    description: How the printer is reached. Ignored for a C(lan:) device.
+    type: str
+    default: serial
+    choices: [serial, parallel, usb, lan]
+  workdir:
+    description: The tool's working folder, whose C(NVBI) holds the images and which keeps the fingerprints.
+    type: path
+    required: true
+  images:
+    description: The names of the stored images (C(NVBI/NAME.NVB)), 1 to 10, in the order of their numbers.
+    type: list
+    elements: str
+    required: true
+  print:
+    description: Print each image under its label after registering.
+    type: bool
+    default: true
+  check_id:
+    description: Check that the printer identifies itself as a VR-K740 before anything is sent.
+    type: bool
+    default: false
+  busy_timeout:
+    description: Seconds a busy printer may hold a byte before the run stops (vrk740ctl's default is 30).
+    type: int
+  ctl:
+    description: The vrk740ctl program; by default the one found on C(PATH).
+    type: path
+notes:
+  - Check mode is not supported (the printer cannot tell what it holds); the task is skipped.
+author:
+  - the VR-K740 tool developers
+'''
+
+EXAMPLES = r'''
+- name: The chain's logo as NV bit image 1
+  vrk740.printer.logo:
+    device: /dev/ttyUSB0
+    workdir: /srv/vrk740
+    images: [CHAINLOGO]
+    print: false
+'''
+
+RETURN = r'''
+changed:
+  description: Whether the images were sent (false when the printer got the same ones last time).
+  returned: always
+  type: bool
+images:
+  description: The images' names in upper case.
+  returned: always
+  type: list
+  elements: str
+'''
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.vrk740.printer.plugins.module_utils.vrk740ctl import COMMON_ARGS, DONE, fail, run_ctl
+
+
+def main():
+    args = dict(COMMON_ARGS)
+    args.update(workdir=dict(type='path', required=True), images=dict(type='list', elements='str', required=True),
+                print=dict(type='bool', default=True))
+    module = AnsibleModule(argument_spec=args, supports_check_mode=False)
+    images = module.params['images']
+    if not 1 <= len(images) <= 10:
+        module.fail_json(msg='images takes 1 to 10 names')
+    command = ['nvb', 'register', '--if-changed'] + ([] if module.params['print'] else ['--no-print']) + images
+    rc, document, err = run_ctl(module, command, module.params['workdir'])
+    if rc != DONE:
+        fail(module, rc, document, err)
+    module.exit_json(changed=bool(document.get('changed')), images=document.get('images', []))
+
+
+if __name__ == '__main__':
+    main()

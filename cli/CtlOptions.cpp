@@ -1,38 +1,191 @@
 #include "CtlOptions.h"
 
+#include "CtlCommands.h"
+
+#include <QCommandLineParser>
+#include <algorithm>
+#include <map>
+
 namespace {
+
 const QStringList TestEntryNames = {QStringLiteral("self"),    QStringLiteral("feed"),    QStringLiteral("cut"),
                                     QStringLiteral("drawer1"), QStringLiteral("drawer2"), QStringLiteral("buzzer"),
                                     QStringLiteral("chars")};
+const QStringList NvbActions = {QStringLiteral("convert"), QStringLiteral("list"), QStringLiteral("show"),
+                                QStringLiteral("register")};
 
-// What is wrong with the arguments of an nvb command, or nothing.
-QString parseNvb(QStringList positional, CtlOptions& o) {
-    o.nvbAction = positional.isEmpty() ? QString() : positional.takeFirst();
-    o.nvbNames = positional;
-    const qsizetype n = positional.size();
-    const QString& act = o.nvbAction;
-    if (!o.file.isEmpty())
-        return QStringLiteral("nvb takes no -o");
-    if (o.ifChanged && act != QLatin1String("register"))
-        return QStringLiteral("--if-changed belongs to nvb register");
-    if (o.width != 0 && act != QLatin1String("show"))
-        return QStringLiteral("--width belongs to nvb show");
-    if (act == QLatin1String("convert"))
-        return n == 2 && o.nvbPng.isEmpty() && o.nvbPrint
-                   ? QString()
-                   : QStringLiteral("nvb convert takes PICTURE NAME [--method M]");
-    if (!o.nvbMethod.isEmpty())
-        return QStringLiteral("--method belongs to nvb convert");
-    if (act == QLatin1String("list"))
-        return n == 0 && o.nvbPng.isEmpty() && o.nvbPrint ? QString() : QStringLiteral("nvb list takes nothing more");
-    if (act == QLatin1String("show"))
-        return n == 1 && o.nvbPrint ? QString() : QStringLiteral("nvb show takes NAME [--png FILE]");
-    if (act == QLatin1String("register"))
-        return n >= 1 && n <= 10 && o.nvbPng.isEmpty()
-                   ? QString()
-                   : QStringLiteral("nvb register takes 1 to 10 names [--no-print]");
-    return QStringLiteral("nvb takes convert, list, show or register");
+// Edits that turn one word into the other: a mistyped command is one or two away.
+qsizetype editDistance(const QString& a, const QString& b) {
+    std::vector<qsizetype> row(size_t(b.size()) + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[size_t(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[size_t(j)];
+            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[size_t(b.size())];
 }
+
+// "unknown command regster; did you mean register?"
+QString unknownWord(const QString& what, const QString& word, const QStringList& known) {
+    QString best;
+    qsizetype bestDistance = 3;
+    for (const QString& candidate : known)
+        if (const qsizetype d = editDistance(word.toLower(), candidate); d < bestDistance) {
+            best = candidate;
+            bestDistance = d;
+        }
+    return QStringLiteral("unknown ") + what + QLatin1Char(' ') + word +
+           (best.isEmpty() ? QString() : QStringLiteral("; did you mean ") + best + QLatin1Char('?'));
+}
+
+QStringList commandNames() {
+    QStringList names;
+    for (const CtlCommand& command : CtlCommands()) {
+        const QString first = command.name.section(QLatin1Char(' '), 0, 0);
+        if (!names.contains(first))
+            names << first;
+    }
+    return names;
+}
+
+// The options without those that choose the printer: the arguments of one printer's run, to which
+// that printer's own options are added.
+QStringList withoutDeviceOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--")) {
+            kept << arguments.mid(i);
+            break;
+        }
+        if (a == QLatin1String("--device") || a == QLatin1String("-d") || a == QLatin1String("--devices-from")) {
+            ++i;
+            continue;
+        }
+        const bool joined = a.startsWith(QLatin1String("--device=")) ||
+                            a.startsWith(QLatin1String("--devices-from=")) ||
+                            (a.startsWith(QLatin1String("-d")) && !a.startsWith(QLatin1String("--")));
+        if (!joined)
+            kept << a;
+    }
+    return kept;
+}
+
+// A whole number in [low, high] from an option's text, or nothing.
+std::optional<int> numberIn(const QString& text, int low, int high) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+}
+
+// What is wrong with the command's arguments, or nothing; fills the options from them.
+QString takeArguments(QStringList positional, CtlOptions& o) {
+    const QString& c = o.command;
+    const qsizetype n = positional.size();
+    if (c == QLatin1String("apply") || c == QLatin1String("show"))
+        o.file = positional.value(0);
+    if (c == QLatin1String("apply"))
+        return n == 1 ? QString() : QStringLiteral("apply takes one file");
+    if (c == QLatin1String("show"))
+        return n == 1 ? QString() : QStringLiteral("show takes one file");
+    if (c == QLatin1String("register") || c == QLatin1String("diff")) {
+        o.file = positional.value(0);
+        return n <= 1 ? QString() : c + QStringLiteral(" takes at most one file");
+    }
+    if (c == QLatin1String("receive") || c == QLatin1String("info"))
+        return n == 0 ? QString() : c + QStringLiteral(" takes no further arguments");
+    if (c == QLatin1String("test-print")) {
+        o.testEntry = n == 1 ? TestEntryFromText(positional[0]) : -1;
+        return o.testEntry >= 0 ? QString()
+                                : QStringLiteral("test-print takes one entry: 0..6 or self, feed, cut, drawer1, "
+                                                 "drawer2, buzzer, chars");
+    }
+    // nvb ACTION ...
+    if (o.nvbAction == QLatin1String("convert"))
+        return n == 2 ? QString() : QStringLiteral("nvb convert takes PICTURE NAME");
+    if (o.nvbAction == QLatin1String("list"))
+        return n == 0 ? QString() : QStringLiteral("nvb list takes nothing more");
+    if (o.nvbAction == QLatin1String("show"))
+        return n == 1 ? QString() : QStringLiteral("nvb show takes one NAME");
+    return n >= 1 && n <= 10 ? QString() : QStringLiteral("nvb register takes 1 to 10 names");
+}
+
+// Takes the values of the options; an error text for the first one that is out of range.
+QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
+    o.workdir = p.value(QStringLiteral("workdir"));
+    o.devices = p.values(QStringLiteral("device"));
+    if (o.devices.contains(QString()))
+        return QStringLiteral("--device takes a device path, not an empty text");
+    o.devicesFrom = p.value(QStringLiteral("devices-from"));
+    if (p.isSet(QStringLiteral("interface"))) {
+        o.interface = p.value(QStringLiteral("interface"));
+        if (!QStringList{"serial", "parallel", "virtual", "usb", "lan"}.contains(o.interface))
+            return QStringLiteral("--interface takes serial, parallel, virtual, usb or lan");
+    }
+    const std::map<QString, std::tuple<int*, int, int, QString>> numbers = {
+        {QStringLiteral("lpt"), {&o.lpt, 1, 3, QStringLiteral("--lpt takes 1, 2 or 3")}},
+        {QStringLiteral("usb"), {&o.usb, 1, 9, QStringLiteral("--usb takes 1..9")}},
+        {QStringLiteral("port"), {&o.port, 1, 65535, QStringLiteral("--port takes 1..65535")}},
+        {QStringLiteral("busy-timeout"),
+         {&o.busyTimeoutSeconds, 1, MaxBusyTimeoutSeconds,
+          QStringLiteral("--busy-timeout takes a whole number of seconds, 1 to %1").arg(MaxBusyTimeoutSeconds)}},
+        {QStringLiteral("width"), {&o.width, 8, 1000, QStringLiteral("--width takes 8..1000 columns")}},
+    };
+    for (const auto& [name, bounds] : numbers) {
+        if (!p.isSet(name))
+            continue;
+        const auto& [into, low, high, error] = bounds;
+        const std::optional<int> value = numberIn(p.value(name), low, high);
+        if (!value)
+            return error;
+        *into = *value;
+    }
+    if (p.isSet(QStringLiteral("host"))) {
+        o.host = p.value(QStringLiteral("host"));
+        if (o.host.trimmed().isEmpty())
+            return QStringLiteral("--host takes a name or an address");
+    }
+    // The last of --check-id and --no-check-id counts.
+    const QStringList names = p.optionNames();
+    const auto last = std::find_if(names.rbegin(), names.rend(), [](const QString& name) {
+        return name == QLatin1String("check-id") || name == QLatin1String("no-check-id");
+    });
+    if (last != names.rend())
+        o.checkId = *last == QLatin1String("check-id");
+    o.special = p.isSet(QStringLiteral("special"));
+    o.simulateParallel = p.isSet(QStringLiteral("simulate-parallel"));
+    o.json = p.isSet(QStringLiteral("json"));
+    o.strict = p.isSet(QStringLiteral("strict"));
+    o.check = p.isSet(QStringLiteral("check"));
+    o.file = p.value(QStringLiteral("output"));
+    o.nvbMethod = p.value(QStringLiteral("method"));
+    o.nvbPng = p.value(QStringLiteral("png"));
+    o.nvbPrint = !p.isSet(QStringLiteral("no-print"));
+    o.ifChanged = p.isSet(QStringLiteral("if-changed"));
+    return {};
+}
+
+// An option given to a command it does not belong to.
+QString misplacedOption(const QCommandLineParser& p, const QString& command) {
+    for (const CtlOption& option : CtlOptionTable()) {
+        if (option.commands.isEmpty() || !p.isSet(option.names.last()))
+            continue;
+        const bool belongs = std::any_of(option.commands.begin(), option.commands.end(), [&](const QString& c) {
+            return command == c || command.startsWith(c + QLatin1Char(' '));
+        });
+        if (!belongs)
+            return QStringLiteral("--") + option.names.last() + QStringLiteral(" belongs to ") +
+                   option.commands.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
 } // namespace
 
 int TestEntryFromText(const QString& text) {
@@ -43,260 +196,66 @@ int TestEntryFromText(const QString& text) {
     return int(TestEntryNames.indexOf(text.toLower()));
 }
 
-QString CtlUsage() {
-    return QStringLiteral("Usage: vrk740ctl [options] COMMAND\n"
-                          "\n"
-                          "Commands:\n"
-                          "  register [FILE.K74]     register the file's data (without a file: the settings file's\n"
-                          "                          command section, else the VR-K740 defaults)\n"
-                          "  receive [-o FILE.K74]   read the printer's items, print them as Key=value lines,\n"
-                          "                          and optionally save them as a command data file\n"
-                          "  diff [FILE.K74]         read the printer's items and print those that differ from\n"
-                          "                          the file (its items over the VR-K740 defaults; without a\n"
-                          "                          file: the settings file's items): item, file, printer\n"
-                          "  apply FILE.K74 [--check]  register the file's data only when the printer's items\n"
-                          "                          differ, then read them back and verify; --check compares only\n"
-                          "  show FILE.K74           print every item of a command data file, defaults marked\n"
-                          "  test-print ENTRY        0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars\n"
-                          "  info                    show the interface summary\n"
-                          "  nvb convert PICTURE NAME [--method blue|threshold=N|floyd|atkinson]\n"
-                          "                          turn a picture into the NV bit image NVBI/NAME.NVB\n"
-                          "  nvb list                list the stored NV bit images with their sizes\n"
-                          "  nvb show NAME [--png FILE] [--width N]  draw a stored image on the terminal (fitted\n"
-                          "                          to its width, or N columns) and as PNG\n"
-                          "  nvb register NAME... [--no-print] [--if-changed]  register up to ten stored images,\n"
-                          "                          printing each one unless --no-print; --if-changed sends\n"
-                          "                          nothing when the printer got the same images from this\n"
-                          "                          working folder last time\n"
-                          "A data file is a path, or the name of a data set in CmdData in any letter case.\n"
-                          "\n"
-                          "Options:\n"
-                          "  --workdir DIR           working folder with VRK740TL.ini (default: the current folder)\n"
-                          "  --device PATH           device for this run (serial device, the printer device of\n"
-                          "                          the virtual parallel port, or the USB printer device), or\n"
-                          "                          lan:HOST[:PORT]; given more than once, the command runs on\n"
-                          "                          every printer at once\n"
-                          "  --devices-from FILE     run on every printer listed in FILE, one device per line\n"
-                          "                          (blank lines and lines starting with # are skipped)\n"
-                          "  --interface KIND        serial, parallel, virtual, usb or lan for this run\n"
-                          "  --lpt N                 parallel port number 1..3 for this run\n"
-                          "  --usb N                 USB port number 1..9 for this run (/dev/usb/lp<N-1>)\n"
-                          "  --host HOST             network printer's name or address for this run\n"
-                          "  --port PORT             its TCP port for this run (default 9100)\n"
-                          "  --check-id, --no-check-id   check the printer ID before register, receive or diff,\n"
-                          "                          or not (test-print and nvb refuse --check-id: they send\n"
-                          "                          without the check)\n"
-                          "  --special               log every item code (special mode)\n"
-                          "  --busy-timeout SECONDS  how long a busy printer may hold a byte, 1..86400 (default 30)\n"
-                          "  --simulate-parallel     use a simulated printer on the parallel port (for trying out)\n"
-                          "  --json                  one JSON document on stdout, also when the run fails\n"
-                          "  --strict                a data file line that is not applied (unknown key, value out\n"
-                          "                          of range, past the 90th line) is a usage error\n"
-                          "  --help                  show this text\n"
-                          "\n"
-                          "Log lines and messages go to stderr.\n"
-                          "\n"
-                          "Exit status:\n"
-                          "  0  done (diff, apply --check: no item differs)\n"
-                          "  1  failed: the printer, the port or a file (the port could not be opened, the\n"
-                          "     printer ID was wrong, the busy time-out ran out, the port failed or hung up, an\n"
-                          "     item was not received or was replaced by its fallback value, a file could not be\n"
-                          "     written, apply could not verify, or SIGTERM or SIGINT stopped the run)\n"
-                          "  2  bad usage: an unknown or out-of-range option, --check-id with test-print or nvb,\n"
-                          "     a missing or unreadable file, a\n"
-                          "     working folder without its data folders NVBI and CmdData, receive, diff or apply\n"
-                          "     on the virtual parallel port (send only), or --strict and a data file line that\n"
-                          "     is not applied\n"
-                          "  3  differs (diff, apply --check)\n"
-                          "With several printers, every output line starts with [DEVICE], a table of each\n"
-                          "printer's result and seconds follows on stdout (with --json one array instead), and\n"
-                          "the exit status is the worst of the printers': 2 over 1 over 3 over 0.\n");
-}
-
 ParsedOptions ParseCtlOptions(const QStringList& arguments) {
     ParsedOptions parsed;
     CtlOptions& o = parsed.options;
-    QStringList positional;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const int first = i;
-        const QString& a = arguments[i];
-        auto value = [&](QString& into) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = a + QStringLiteral(" needs a value");
-                return false;
-            }
-            into = arguments[++i];
-            return true;
-        };
-        QString text;
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
-        } else if (a == QLatin1String("--workdir")) {
-            if (!value(o.workdir))
-                return parsed;
-        } else if (a == QLatin1String("--device")) {
-            if (!value(text))
-                return parsed;
-            if (text.isEmpty()) {
-                parsed.error = QStringLiteral("--device takes a device path, not an empty text");
-                return parsed;
-            }
-            o.devices << text;
-            continue;
-        } else if (a == QLatin1String("--devices-from")) {
-            if (!value(o.devicesFrom))
-                return parsed;
-            continue;
-        } else if (a == QLatin1String("--interface")) {
-            if (!value(o.interface))
-                return parsed;
-            if (!QStringList{"serial", "parallel", "virtual", "usb", "lan"}.contains(o.interface)) {
-                parsed.error = QStringLiteral("--interface takes serial, parallel, virtual, usb or lan");
-                return parsed;
-            }
-        } else if (a == QLatin1String("--lpt")) {
-            if (!value(text))
-                return parsed;
-            o.lpt = text.toInt();
-            if (o.lpt < 1 || o.lpt > 3) {
-                parsed.error = QStringLiteral("--lpt takes 1, 2 or 3");
-                return parsed;
-            }
-        } else if (a == QLatin1String("--usb")) {
-            if (!value(text))
-                return parsed;
-            o.usb = text.toInt();
-            if (o.usb < 1 || o.usb > 9) {
-                parsed.error = QStringLiteral("--usb takes 1..9");
-                return parsed;
-            }
-        } else if (a == QLatin1String("--host")) {
-            if (!value(o.host))
-                return parsed;
-            if (o.host.trimmed().isEmpty()) {
-                parsed.error = QStringLiteral("--host takes a name or an address");
-                return parsed;
-            }
-        } else if (a == QLatin1String("--port")) {
-            if (!value(text))
-                return parsed;
-            bool ok = false;
-            o.port = text.toInt(&ok);
-            if (!ok || o.port < 1 || o.port > 65535) {
-                parsed.error = QStringLiteral("--port takes 1..65535");
-                return parsed;
-            }
-        } else if (a == QLatin1String("--check-id")) {
-            o.checkId = true;
-        } else if (a == QLatin1String("--no-check-id")) {
-            o.checkId = false;
-        } else if (a == QLatin1String("--special")) {
-            o.special = true;
-        } else if (a == QLatin1String("--simulate-parallel")) {
-            o.simulateParallel = true;
-        } else if (a == QLatin1String("--json")) {
-            o.json = true;
-        } else if (a == QLatin1String("--strict")) {
-            o.strict = true;
-        } else if (a == QLatin1String("--check")) {
-            o.check = true;
-        } else if (a == QLatin1String("--if-changed")) {
-            o.ifChanged = true;
-        } else if (a == QLatin1String("--width")) {
-            if (!value(text))
-                return parsed;
-            bool ok = false;
-            o.width = text.toInt(&ok);
-            if (!ok || o.width < 8 || o.width > 1000) {
-                parsed.error = QStringLiteral("--width takes 8..1000 columns");
-                return parsed;
-            }
-        } else if (a == QLatin1String("--busy-timeout")) {
-            if (!value(text))
-                return parsed;
-            bool ok = false;
-            o.busyTimeoutSeconds = text.toInt(&ok);
-            if (!ok || o.busyTimeoutSeconds < 1 || o.busyTimeoutSeconds > MaxBusyTimeoutSeconds) {
-                parsed.error = QStringLiteral("--busy-timeout takes a whole number of seconds, 1 to %1")
-                                   .arg(MaxBusyTimeoutSeconds);
-                return parsed;
-            }
-        } else if (a == QLatin1String("--method")) {
-            if (!value(o.nvbMethod))
-                return parsed;
-        } else if (a == QLatin1String("--png")) {
-            if (!value(o.nvbPng))
-                return parsed;
-        } else if (a == QLatin1String("--no-print")) {
-            o.nvbPrint = false;
-        } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-            if (!value(o.file))
-                return parsed;
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            parsed.error = QStringLiteral("unknown option ") + a;
-            return parsed;
-        } else {
-            positional << a;
-        }
-        o.passThrough << arguments.mid(first, i - first + 1);
-    }
-    if (o.help)
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    for (const CtlOption& option : CtlOptionTable())
+        p.addOption(QCommandLineOption(option.names, option.description, option.valueName));
+    if (!p.parse(QStringList{QStringLiteral("vrk740ctl")} + arguments)) {
+        parsed.error = p.errorText();
         return parsed;
+    }
+    QStringList positional = p.positionalArguments();
+    o.passThrough = withoutDeviceOptions(arguments);
+    o.version = p.isSet(QStringLiteral("version"));
+    o.help = p.isSet(QStringLiteral("help")) || positional.value(0) == QLatin1String("help");
+    if (o.version)
+        return parsed;
+    if (o.help) {
+        // help [COMMAND [ACTION]] or COMMAND [ACTION] --help
+        if (positional.value(0) == QLatin1String("help"))
+            positional.removeFirst();
+        QString command = positional.mid(0, 2).join(QLatin1Char(' '));
+        if (!FindCtlCommand(command))
+            command = positional.value(0);
+        if (!command.isEmpty() && CtlUsage(command).isEmpty())
+            parsed.error = unknownWord(QStringLiteral("command"), command, commandNames());
+        o.helpCommand = command;
+        return parsed;
+    }
     if (positional.isEmpty()) {
         parsed.error = QStringLiteral("no command given");
         return parsed;
     }
     o.command = positional.takeFirst();
-    if (o.check && o.command != QLatin1String("apply")) {
-        parsed.error = QStringLiteral("--check goes with apply only");
+    QString key = o.command;
+    if (o.command == QLatin1String("nvb")) {
+        o.nvbAction = positional.isEmpty() ? QString() : positional.takeFirst();
+        if (!NvbActions.contains(o.nvbAction)) {
+            parsed.error = o.nvbAction.isEmpty() ? QStringLiteral("nvb takes convert, list, show or register")
+                                                 : unknownWord(QStringLiteral("nvb command"), o.nvbAction, NvbActions);
+            return parsed;
+        }
+        o.nvbNames = positional;
+        key += QLatin1Char(' ') + o.nvbAction;
+    } else if (!FindCtlCommand(o.command)) {
+        parsed.error = unknownWord(QStringLiteral("command"), o.command, commandNames());
         return parsed;
     }
-    if (o.command == QLatin1String("apply")) {
-        if (positional.size() != 1 || !o.file.isEmpty()) {
-            parsed.error = QStringLiteral("apply takes one file");
-            return parsed;
-        }
-        o.file = positional.first();
-    } else if (o.command == QLatin1String("register") || o.command == QLatin1String("diff")) {
-        if (positional.size() > 1 || !o.file.isEmpty()) {
-            parsed.error = o.command + QStringLiteral(" takes at most one file");
-            return parsed;
-        }
-        o.file = positional.value(0);
-    } else if (o.command == QLatin1String("show")) {
-        if (positional.size() != 1 || !o.file.isEmpty()) {
-            parsed.error = QStringLiteral("show takes one file");
-            return parsed;
-        }
-        o.file = positional.first();
-    } else if (o.command == QLatin1String("receive") || o.command == QLatin1String("info")) {
-        if (!positional.isEmpty()) {
-            parsed.error = o.command + QStringLiteral(" takes no further arguments");
-            return parsed;
-        }
-        if (o.command == QLatin1String("info") && !o.file.isEmpty()) {
-            parsed.error = QStringLiteral("info takes no -o");
-            return parsed;
-        }
-    } else if (o.command == QLatin1String("test-print")) {
-        o.testEntry = positional.size() == 1 ? TestEntryFromText(positional[0]) : -1;
-        if (o.testEntry < 0 || !o.file.isEmpty()) {
-            parsed.error = QStringLiteral("test-print takes one entry: 0..6 or self, feed, cut, drawer1, drawer2, "
-                                          "buzzer, chars");
-            return parsed;
-        }
-    } else if (o.command == QLatin1String("nvb")) {
-        parsed.error = parseNvb(positional, o);
-    } else {
-        parsed.error = QStringLiteral("unknown command ") + o.command;
+    if (const QString error = misplacedOption(p, key); !error.isEmpty()) {
+        parsed.error = error;
+        return parsed;
     }
+    parsed.error = takeOptions(p, o);
+    if (parsed.error.isEmpty())
+        parsed.error = takeArguments(positional, o);
     // Test prints and NV bit images go out without asking the printer who it is; a check asked for there
     // would pass in silence.
-    if (o.checkId.value_or(false) && (o.command == QLatin1String("test-print") || o.command == QLatin1String("nvb")))
-        parsed.error = QStringLiteral("--check-id goes with register, receive, diff and apply; test-print and nvb "
-                                      "send without a printer ID check");
-    if (o.command != QLatin1String("nvb") &&
-        (!o.nvbMethod.isEmpty() || !o.nvbPng.isEmpty() || !o.nvbPrint || o.ifChanged || o.width != 0))
-        parsed.error = QStringLiteral("--method, --png and --no-print belong to the nvb commands");
+    if (parsed.error.isEmpty() && o.checkId.value_or(false) &&
+        (o.command == QLatin1String("test-print") || o.command == QLatin1String("nvb")))
+        parsed.error = QStringLiteral("--check-id goes with register, receive and diff (and apply); test-print and "
+                                      "nvb send without a printer ID check");
     return parsed;
 }

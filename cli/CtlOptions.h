@@ -36,6 +36,8 @@ struct CtlOptions {
     bool ifChanged = false; // nvb register: skip when the printer got these images last time
     int width = 0;          // nvb show: columns to fit; 0: the terminal's
     bool help = false;
+    QString helpCommand; // help COMMAND, COMMAND --help: that command's help; empty: the general one
+    bool version = false;
 };
 
 // The options, or an error text for bad usage.
@@ -48,4 +50,6 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments);
 // 0..6 from a number or a name such as "feed", "cut", "drawer1"; -1 when unknown.
 int TestEntryFromText(const QString& text);
 
-QString CtlUsage();
+// The general help, or that of one command ("diff", "nvb", "nvb register"); empty for an unknown command.
+QString CtlUsage(const QString& command = {});
+QString CtlVersion();

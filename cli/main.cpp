@@ -257,7 +257,7 @@ int run(const CtlOptions& o, Report& report) {
 
 int badUsage(const QString& error, Report& report) {
     report.fail(BadUsage, error);
-    PrintError(QStringLiteral("Try vrk740ctl --help."));
+    PrintError(QStringLiteral("vrk740ctl: see vrk740ctl --help, or vrk740ctl help COMMAND"));
     return report.finish(BadUsage);
 }
 
@@ -310,14 +310,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const ParsedOptions parsed = ParseCtlOptions(arguments);
-    if (parsed.options.help) {
-        PrintOut(CtlUsage());
-        return Completed;
-    }
     if (!parsed.error.isEmpty()) {
         // A script that asked for JSON gets it for a usage error too.
         Report report(arguments.contains(QStringLiteral("--json")));
         return badUsage(parsed.error, report);
+    }
+    if (parsed.options.version) {
+        PrintOut(CtlVersion());
+        return Completed;
+    }
+    if (parsed.options.help) {
+        PrintOut(CtlUsage(parsed.options.helpCommand));
+        return Completed;
     }
     return runOnDevices(parsed.options);
 }

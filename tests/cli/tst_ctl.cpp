@@ -23,6 +23,9 @@ private slots:
     void init();
     void usageErrors_data();
     void usageErrors();
+    void commandLineConventions_data();
+    void commandLineConventions();
+    void manualPageNamesEveryOption();
     void registerFileThenReceive();
     void receiveReportsReplacedValues();
     void registerThenReceiveOverUsbAndLan_data();
@@ -150,6 +153,73 @@ void TestCtl::usageErrors() {
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.startsWith(QLatin1String("vrk740ctl: ")));
     QVERIFY(run.out.isEmpty());
+}
+
+void TestCtl::commandLineConventions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on stdout when the exit status is 0, else on stderr
+    QTest::newRow("--opt=value") << QStringList{"--interface=usb", "--usb=2", "info"} << 0 << "USB2:\n";
+    QTest::newRow("-d PATH") << QStringList{"-d", "/tmp/printer", "info"} << 0 << "Device: /tmp/printer\n";
+    QTest::newRow("-dPATH") << QStringList{"info", "-d/tmp/printer"} << 0 << "Device: /tmp/printer\n";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "vrk740ctl 1.2\n";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "  3  differs (diff, apply --check)\n";
+    QTest::newRow("help COMMAND") << QStringList{"help", "diff"} << 0 << "Usage: vrk740ctl [options] diff [FILE.K74]\n";
+    QTest::newRow("COMMAND --help") << QStringList{"apply", "--help"} << 0
+                                    << "Usage: vrk740ctl [options] apply FILE.K74 [--check]\n";
+    QTest::newRow("nvb ACTION --help") << QStringList{"nvb", "register", "-h"} << 0
+                                       << "  --if-changed            send nothing";
+    QTest::newRow("help nvb") << QStringList{"help", "nvb"} << 0 << "  nvb list\n";
+    QTest::newRow("mistyped command") << QStringList{"regster"} << 2
+                                      << "vrk740ctl: unknown command regster; did you mean register?\n";
+    QTest::newRow("mistyped nvb action") << QStringList{"nvb", "lst"} << 2
+                                         << "vrk740ctl: unknown nvb command lst; did you mean list?\n";
+    QTest::newRow("help for a mistyped command") << QStringList{"help", "dif"} << 2 << "did you mean diff?";
+    QTest::newRow("nothing like it") << QStringList{"format"} << 2 << "vrk740ctl: unknown command format\n";
+    QTest::newRow("option of another command")
+        << QStringList{"--check", "diff"} << 2 << "vrk740ctl: --check belongs to apply\n";
+    QTest::newRow("option value missing") << QStringList{"info", "-w"} << 2 << "vrk740ctl: Missing value after '-w'.";
+}
+
+void TestCtl::commandLineConventions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const Run run = ctl(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(said), qPrintable(run.out + run.err));
+    if (exitCode != 0)
+        QVERIFY(run.out.isEmpty());
+}
+
+// Every command and option that --help names is in the manual page too.
+void TestCtl::manualPageNamesEveryOption() {
+    QFile page(QStringLiteral(VRK_MANPAGE_PATH));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(page.readAll()).replace(QLatin1String("\\-"), QLatin1String("-"));
+    const Run run = ctl({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    // Command lines and option lines are the ones indented by two blanks in their sections.
+    QStringList names;
+    QString section;
+    for (const QString& line : run.out.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char(' ')))
+            section = line.section(QLatin1Char(' '), 0, 0);
+        else if (line.size() > 2 && line[2] != QLatin1Char(' ') && section == QLatin1String("Commands")) {
+            const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            names << (words[0] == QLatin1String("nvb") ? words.mid(0, 2).join(QLatin1Char(' ')) : words[0]);
+        } else if (line.startsWith(QLatin1String("  -")) && section == QLatin1String("Options")) {
+            for (const QRegularExpressionMatch& m :
+                 QRegularExpression(QStringLiteral("--[\\w-]+")).globalMatch(line.section(QLatin1Char(' '), 0, 4)))
+                names << m.captured();
+        }
+    }
+    int found = 0;
+    for (const QString& name : names) {
+        QVERIFY2(manual.contains(name), qPrintable(name));
+        ++found;
+    }
+    QVERIFY2(found > 30, qPrintable(names.join(QLatin1Char(' '))));
 }
 
 void TestCtl::registerFileThenReceive() {
@@ -487,8 +557,9 @@ void TestCtl::manyPrintersOneRefuses() {
     QVERIFY(first.start());
     QVERIFY(wrong.start({QStringLiteral("--id"), QStringLiteral("58")}));
     QVERIFY(third.start());
-    const Run run = ctl({"--check-id", "--device", first.slavePath(), "--device", wrong.slavePath(), "--device",
-                         third.slavePath(), "register"});
+    // Each way of naming a printer: the other printers' runs must not get it.
+    const Run run = ctl(
+        {"--check-id", "-d", first.slavePath(), "--device=" + wrong.slavePath(), "-d" + third.slavePath(), "register"});
     QCOMPARE(run.exitCode, 1);
     for (const SimulatedPrinter* printer : {&first, &third}) {
         QCOMPARE(printer->transcript().last(), QStringLiteral("END"));

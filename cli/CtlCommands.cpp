@@ -1,0 +1,89 @@
+#include "CtlCommands.h"
+
+const std::vector<CtlCommand>& CtlCommands() {
+    static const std::vector<CtlCommand> commands = {
+        {"register", "[FILE.K74]",
+         "Register the file's data (without a file: the settings file's command section, else the\n"
+         "VR-K740 defaults)."},
+        {"receive", "[-o FILE.K74]",
+         "Read the printer's items, print them as Key=value lines, and optionally save them as a\n"
+         "command data file."},
+        {"diff", "[FILE.K74]",
+         "Read the printer's items and print those that differ from the file (its items over the\n"
+         "VR-K740 defaults; without a file: the settings file's items): item, file, printer.\n"
+         "Exit status 3 when items differ."},
+        {"apply", "FILE.K74 [--check]",
+         "Read the printer, compare it with the file as diff does, register only when they differ,\n"
+         "then read it again and verify. --check compares only and sends no Set command (exit\n"
+         "status 3 when it differs)."},
+        {"show", "FILE.K74", "Print every item of a command data file, defaults marked."},
+        {"test-print", "ENTRY", "Send one test print: 0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars."},
+        {"info", "", "Show the interface summary and the device."},
+        {"nvb convert", "PICTURE NAME [--method M]", "Turn a picture into the NV bit image NVBI/NAME.NVB."},
+        {"nvb list", "", "List the stored NV bit images with their sizes."},
+        {"nvb show", "NAME [--png FILE] [--width N]",
+         "Draw a stored image on the terminal, two dots per character, shrunk to fit the terminal's\n"
+         "width (or N columns); --png also saves it as a PNG picture."},
+        {"nvb register", "NAME... [--no-print] [--if-changed]",
+         "Register up to ten stored images as NV bit images 1..n, printing each one unless\n"
+         "--no-print. --if-changed sends nothing when this working folder registered the same\n"
+         "images on the printer last (a logo changed by another tool is not seen)."},
+    };
+    return commands;
+}
+
+const CtlCommand* FindCtlCommand(const QString& name) {
+    for (const CtlCommand& command : CtlCommands())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+const std::vector<CtlOption>& CtlOptionTable() {
+    static const QStringList dataFileCommands{"register", "diff", "show", "apply"};
+    static const std::vector<CtlOption> options = {
+        {{"w", "workdir"}, "DIR", "working folder with VRK740TL.ini (default: the current folder)", {}},
+        {{"d", "device"},
+         "PATH",
+         "device for this run (serial device, the printer device of the\n"
+         "virtual parallel port, or the USB printer device), or\n"
+         "lan:HOST[:PORT]; given more than once, the command runs on\n"
+         "every printer at once",
+         {}},
+        {{"devices-from"},
+         "FILE",
+         "run on every printer listed in FILE, one device per line\n"
+         "(blank lines and lines starting with # are skipped)",
+         {}},
+        {{"interface"}, "KIND", "serial, parallel, virtual, usb or lan for this run", {}},
+        {{"lpt"}, "N", "parallel port number 1..3 for this run", {}},
+        {{"usb"}, "N", "USB port number 1..9 for this run (/dev/usb/lp<N-1>)", {}},
+        {{"host"}, "HOST", "network printer's name or address for this run", {}},
+        {{"port"}, "PORT", "its TCP port for this run (default 9100)", {}},
+        {{"check-id"},
+         "",
+         "check the printer ID before the transfer (not with test-print and nvb,\n"
+         "which send without the check)",
+         {}},
+        {{"no-check-id"}, "", "do not check the printer ID", {}},
+        {{"special"}, "", "log every item code (special mode)", {}},
+        {{"busy-timeout"}, "SECONDS", "how long a busy printer may hold a byte, 1..86400 (default 30)", {}},
+        {{"simulate-parallel"}, "", "use a simulated printer on the parallel port (for trying out)", {}},
+        {{"json"}, "", "one JSON document on stdout, also when the run fails", {}},
+        {{"strict"},
+         "",
+         "a data file line that is not applied (unknown key, value out\n"
+         "of range, past the 90th line) is a usage error",
+         dataFileCommands},
+        {{"o", "output"}, "FILE.K74", "also save the received items as a command data file", {"receive"}},
+        {{"check"}, "", "compare only; send no Set command", {"apply"}},
+        {{"method"}, "M", "blue (default), threshold=1..255, floyd or atkinson", {"nvb convert"}},
+        {{"png"}, "FILE", "also save the image as a PNG picture", {"nvb show"}},
+        {{"width"}, "N", "columns to fit the picture into, 8..1000 (default: the terminal's)", {"nvb show"}},
+        {{"no-print"}, "", "do not print the images after registering", {"nvb register"}},
+        {{"if-changed"}, "", "send nothing when the printer got the same images last", {"nvb register"}},
+        {{"h", "help"}, "", "show this text, or with a command that command's", {}},
+        {{"version"}, "", "show the version", {}},
+    };
+    return options;
+}

@@ -41,7 +41,9 @@ def run_ctl(module, command, workdir):
     # A lan:HOST[:PORT] device brings its own interface.
     if not p['device'].startswith('lan:'):
         args += ['--interface', p['interface']]
-    args.append('--check-id' if p['check_id'] else '--no-check-id')
+    # test-print and nvb send without the printer-ID check, and refuse the option.
+    if 'check_id' in p:
+        args.append('--check-id' if p['check_id'] else '--no-check-id')
     if p['busy_timeout']:
         args += ['--busy-timeout', str(p['busy_timeout'])]
     rc, out, err = module.run_command(args + command)

@@ -39,10 +39,6 @@ options:
     description: Print each image under its label after registering.
     type: bool
     default: true
-  check_id:
-    description: Check that the printer identifies itself as a VR-K740 before anything is sent.
-    type: bool
-    default: false
   busy_timeout:
     description: Seconds a busy printer may hold a byte before the run stops (vrk740ctl's default is 30).
     type: int
@@ -82,6 +78,8 @@ from ansible_collections.vrk740.printer.plugins.module_utils.vrk740ctl import CO
 
 def main():
     args = dict(COMMON_ARGS)
+    # NV bit images go out without the printer-ID check, as in the window.
+    del args['check_id']
     args.update(workdir=dict(type='path', required=True), images=dict(type='list', elements='str', required=True),
                 print=dict(type='bool', default=True))
     module = AnsibleModule(argument_spec=args, supports_check_mode=False)

@@ -18,9 +18,9 @@ install_packages() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
                 fonts-liberation fonts-dejavu-core)
-# The driver rig (tests/drivers): the emulator, busybox for the guest, and the module and archive tools
-# that unpack Debian's kernel into it.
-DRIVER_PACKAGES=(qemu-system-x86 busybox-static kmod cpio)
+# The driver rig (tests/drivers): the emulator, busybox for the guest, the module and archive tools
+# that unpack Debian's kernel into it, and strace, which shows what the tool writes to a port.
+DRIVER_PACKAGES=(qemu-system-x86 busybox-static kmod cpio strace)
 # CPack's Debian generator finds the library dependencies with these.
 PACKAGING_PACKAGES=(dpkg-dev file)
 # The tests labelled system: the Ansible collection's playbook runs with Debian's ansible-core.

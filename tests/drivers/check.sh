@@ -83,6 +83,22 @@ gone() {
     stopped "$1" gone "Port Error: "
 }
 
+# held DIR: while DSR was low the busy test held every byte: none was written to the port (a byte written
+# anyway waits in the driver's queue, and the busy question comes at close with the same log).
+held() {
+    local writes
+    [ -s "$1/dsr.strace" ] || { fail "dsr: no system-call trace of the tool"; return; }
+    writes=$(grep -E 'writev?\([0-9]+</dev/ttyACM0>' "$1/dsr.strace" || true)
+    [ -z "$writes" ] ||
+        fail "dsr: bytes written to /dev/ttyACM0 while DSR was low: $(echo "$writes" | head -n 2 | cut -c 1-120 | tr '\n' '|')"
+}
+
+# warmed NAME: the unchecked warm-up registration before the device's operations, named in the output.
+warmed() {
+    local dir=$job/out/$1/warm-up
+    say "$1: warm-up registration (not checked) exit status $(cat "$dir/register.rc" 2>/dev/null || echo none)"
+}
+
 BUSY='Communication Error: Printer is busy. Continue the printing\? No \(busy time-out\)'
 
 check_device() {
@@ -97,6 +113,8 @@ check_device() {
 
 check_all() {
     local ref_full=(register receive test-print nvb)
+    warmed acm
+    warmed usblp
 
     check_device 8250 /dev/ttyS1 serial
     verdict 8250 /dev/ttyS1 "$(timing "$job/out/8250" "${ref_full[@]}")"
@@ -106,6 +124,7 @@ check_all() {
 
     check_device acm /dev/ttyACM0 serial
     stopped "$job/out/acm" dsr "$BUSY"
+    held "$job/out/acm"
     gone "$job/out/acm"
     verdict acm /dev/ttyACM0 "$(timing "$job/out/acm" "${ref_full[@]}" dsr gone)"
 

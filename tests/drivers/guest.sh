@@ -12,6 +12,11 @@ ctl=/tmp/bin/vrk740ctl
 sim=/tmp/bin/vrk740-sim
 gadgets=/sys/kernel/config/usb_gadget
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
+# Every library the tool and the simulator load, read once into the guest's page cache, and each started
+# once: a first exchange that waits for code fetched over 9p misses the reply window.
+ldd "$ctl" "$sim" | awk '$2 == "=>" && $3 ~ /^\// {print $3}' | sort -u | xargs cat >/dev/null
+"$ctl" --help >/dev/null 2>&1
+"$sim" --help >/dev/null 2>&1
 
 # make_gadget NAME FUNCTION UDC: one gadget with one function, bound to its own dummy controller.
 make_gadget() {
@@ -105,6 +110,18 @@ busy_test() {
     stop_sim
 }
 
+# warm_up NAME DEVICE-END OPTIONS...: one registration through a printer of its own on a copy of the
+# working folder, its result not checked: the first open of a gadget and the first exchange through it
+# are slow under emulation, and would otherwise fall on the first operation compared.
+warm_up() {
+    local name=$1 end=$2 out=$job/out/$1/warm-up work=/tmp/warm-$1
+    shift 2
+    cp -r "$job/work/$name" "$work"
+    start_sim "$out" "$end" || return
+    run_op "$out" register "$ctl" --workdir "$work" "$@" --check-id register "$work/CmdData/RIG.K74"
+    stop_sim
+}
+
 run_8250() {
     local NV_IMAGES=$NV_SMALL
     ops_full "$job/out/8250" "$ctl" "$job/work/8250" --interface serial --device /dev/ttyS1
@@ -121,8 +138,11 @@ run_acm() {
     mkdir -p "$out"
     local NV_IMAGES=$NV_SMALL
     # Nobody holds the gadget's end open, so DSR is low: a busy printer under DTR/DSR flow control.
-    run_op "$out" dsr "$ctl" --workdir "$job/work/acm" --interface serial --device /dev/ttyACM0 --busy-timeout 3 \
+    # Traced: the tool asks before every byte, so not one may be written while DSR is low.
+    run_op "$out" dsr strace -f -qq -y -e trace=write,writev -e signal=none -o "$out/dsr.strace" \
+        "$ctl" --workdir "$job/work/acm" --interface serial --device /dev/ttyACM0 --busy-timeout 3 \
         register "$job/work/acm/CmdData/RIG.K74"
+    warm_up acm /dev/ttyGS0 --interface serial --device /dev/ttyACM0
     mkdir -p /tmp/printer/acm/png
     start_sim "$out" /dev/ttyGS0 --transcript /tmp/printer/acm/transcript --nv-png-dir /tmp/printer/acm/png
     ops_full "$out" "$ctl" "$job/work/acm" --interface serial --device /dev/ttyACM0
@@ -135,6 +155,7 @@ run_usblp() {
     local out=$job/out/usblp
     wait_for /dev/usb/lp0 || return
     mkdir -p "$out" /tmp/printer/usblp/png
+    warm_up usblp /dev/g_printer0 --interface usb --device /dev/usb/lp0
     start_sim "$out" /dev/g_printer0 --transcript /tmp/printer/usblp/transcript --nv-png-dir /tmp/printer/usblp/png
     ops_full "$out" "$ctl" "$job/work/usblp" --interface usb --device /dev/usb/lp0
     stop_sim

@@ -50,7 +50,8 @@ for i in 1 2 3 4 5; do start_printer "$i"; done
 play() {
     local name=$1
     shift
-    /usr/bin/ansible-playbook -i "$T/inventory" "$PLAYBOOK" "$@" >"$T/$name.log" 2>&1 || true
+    # Two shops at a time: each reply has 100 ms to arrive, and five runs at once on two cores can miss it.
+    ANSIBLE_FORKS=2 /usr/bin/ansible-playbook -i "$T/inventory" "$PLAYBOOK" "$@" >"$T/$name.log" 2>&1 || true
     echo "--- $name"
     sed -n '/PLAY RECAP/,$p' "$T/$name.log"
 }

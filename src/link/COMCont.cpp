@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
+#include "link/DeviceFailure.h"
 #include "link/IFCommon.h"
 
 #include <cerrno>
@@ -64,12 +65,16 @@ void COMCont::open() {
         state.port.PortOpenFailed = false;
         return;
     }
+    // The system's reason, kept before closing clears it; a setting the device refused was logged by name.
+    const DeviceFailure failure =
+        DescribeDeviceFailure(s.comDevice(s.ComPort), m_serial.errorString(), DeviceKind::Serial);
     m_serial.close();
-    m_port.log().WriteLog(QStringLiteral("COM Port Error!"));
-    m_port.prompts().message(
-        QStringLiteral("COM Port"),
-        QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check the serial port."),
-        Prompts::Icon::Information);
+    m_port.log().WriteLog(QStringLiteral("COM Port Error! ") + failure.line());
+    m_port.prompts().message(QStringLiteral("COM Port"),
+                             QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check "
+                                            "the serial port.\r\n\r\n") +
+                                 failure.boxText(),
+                             Prompts::Icon::Information);
     state.port.PortOpenFailed = true;
 }
 

@@ -5,6 +5,7 @@
 #include "base/Prompts.h"
 #include "base/Waits.h"
 #include "link/COMCont.h"
+#include "link/DeviceFailure.h"
 #include "link/LANCont.h"
 #include "link/LPTCont.h"
 #include "link/PpdevRegisterIo.h"
@@ -125,7 +126,10 @@ void IFCommon::endWholeCommand() {
 }
 
 void IFCommon::portFailed(const QString& reason) {
-    m_log.WriteLog(QStringLiteral("Port Error: ") + reason);
+    const QString device = PortDeviceName(m_state.interface);
+    m_log.WriteLog(QStringLiteral("Port Error: ") +
+                   (reason.startsWith(device) ? QString() : device + QStringLiteral(": ")) +
+                   TransferFailureText(reason));
     m_stopping = true;
     m_state.port.AbortRequested = true;
     emit stopRequested();
@@ -274,6 +278,22 @@ QString InterfaceInfoText(const InterfaceSettings& s) {
         return QStringLiteral("Windows Driver");
     case VirtualParallel:
         return QStringLiteral("Virtual Port") + crlf + QStringLiteral("LPT%1:").arg(s.LptPort);
+    }
+    return {};
+}
+
+QString PortDeviceName(const InterfaceSettings& s) {
+    switch (s.InterfaceKind) {
+    case Serial:
+        return s.comDevice(s.ComPort);
+    case Parallel:
+        return QStringLiteral("/dev/parport%1").arg(s.LptPort - 1);
+    case USB:
+        return s.usbDevice(s.UsbPort);
+    case LAN:
+        return LanAddressText(s);
+    case VirtualParallel:
+        return s.lptDevice(s.LptPort);
     }
     return {};
 }

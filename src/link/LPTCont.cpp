@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Log.h"
+#include "base/Prompts.h"
 #include "base/Waits.h"
 #include "link/IFCommon.h"
 #include "link/PpdevRegisterIo.h"
@@ -119,7 +120,13 @@ void LPTCont::open() {
     state.port.ReceivedHex.clear();
     // A port that is not there says so, rather than reading as a printer that stays busy.
     if (!m_io->available()) {
-        m_port.log().WriteLog(QStringLiteral("LPT%1 Port Error: ").arg(state.interface.LptPort) + m_io->takeFailure());
+        const QString failure = m_io->takeFailure();
+        m_port.log().WriteLog(QStringLiteral("LPT%1 Port Error: ").arg(state.interface.LptPort) + failure);
+        m_port.prompts().message(QStringLiteral("LPT Port"),
+                                 QStringLiteral("Can not open the parallel port.\r\nPlease check the parallel "
+                                                "port.\r\n\r\n") +
+                                     failure,
+                                 Prompts::Icon::Information);
         state.port.PortOpenFailed = true;
     }
 }

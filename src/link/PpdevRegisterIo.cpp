@@ -1,9 +1,9 @@
 #include "link/PpdevRegisterIo.h"
 
 #include "base/InterfaceSettings.h"
+#include "link/DeviceFailure.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
@@ -43,11 +43,20 @@ PpdevRegisterIo::~PpdevRegisterIo() {
     release();
 }
 
-// Keeps the first failure until it is taken, with the system's reason.
+// Keeps the first failure until it is taken, with the system's reason: for the claim with what to do about
+// it, for a register access with whether the port went away.
 void PpdevRegisterIo::failed(const char* what) {
-    if (m_failure.isEmpty())
+    if (!m_failure.isEmpty())
+        return;
+    const QString reason = SystemErrorText(errno);
+    if (m_fd < 0) {
+        DeviceFailure failure = DescribeDeviceFailure(m_path, reason, DeviceKind::Printer);
+        failure.reason = QString::fromLatin1(what) + QStringLiteral(": ") + reason;
+        m_failure = failure.line();
+    } else {
         m_failure = m_path + QStringLiteral(": ") + QString::fromLatin1(what) + QStringLiteral(": ") +
-                    QString::fromLocal8Bit(std::strerror(errno));
+                    TransferFailureText(reason);
+    }
 }
 
 QString PpdevRegisterIo::takeFailure() {

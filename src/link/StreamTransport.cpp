@@ -72,8 +72,10 @@ void StreamTransport::receive() {
         }
         if (n < 0 && errno == EINTR)
             continue;
+        // The end of the data: a peer that closed the connection, or a device that is no longer there.
         if (n == 0)
-            fail(QStringLiteral("The printer closed the connection."));
+            fail(m_socket ? QStringLiteral("The printer closed the connection.")
+                          : QStringLiteral("End of data (the device went away: unplugged or switched off?)"));
         // A device without a reverse channel refuses reading (EINVAL): it just gives no reply.
         else if (errno != EAGAIN && errno != EINVAL)
             fail(systemError(errno));

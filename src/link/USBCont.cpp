@@ -2,13 +2,37 @@
 
 #include "base/AppState.h"
 #include "base/Log.h"
+#include "base/Prompts.h"
+#include "link/DeviceFailure.h"
 #include "link/IFCommon.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+namespace {
+// Linux usblp: /dev/usb/lp0..15.
+constexpr unsigned UsbPrinterMajor = 180;
+
+// Empty when the open device can stand for a USB printer: the printer class's own device, or a terminal
+// (a pseudo-terminal in raw mode plays one for the simulated printer). Anything else, such as /dev/null or
+// a plain file, would swallow the data and report success.
+QString notAPrinter(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return SystemErrorText(errno);
+    if (S_ISCHR(status.st_mode) && (major(status.st_rdev) == UsbPrinterMajor || ::isatty(fd)))
+        return {};
+    const QString what =
+        S_ISCHR(status.st_mode)
+            ? QStringLiteral("character device %1:%2").arg(major(status.st_rdev)).arg(minor(status.st_rdev))
+        : S_ISREG(status.st_mode) ? QStringLiteral("a regular file")
+                                  : QStringLiteral("no character device");
+    return what + QStringLiteral(", not a USB printer");
+}
+} // namespace
 
 USBCont::USBCont(IFCommon& port) : StreamTransport(port) {}
 
@@ -19,13 +43,20 @@ void USBCont::open() {
     state.port.ReceivedHex.clear();
     // Never create a file, never take the device as a controlling terminal (a stand-in may be one).
     const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    const int error = fd < 0 ? errno : ::fstat(fd, &status) != 0 ? errno : S_ISCHR(status.st_mode) ? 0 : ENODEV;
-    if (error != 0) {
+    const QString refused = fd < 0 ? SystemErrorText(errno) : notAPrinter(fd);
+    if (!refused.isEmpty()) {
         if (fd >= 0)
             ::close(fd);
-        port().log().WriteLog(QStringLiteral("USB Port Error! ") + device + QStringLiteral(": ") +
-                              QString::fromLocal8Bit(std::strerror(error)));
+        DeviceFailure failure = DescribeDeviceFailure(device, refused, DeviceKind::Printer);
+        if (fd >= 0)
+            failure.hint =
+                QStringLiteral("a USB printer is /dev/usb/lp0, lp1, ... (character device %1:n)").arg(UsbPrinterMajor);
+        port().log().WriteLog(QStringLiteral("USB Port Error! ") + failure.line());
+        port().prompts().message(QStringLiteral("USB Port"),
+                                 QStringLiteral("Can not open the USB printer device.\r\nPlease check the USB "
+                                                "port.\r\n\r\n") +
+                                     failure.boxText(),
+                                 Prompts::Icon::Information);
         state.port.PortOpenFailed = true;
         return;
     }

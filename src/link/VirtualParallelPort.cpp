@@ -1,11 +1,13 @@
 #include "link/VirtualParallelPort.h"
 
 #include "base/AppState.h"
+#include "base/Log.h"
+#include "base/Prompts.h"
+#include "link/DeviceFailure.h"
 #include "link/IFCommon.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -18,9 +20,6 @@ int openDevice(const QString& path) {
     return ::open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
 }
 
-QString systemError(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 } // namespace
 
 VirtualParallelPort::VirtualParallelPort(IFCommon& port) : m_port(port) {}
@@ -35,11 +34,21 @@ void VirtualParallelPort::open() {
     std::signal(SIGPIPE, SIG_IGN);
     AppState& state = m_port.state();
     state.port.PortOpenFailed = true;
+    const QString device = state.interface.lptDevice(state.interface.LptPort);
     if (m_fd < 0)
-        m_fd = openDevice(state.interface.lptDevice(state.interface.LptPort));
-    if (m_fd >= 0)
-        state.port.PortOpenFailed = false;
+        m_fd = openDevice(device);
     state.port.ReceivedHex.clear();
+    if (m_fd >= 0) {
+        state.port.PortOpenFailed = false;
+        return;
+    }
+    const DeviceFailure failure = DescribeDeviceFailure(device, SystemErrorText(errno), DeviceKind::Printer);
+    m_port.log().WriteLog(QStringLiteral("Virtual Port Error! ") + failure.line());
+    m_port.prompts().message(QStringLiteral("Virtual Port"),
+                             QStringLiteral("Can not open the printer device.\r\nPlease check the printer "
+                                            "port.\r\n\r\n") +
+                                 failure.boxText(),
+                             Prompts::Icon::Information);
 }
 
 bool VirtualParallelPort::stalled() const {
@@ -65,7 +74,7 @@ void VirtualParallelPort::send(const QByteArray& bytes) {
                     return;
                 continue;
             }
-            m_port.portFailed(systemError(errno));
+            m_port.portFailed(SystemErrorText(errno));
             return;
         }
     }
@@ -77,6 +86,6 @@ QString VirtualParallelPort::close() {
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
-        return systemError(errno);
+        return SystemErrorText(errno);
     return {};
 }

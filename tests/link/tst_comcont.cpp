@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "link/COMCont.h"
 #include "link/IFCommon.h"
+#include "support/DeniedAccess.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
@@ -60,7 +61,8 @@ private slots:
     void hexToBytes();
 
     void openOverPseudoTerminal();
-    void openMissingDevice();
+    void openFailureNamesDeviceAndReason_data();
+    void openFailureNamesDeviceAndReason();
     void sendExactBytes_data();
     void sendExactBytes();
     void oddLastDigitIgnored();
@@ -244,29 +246,63 @@ void tst_ComCont::openOverPseudoTerminal() {
     QCOMPARE(rig.log.messages().mid(2), (QStringList{"Opened COM Port", "Port Closed"}));
 }
 
-void tst_ComCont::openMissingDevice() {
+void tst_ComCont::openFailureNamesDeviceAndReason_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("missing device") << "no-such-port"
+                                    << "No such file or directory"
+                                    << "the device is not there: is the printer or its adapter plugged in";
+    QTest::newRow("permission denied") << "denied"
+                                       << "Permission denied"
+                                       << "is not in the group dialout, which may use the device: sudo adduser ";
+    QTest::newRow("no serial line") << "/dev/null"
+                                    << "Inappropriate ioctl for device"
+                                    << "the device is no serial line";
+}
+
+void tst_ComCont::openFailureNamesDeviceAndReason() {
+    QFETCH(QString, device);
+    QFETCH(QString, reason);
+    QFETCH(QString, hint);
     QTemporaryDir dir;
+    DeniedDevice denied;
+    if (device == QLatin1String("denied"))
+        device = denied.path();
+    else if (!device.startsWith(QLatin1Char('/')))
+        device = dir.filePath(device);
     AppState state;
     Log log;
     ScriptedPrompts prompts;
     IFCommon port(state, log, prompts);
     state.interface.ComPort = 9;
-    state.interface.ComDevices[9] = dir.filePath(QStringLiteral("no-such-port"));
+    state.interface.ComDevices[9] = device;
     state.port.ReceivedHex = QStringLiteral("59");
 
-    port.OpenPort();
+    if (device == denied.path())
+        DeniedDevice::asNobody([&] { port.OpenPort(); });
+    else
+        port.OpenPort();
     QVERIFY(state.port.PortOpenFailed);
     QVERIFY(state.port.ReceivedHex.isEmpty());
-    QCOMPARE(log.messages(), QStringList{"COM Port Error!"});
+    QCOMPARE(log.messages().size(), 1);
+    const QString line = log.messages().first();
+    QVERIFY2(line.startsWith(QStringLiteral("COM Port Error! ") + device + QStringLiteral(": ") + reason + " (") &&
+                 line.contains(hint),
+             qPrintable(line));
     QCOMPARE(prompts.shown().size(), 1);
     QCOMPARE(prompts.shown().at(0).title, QStringLiteral("COM Port"));
-    QCOMPARE(prompts.shown().at(0).text,
-             QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check the serial port."));
+    const QString text = prompts.shown().at(0).text;
+    QVERIFY2(text.startsWith(QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check "
+                                            "the serial port.\r\n\r\n") +
+                             device + QStringLiteral(": ") + reason + QStringLiteral("\r\n")) &&
+                 text.contains(hint.mid(1)),
+             qPrintable(text));
     QCOMPARE(prompts.shown().at(0).icon, Prompts::Icon::Information);
 
     // Closing still reports the port closed, without a second box.
     port.ClosePort();
-    QCOMPARE(log.messages(), (QStringList{"COM Port Error!", "Port Closed"}));
+    QCOMPARE(log.messages().last(), QStringLiteral("Port Closed"));
     QCOMPARE(prompts.shown().size(), 1);
     QCOMPARE(port.lamp(), IFCommon::Lamp::Hidden);
 }
@@ -471,13 +507,20 @@ void tst_ComCont::printerVanishes() {
     QCOMPARE(lamps(lamp).last(), IFCommon::Lamp::Hidden);
     const QStringList log = rig.log.messages();
     QCOMPARE(log.size(), 3);
-    QVERIFY2(log.at(1).startsWith(QLatin1String("Port Error: ")), qPrintable(log.at(1)));
+    // The device named, the system's reason, and what it means.
+    QVERIFY2(log.at(1).startsWith(QStringLiteral("Port Error: ") + link + QStringLiteral(": ")) &&
+                 log.at(1).endsWith(QLatin1String(" (the device went away: unplugged or switched off?)")),
+             qPrintable(log.at(1)));
     QCOMPARE(log.last(), QStringLiteral("Port Closed"));
     QVERIFY(rig.prompts.shown().isEmpty());
 
     // A later operation finds the device gone and says so.
     rig.port.OpenPort();
     QVERIFY(rig.state.port.PortOpenFailed);
+    QVERIFY2(
+        rig.log.messages().last().startsWith(QStringLiteral("COM Port Error! ") + link +
+                                             QStringLiteral(": No such file or directory (the device is not there")),
+        qPrintable(rig.log.messages().last()));
     rig.port.ClosePort();
 }
 

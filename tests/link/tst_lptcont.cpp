@@ -448,14 +448,16 @@ void tst_LptCont::virtualWritesBytes() {
 void tst_LptCont::virtualOpenFails_data() {
     QTest::addColumn<QString>("device"); // in the temporary folder; empty: LPT3's own device
     QTest::addColumn<bool>("makeFifo");
-    QTest::newRow("missing device file is not created") << "lp2" << false;
-    QTest::newRow("FIFO nobody reads") << "lp2" << true;
-    QTest::newRow("LPT3 without /dev/lp2") << "" << false;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing device file is not created") << "lp2" << false << "No such file or directory";
+    QTest::newRow("FIFO nobody reads") << "lp2" << true << "No such device or address";
+    QTest::newRow("LPT3 without /dev/lp2") << "" << false << "No such file or directory";
 }
 
 void tst_LptCont::virtualOpenFails() {
     QFETCH(QString, device);
     QFETCH(bool, makeFifo);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     Rig rig(3);
@@ -475,8 +477,13 @@ void tst_LptCont::virtualOpenFails() {
     QCOMPARE(QFile::exists(path), makeFifo);
     rig.port.SendHex(QStringLiteral("1B40"));
     rig.port.ClosePort();
-    QCOMPARE(rig.log.messages(), QStringList{"Port Closed"});
-    QVERIFY(rig.scripted.shown().isEmpty());
+    // The device and the system's reason, with what to check, in the log and in the box.
+    const QString failure = path + QStringLiteral(": ") + reason + QStringLiteral(" (the device is not there: ");
+    QCOMPARE(rig.log.messages().size(), 2);
+    QVERIFY2(rig.log.messages().first().startsWith(QStringLiteral("Virtual Port Error! ") + failure),
+             qPrintable(rig.log.messages().first()));
+    QCOMPARE(rig.log.messages().last(), QStringLiteral("Port Closed"));
+    QCOMPARE(rig.scripted.titles(), QStringList{QStringLiteral("Virtual Port")});
 }
 
 void tst_LptCont::virtualStopsOnAbort() {

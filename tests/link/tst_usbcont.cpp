@@ -8,6 +8,7 @@
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
+#include "support/DeniedAccess.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
@@ -38,8 +39,8 @@ class tst_USBCont : public QObject {
 private slots:
     void registerThenReceive();
     void silentPrinterFailsLikeSerial();
-    void deviceMissing_data();
-    void deviceMissing();
+    void deviceRefused_data();
+    void deviceRefused();
     void printerGoesAway();
 };
 
@@ -85,34 +86,62 @@ void tst_USBCont::silentPrinterFailsLikeSerial() {
     QCOMPARE(boxes[1].size(), 1);
 }
 
-void tst_USBCont::deviceMissing_data() {
+void tst_USBCont::deviceRefused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("hint");
     QTest::newRow("no such device") << "no-such-device"
-                                    << "No such file or directory";
+                                    << "No such file or directory"
+                                    << "the device is not there: is the printer or its adapter plugged in";
+    QTest::newRow("permission denied") << "denied"
+                                       << "Permission denied"
+                                       << "is not in the group lp, which may use the device: sudo adduser ";
     QTest::newRow("a folder is no device") << "."
-                                           << "Is a directory";
-    QTest::newRow("a plain file is no device") << "file"
-                                               << "No such device";
+                                           << "Is a directory"
+                                           << "";
+    QTest::newRow("a plain file is no printer") << "file"
+                                                << "a regular file, not a USB printer"
+                                                << "a USB printer is /dev/usb/lp0, lp1, ... (character device 180:n)";
+    QTest::newRow("the null device is no printer")
+        << "/dev/null"
+        << "character device 1:3, not a USB printer"
+        << "a USB printer is /dev/usb/lp0, lp1, ... (character device 180:n)";
 }
 
-void tst_USBCont::deviceMissing() {
+void tst_USBCont::deviceRefused() {
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(QString, hint);
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("file")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
+    DeniedDevice denied;
     Rig rig;
-    const QString device = QDir::cleanPath(dir.filePath(name));
+    const QString device = name == QLatin1String("denied")     ? denied.path()
+                           : name.startsWith(QLatin1Char('/')) ? name
+                                                               : QDir::cleanPath(dir.filePath(name));
     rig.state.interface.InterfaceKind = USB;
     rig.state.interface.UsbDevices[1] = device;
     rig.state.options.BeforeRegMsg = false;
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
-    QCOMPARE(
-        rig.log.messages(),
-        (QStringList{QStringLiteral("USB Port Error! ") + device + QStringLiteral(": ") + reason,
-                     "Failed to open the port.", "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+    RegistrationResult result = RegistrationResult::Completed;
+    if (device == denied.path())
+        DeniedDevice::asNobody([&] { result = Register(rig.port, rig.view); });
+    else
+        result = Register(rig.port, rig.view);
+    QCOMPARE(result, RegistrationResult::Stopped);
+    const QStringList lines = rig.log.messages();
+    QCOMPARE(lines.mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
+                                        "Ended Data Registeration"}));
+    const QString failure = QStringLiteral("USB Port Error! ") + device + QStringLiteral(": ") + reason;
+    QVERIFY2(hint.isEmpty() ? lines.first() == failure
+                            : lines.first().startsWith(failure + QStringLiteral(" (")) && lines.first().contains(hint),
+             qPrintable(lines.first()));
+    QCOMPARE(rig.prompts.titles(), QStringList{QStringLiteral("USB Port")});
+    QVERIFY2(rig.prompts.shown().first().text.startsWith(
+                 QStringLiteral("Can not open the USB printer device.\r\nPlease check the USB port.\r\n\r\n") + device +
+                 QStringLiteral(": ") + reason),
+             qPrintable(rig.prompts.shown().first().text));
     QVERIFY(file.size() == 0);
 }
 
@@ -123,7 +152,11 @@ void tst_USBCont::printerGoesAway() {
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(!result.completed);
     const QStringList lines = rig.log.messages();
-    QVERIFY2(lines.filter(QStringLiteral("Port Error: ")).size() == 1, qPrintable(lines.join('|')));
+    const QStringList failures = lines.filter(QStringLiteral("Port Error: "));
+    QVERIFY2(failures.size() == 1, qPrintable(lines.join('|')));
+    QVERIFY2(failures.first().startsWith(QStringLiteral("Port Error: ") + rig.state.interface.usbDevice(3)) &&
+                 failures.first().endsWith(QLatin1String("(the device went away: unplugged or switched off?)")),
+             qPrintable(failures.first()));
     QCOMPARE(lines.last(), QStringLiteral("Port Closed"));
 }
 

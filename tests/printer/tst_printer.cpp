@@ -84,6 +84,11 @@ struct Rig : SerialRig {
         state.interface.ComPort = 1;
         state.interface.ComDevices[1] = missing.filePath(QStringLiteral("no-such-port"));
     }
+    // The first log line of the failed open: the device and the system's reason, then a hint.
+    bool openFailureLogged() const {
+        return log.messages().value(0).startsWith(QStringLiteral("COM Port Error! ") + state.interface.ComDevices[1] +
+                                                  QStringLiteral(": No such file or directory ("));
+    }
 
     RecordingView view;
     QTemporaryDir missing;
@@ -115,6 +120,7 @@ private slots:
     void floodedReplyFails();
     void testPrintDrainsBeforeClose();
     void virtualDeviceFails();
+    void virtualDeviceMissing();
     void virtualReaderLeaves();
     void virtualDeviceStalls();
     void parallelPortMissing();
@@ -243,14 +249,16 @@ void tst_Printer::portCannotBeOpened() {
     rig.bindMissing();
     rig.state.options.BeforeRegMsg = false;
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
-    QCOMPARE(rig.log.messages(), (QStringList{"COM Port Error!", "Failed to open the port.", "Port Closed",
-                                              "Stopped Registration.", "Ended Data Registeration"}));
+    QVERIFY(rig.openFailureLogged());
+    QCOMPARE(rig.log.messages().mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
+                                                     "Ended Data Registeration"}));
     QCOMPARE(rig.prompts.titles(), QStringList{"COM Port"});
 
     rig.log.start();
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(!result.completed);
-    QCOMPARE(rig.log.messages(), (QStringList{"COM Port Error!", "Ended Receive data", "Port Closed"}));
+    QVERIFY(rig.openFailureLogged());
+    QCOMPARE(rig.log.messages().mid(1), (QStringList{"Ended Receive data", "Port Closed"}));
     QCOMPARE(rig.prompts.titles(), (QStringList{"COM Port", "COM Port"}));
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
 }
@@ -475,7 +483,8 @@ void tst_Printer::testPrintMissingDevice() {
     Rig rig;
     rig.bindMissing();
     QVERIFY(!TestPrint(rig.port, rig.view, 0, 0));
-    QCOMPARE(rig.log.messages(), (QStringList{"COM Port Error!", "Port Closed"}));
+    QVERIFY(rig.openFailureLogged());
+    QCOMPARE(rig.log.messages().mid(1), QStringList{"Port Closed"});
     QCOMPARE(rig.prompts.titles(), QStringList{"COM Port"});
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
 
@@ -630,8 +639,30 @@ void tst_Printer::virtualDeviceFails() {
     rig.state.interface.LptDevices[1] = QStringLiteral("/dev/full");
     rig.state.options.BeforeRegMsg = false;
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
-    QCOMPARE(rig.log.messages(), (QStringList{"Registering Data", "Port Error: No space left on device", "Port Closed",
-                                              "Stopped Registration.", "Ended Data Registeration"}));
+    QCOMPARE(rig.log.messages(), (QStringList{"Registering Data", "Port Error: /dev/full: No space left on device",
+                                              "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
+}
+
+// A printer device that cannot be opened is named with the system's reason, in the log and in a box.
+void tst_Printer::virtualDeviceMissing() {
+    QTemporaryDir dir;
+    Rig rig;
+    rig.state.interface.InterfaceKind = VirtualParallel;
+    rig.state.interface.LptPort = 2;
+    rig.state.interface.LptDevices[2] = dir.filePath(QStringLiteral("lp1"));
+    rig.state.options.BeforeRegMsg = false;
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    const QStringList lines = rig.log.messages();
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Virtual Port Error! ") + dir.filePath(QStringLiteral("lp1")) +
+                                      QStringLiteral(": No such file or directory (the device is not there")),
+             qPrintable(lines.first()));
+    QCOMPARE(lines.mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
+                                        "Ended Data Registeration"}));
+    QCOMPARE(rig.prompts.titles(), QStringList{"Virtual Port"});
+    QVERIFY(rig.prompts.shown().first().text.startsWith(
+        QStringLiteral("Can not open the printer device.\r\nPlease check the printer port.\r\n\r\n") +
+        dir.filePath(QStringLiteral("lp1")) +
+        QStringLiteral(": No such file or directory\r\nThe device is not there")));
 }
 
 void tst_Printer::virtualReaderLeaves() {
@@ -653,7 +684,8 @@ void tst_Printer::virtualReaderLeaves() {
         },
         Qt::QueuedConnection);
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
-    QVERIFY(rig.log.messages().contains(QStringLiteral("Port Error: Broken pipe")));
+    QVERIFY(rig.log.messages().contains(QStringLiteral("Port Error: ") + QString::fromLocal8Bit(fifo) +
+                                        QStringLiteral(": Broken pipe")));
 }
 
 // A device that takes nothing brings the busy question; No stops the run.
@@ -688,12 +720,17 @@ void tst_Printer::parallelPortMissing() {
     rig.state.interface.InterfaceKind = Parallel;
     rig.state.interface.LptPort = 3;
     rig.state.options.BeforeRegMsg = false;
-    rig.prompts.setNextAnswers({false});
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
-    QCOMPARE(rig.log.messages(),
-             (QStringList{"LPT3 Port Error: /dev/parport2: open: No such file or directory", "Failed to open the port.",
-                          "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
-    QVERIFY(rig.prompts.shown().isEmpty());
+    const QString failure =
+        QStringLiteral("/dev/parport2: open: No such file or directory (the device is not there: is "
+                       "the printer or its adapter plugged in");
+    QVERIFY2(rig.log.messages().first().startsWith(QStringLiteral("LPT3 Port Error: ") + failure),
+             qPrintable(rig.log.messages().first()));
+    QCOMPARE(rig.log.messages().mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
+                                                     "Ended Data Registeration"}));
+    QCOMPARE(rig.prompts.titles(), QStringList{"LPT Port"});
+    QVERIFY(rig.prompts.shown().first().text.startsWith(
+        QStringLiteral("Can not open the parallel port.\r\nPlease check the parallel port.\r\n\r\n") + failure));
 }
 
 QTEST_GUILESS_MAIN(tst_Printer)

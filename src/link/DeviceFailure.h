@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Who usually may use a kind of device: serial lines belong to the group dialout, printer devices
+// (/dev/usb/lp*, /dev/lp*, /dev/parport*) to the group lp.
+enum class DeviceKind { Serial, Printer };
+
+// Why a device could not be used: its path, the system's reason and, for the usual causes, what to do.
+struct DeviceFailure {
+    QString device;
+    QString reason;
+    QString hint; // empty when there is nothing to add
+
+    // "device: reason (hint)", for the log.
+    QString line() const;
+    // The device with its reason, then the hint on a line of its own, for a message box.
+    QString boxText() const;
+};
+
+// The hint follows from the reason: the system's text of EACCES or EPERM (the user's groups), of ENOENT,
+// ENODEV or ENXIO (not plugged in, or bound to the wrong device), of ENOTTY (no serial line).
+DeviceFailure DescribeDeviceFailure(const QString& device, const QString& reason, DeviceKind kind);
+QString SystemErrorText(int error);
+
+// A transfer that failed: the reason, and where the device is no longer there, that it went away.
+QString TransferFailureText(const QString& reason);

@@ -172,10 +172,14 @@ int run(const CtlOptions& o, Report& report) {
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
     // As the window does: a folder without its data folders is not a working folder, and a run there
     // would register factory defaults.
-    if (CheckDataFolder(state.AppPath, QStringLiteral("NVBI")) != 0 ||
-        CheckDataFolder(state.AppPath, QStringLiteral("CMDDATA")) != 0)
-        return report.fail(
+    if (const QStringList problems = DataFolderProblems(state.AppPath); !problems.isEmpty()) {
+        const int status = report.fail(
             BadUsage, state.AppPath + QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
+        for (const QString& problem : problems)
+            report.warn(problem);
+        report.warn(QStringLiteral("give --workdir, or run in the menu entry's working folder ") + MenuWorkingFolder());
+        return status;
+    }
     state.Initializing = false;
     SetDefaultData(state.customization, VRK740);
     // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.

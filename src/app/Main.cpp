@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/DataFolders.h"
 #include "app/DlgTitle.h"
 #include "app/Language.h"
 #include "app/LedIndicator.h"
@@ -280,8 +281,16 @@ bool Main::Form_Load(const StartOptions& options) {
     m_log.WriteLog(QStringLiteral("End of Initialization"));
 
     if (m_state.SystemError != 0) {
+        // Which data folder or marker is missing, and where the tool looked for it.
+        const QStringList problems = DataFolderProblems(m_state.AppPath);
+        for (const QString& problem : problems)
+            m_log.WriteLog(problem);
         m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
-                          QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software."));
+                          QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software.\r\n\r\n") +
+                              problems.join(QStringLiteral("\r\n")) +
+                              QStringLiteral("\r\n\r\nThe tool works in the folder it is started in. The menu "
+                                             "entry starts it in %1 and prepares that folder.")
+                                  .arg(QDir::toNativeSeparators(MenuWorkingFolder())));
         Form_Unload();
         return false;
     }

@@ -69,6 +69,7 @@ private slots:
     void startUpLogAndLayout();
     void specialModeFromTheCommandLine_data();
     void specialModeFromTheCommandLine();
+    void missingMarkerIsSystemError_data();
     void missingMarkerIsSystemError();
     void secondInstanceEndsSilently();
     void lockThatCannotBeTakenStopsWithMessage();
@@ -134,8 +135,23 @@ void TestMain::specialModeFromTheCommandLine() {
     QCOMPARE(s.list(ItemCode::TwoWayPrint)->isEnabled(), special);
 }
 
+void TestMain::missingMarkerIsSystemError_data() {
+    QTest::addColumn<bool>("folders");
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("no data folders") << false << QStringList{"No folder NVBI in %1", "No folder CmdData in %1"};
+    QTest::newRow("no markers") << true
+                                << QStringList{"No marker file Dummy in %1/NVBI", "No marker file Dummy in %1/CmdData"};
+}
+
 void TestMain::missingMarkerIsSystemError() {
+    QFETCH(bool, folders);
+    QFETCH(QStringList, problems);
     WorkFolder folder(false);
+    if (!folders)
+        for (const char* name : {"NVBI", "CmdData"})
+            QVERIFY(QDir(folder.dir.filePath(QString::fromLatin1(name))).removeRecursively());
+    for (QString& problem : problems)
+        problem = problem.arg(folder.dir.path());
     folder.writeSettings("VRK740TL\r\nCheckPrinterID=ON\r\n");
     const QByteArray before = [&] {
         QFile f(folder.settings());
@@ -145,10 +161,15 @@ void TestMain::missingMarkerIsSystemError() {
     Started s(folder);
     QVERIFY(!s.loaded);
     QVERIFY(s.ended);
-    QCOMPARE(s.messages().last(), QStringLiteral("End of Initialization"));
+    // Which folder or marker is missing and where the tool looked, in the log and in the box.
+    QCOMPARE(s.messages().mid(s.messages().size() - 3), QStringList{"End of Initialization"} + problems);
     QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("SYSTEM ERROR!")});
     QCOMPARE(s.prompts.shown().first().text,
-             QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software."));
+             QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software.\r\n\r\n") +
+                 problems.join(QStringLiteral("\r\n")) +
+                 QStringLiteral("\r\n\r\nThe tool works in the folder it is started in. The menu entry starts it in ") +
+                 qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share")) +
+                 QStringLiteral("/vrk740-customizer and prepares that folder."));
     QFile f(folder.settings());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);

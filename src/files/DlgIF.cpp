@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,21 +44,26 @@ QComboBox* addRow(QGridLayout* grid, int labelIndex, const QString& caption, con
     return list;
 }
 
-// An editable list of device paths; the port's usual device is offered first.
+// An editable list of device paths; the port's usual device is offered first. An entry may show more
+// than its path (where a stable name points to); choosing it puts the path alone in the box.
 QComboBox* addDeviceRow(QGridLayout* grid, const char* name, const QString& caption) {
     auto* list = addControl<QComboBox>(grid, caption, name);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setMinimumContentsLength(14);
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
+        if (index >= 0)
+            list->setEditText(list->itemData(index).toString());
+    });
     return list;
 }
 
-void showDevice(QComboBox* list, const QString& usual, const QStringList& found, const QString& bound) {
+void showDevice(QComboBox* list, const QString& usual, const QList<DeviceCandidate>& found, const QString& bound) {
     list->clear();
-    list->addItem(usual);
-    for (const QString& device : found)
-        if (device != usual)
-            list->addItem(device);
+    list->addItem(usual, usual);
+    for (const DeviceCandidate& device : found)
+        if (device.path != usual)
+            list->addItem(device.shown, device.path);
     list->setEditText(bound.isEmpty() ? usual : bound);
 }
 
@@ -79,27 +83,11 @@ QFrame* makeFrame(const char* name) {
     return frame;
 }
 
-QStringList usbDevicesFound() {
-    QStringList devices;
-    for (const QString& name : QDir(QStringLiteral("/dev/usb")).entryList({QStringLiteral("lp*")}, QDir::System))
-        devices << QStringLiteral("/dev/usb/") + name;
-    devices.sort();
-    return devices;
-}
-
-QStringList serialDevicesFound() {
-    QStringList devices;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        devices << info.systemLocation();
-    devices.sort();
-    return devices;
-}
-
 } // namespace
 
-DlgIF::DlgIF(AppState& state, QWidget* parent)
+DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_editing(state.interface) {
+      m_state(state), m_editing(state.interface), m_folders(std::move(folders)) {
     setObjectName(QStringLiteral("DlgIF"));
     setWindowTitle(QStringLiteral("Interface Setting"));
     setFont(QFont(QStringLiteral("Times New Roman"), 11));
@@ -221,12 +209,12 @@ void DlgIF::Form_Load() {
     m_cboStbLen->setCurrentIndex(s.LptStrobeLength / 10);
     m_shownComPort = s.ComPort;
     m_shownLptPort = s.LptPort;
-    showDevice(m_cboRDevice, InterfaceSettings().comDevice(s.ComPort), serialDevicesFound(),
+    showDevice(m_cboRDevice, InterfaceSettings().comDevice(s.ComPort), SerialDevicesFound(m_folders),
                s.ComDevices.value(s.ComPort));
     showDevice(m_cboPDevice, InterfaceSettings().lptDevice(s.LptPort), {}, s.LptDevices.value(s.LptPort));
     m_cboUPort->setCurrentIndex(s.UsbPort - 1);
     m_shownUsbPort = s.UsbPort;
-    showDevice(m_cboUDevice, InterfaceSettings().usbDevice(s.UsbPort), usbDevicesFound(),
+    showDevice(m_cboUDevice, InterfaceSettings().usbDevice(s.UsbPort), UsbPrintersFound(m_folders),
                s.UsbDevices.value(s.UsbPort));
     m_txtLANHost->setText(s.LanHost);
     m_txtLANPort->setText(QString::number(s.LanPort));
@@ -244,7 +232,7 @@ void DlgIF::keepDeviceBindings() {
 void DlgIF::CboRPort_Click(int index) {
     keepDeviceBindings();
     m_shownComPort = index + 1;
-    showDevice(m_cboRDevice, InterfaceSettings().comDevice(m_shownComPort), serialDevicesFound(),
+    showDevice(m_cboRDevice, InterfaceSettings().comDevice(m_shownComPort), SerialDevicesFound(m_folders),
                m_editing.ComDevices.value(m_shownComPort));
 }
 
@@ -258,7 +246,7 @@ void DlgIF::CboPPort_Click(int index) {
 void DlgIF::CboUPort_Click(int index) {
     keepDeviceBindings();
     m_shownUsbPort = index + 1;
-    showDevice(m_cboUDevice, InterfaceSettings().usbDevice(m_shownUsbPort), usbDevicesFound(),
+    showDevice(m_cboUDevice, InterfaceSettings().usbDevice(m_shownUsbPort), UsbPrintersFound(m_folders),
                m_editing.UsbDevices.value(m_shownUsbPort));
 }
 

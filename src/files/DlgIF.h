@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/InterfaceSettings.h"
+#include "files/DeviceCandidates.h"
 
 #include <QDialog>
 #include <QVector>
@@ -14,7 +15,7 @@ class QRadioButton;
 class DlgIF : public QDialog {
     Q_OBJECT
 public:
-    DlgIF(AppState& state, QWidget* parent = nullptr);
+    DlgIF(AppState& state, QWidget* parent = nullptr, DeviceFolders folders = {});
 
     void CmdSet_Click();
     void CmdCancel_Click();
@@ -28,6 +29,7 @@ private:
 
     AppState& m_state;
     InterfaceSettings m_editing; // the device bindings as edited; the rest lives in the controls
+    DeviceFolders m_folders;
     int m_shownComPort = 1;
     int m_shownLptPort = 1;
     int m_shownUsbPort = 1;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestDlgIF : public QObject {
@@ -18,6 +19,7 @@ private slots:
     void cancelChangesNothing();
     void deviceBindingsFollowThePortShown();
     void japaneseChangesOnlyTheButtons();
+    void offersStableNamesAndPrinterDevices();
 
 private:
     static AppState edited() {
@@ -183,6 +185,43 @@ void TestDlgIF::japaneseChangesOnlyTheButtons() {
     QCOMPARE(child<QPushButton>(dialog, "CmdSet")->font().family(), QStringLiteral("IPAMincho"));
     QCOMPARE(child<QRadioButton>(dialog, "OptIF_0")->text(), QStringLiteral("Serial I/F"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Interface Setting"));
+}
+
+// The stable names of serial adapters show the tty they stand for; choosing one binds the name itself.
+void TestDlgIF::offersStableNamesAndPrinterDevices() {
+    QTemporaryDir dev;
+    DeviceFolders folders{dev.filePath(QStringLiteral("serial/by-id")), dev.filePath(QStringLiteral("usb"))};
+    QVERIFY(QDir().mkpath(folders.serialById) && QDir().mkpath(folders.usbPrinters));
+    const QString ftdi = folders.serialById + QStringLiteral("/usb-FTDI_FT232R_USB_UART_A10K5-if00-port0");
+    const QString acm = folders.serialById + QStringLiteral("/usb-Printer_Maker_VR-K740_0001-if00");
+    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), ftdi));
+    QVERIFY(QFile::link(dev.filePath(QStringLiteral("ttyACM3")), acm));
+    for (const char* name : {"lp1", "lp0", "parport0"}) {
+        QFile device(folders.usbPrinters + QLatin1Char('/') + QString::fromLatin1(name));
+        QVERIFY(device.open(QIODevice::WriteOnly));
+    }
+    AppState state;
+    state.interface.UsbPort = 2;
+    DlgIF dialog(state, nullptr, folders);
+
+    auto* serial = child<QComboBox>(dialog, "CboRDevice");
+    QCOMPARE(serial->itemText(0), QStringLiteral("/dev/ttyS0"));
+    QCOMPARE(serial->itemText(1), ftdi + QStringLiteral("  \u2192 ") + dev.filePath(QStringLiteral("ttyUSB0")));
+    QCOMPARE(serial->itemText(2), acm + QStringLiteral("  \u2192 ") + dev.filePath(QStringLiteral("ttyACM3")));
+    QCOMPARE(serial->currentText(), QStringLiteral("/dev/ttyS0"));
+    auto* usb = child<QComboBox>(dialog, "CboUDevice");
+    QStringList printers;
+    for (int i = 0; i < usb->count(); ++i)
+        printers << usb->itemText(i);
+    QCOMPARE(printers, (QStringList{QStringLiteral("/dev/usb/lp1"), folders.usbPrinters + QStringLiteral("/lp0"),
+                                    folders.usbPrinters + QStringLiteral("/lp1")}));
+
+    serial->setCurrentIndex(1);
+    QCOMPARE(serial->currentText(), ftdi);
+    usb->setCurrentIndex(1);
+    dialog.CmdSet_Click();
+    QCOMPARE(state.interface.ComDevices.value(1), ftdi);
+    QCOMPARE(state.interface.UsbDevices.value(2), folders.usbPrinters + QStringLiteral("/lp0"));
 }
 
 QTEST_MAIN(TestDlgIF)

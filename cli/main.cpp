@@ -13,6 +13,7 @@
 #include "app/DataFolders.h"
 #include "base/AppState.h"
 #include "base/Log.h"
+#include "base/LogFile.h"
 #include "base/OperationView.h"
 #include "base/UnixSignals.h"
 #include "customization/CustomizationItem.h"
@@ -104,6 +105,8 @@ int info(const AppState& state, Report& report) {
     // A network printer's summary names its address already.
     if (s.InterfaceKind != LAN)
         text += QStringLiteral("Device: ") + PrinterDevice(s) + QLatin1Char('\n');
+    report.set(QStringLiteral("logFile"), LogFile::path());
+    text += QStringLiteral("Log file: ") + LogFile::path() + QLatin1Char('\n');
     report.print(text);
     return Completed;
 }
@@ -228,6 +231,10 @@ int run(const CtlOptions& o, Report& report) {
         if (message.contains(QLatin1String("Error")) || message.contains(QLatin1String("Fail")))
             report.noteProblem(message);
     });
+    LogFile logFile(QStringLiteral("vrk740ctl"));
+    logFile.follow(log);
+    log.start();
+    logFile.append(QStringLiteral("Command line: ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
     IFCommon port(state, log, prompts);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/CommandLine.h"
 #include "app/MessageBoxPrompts.h"
+#include "base/LogFile.h"
 #include "base/UnixSignals.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     MessageBoxPrompts prompts;
     Main window(prompts);
     prompts.setParent(&window);
+    LogFile logFile(QStringLiteral("vrk740-customizer"));
+    logFile.follow(window.log());
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &Main::closeOnSignal);
 

@@ -120,6 +120,8 @@ void Main::buildWindow() {
     m_txtLog->setObjectName(QStringLiteral("TxtLog"));
     m_txtLog->setGeometry(8, 320, 449, 73);
     m_txtLog->setReadOnly(true);
+    // The box keeps the newest lines only, so a long session does not grow without end; the log file has all.
+    m_txtLog->setMaximumBlockCount(Log::KeptLines);
     m_txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txtLog->setFont(sizedFont(font, 9));
     m_txtLog->setToolTip(QStringLiteral("Log Data"));

@@ -16,5 +16,8 @@ void Log::start(const QDateTime& now) {
 
 void Log::WriteLog(const QString& message) {
     m_messages.append(message);
+    if (m_messages.size() > KeptLines)
+        m_messages.removeFirst();
     emit appended(line(QTime::currentTime(), message));
+    emit written(message);
 }

@@ -4,17 +4,21 @@
 #include <QObject>
 #include <QString>
 
-// The time-stamped log of every step. The window shows the lines, the command-line tool prints them.
+// The time-stamped log of every step. The window shows the lines, the command-line tool prints them,
+// and both keep them in the user's log file (LogFile).
 class Log : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
+    // The newest messages kept in memory (and in the window's box); the log file keeps them all.
+    static constexpr int KeptLines = 2000;
+
     // Starts the log anew with the program start line.
     void start(const QDateTime& now = QDateTime::currentDateTime());
     void WriteLog(const QString& message);
 
-    // Every message written since the start, without time stamps.
+    // The messages written since the start, without time stamps: the newest KeptLines of them.
     const QStringList& messages() const { return m_messages; }
 
     static QString programStartLine(const QDateTime& now);
@@ -23,6 +27,8 @@ public:
 signals:
     void started(const QString& firstLine);
     void appended(const QString& line);
+    // The message of the line just appended, without its time stamp.
+    void written(const QString& message);
 
 private:
     QStringList m_messages;

@@ -94,6 +94,11 @@ void TestCtl::writeFile(const QString& name, const QByteArray& text) {
     file.write(text);
 }
 
+// What info says about the interface: its lines before the log file's.
+QString interfaceLines(const QString& info) {
+    return info.left(info.indexOf(QLatin1String("Log file: ")));
+}
+
 // The cells of an aligned line: runs of two or more blanks separate them.
 QStringList cells(const QString& line) {
     return line.split(QRegularExpression(QStringLiteral(" {2,}")));
@@ -299,8 +304,9 @@ void TestCtl::registerThenReceiveOverUsbAndLan() {
     QVERIFY(run.out.contains(QLatin1String("\nCodePage=5\n")));
 
     run = ctl(link + QStringList{"info"});
-    QCOMPARE(run.out, lan ? QStringLiteral("LAN\n127.0.0.1:%1\n").arg(printer.tcpPort())
-                          : QStringLiteral("USB\nUSB2:\nDevice: ") + printer.slavePath() + QLatin1Char('\n'));
+    QCOMPARE(interfaceLines(run.out),
+             lan ? QStringLiteral("LAN\n127.0.0.1:%1\n").arg(printer.tcpPort())
+                 : QStringLiteral("USB\nUSB2:\nDevice: ") + printer.slavePath() + QLatin1Char('\n'));
 }
 
 void TestCtl::lanRefused() {
@@ -458,7 +464,9 @@ void TestCtl::info() {
     ini.close();
     const Run run = ctl({"info"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("LPT2:\n(278h)\nDevice: /dev/parport1\n"));
+    QCOMPARE(run.out, QStringLiteral("LPT2:\n(278h)\nDevice: /dev/parport1\nLog file: ") +
+                          qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/vrk740-customizer/log-") +
+                          QDate::currentDate().toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".txt\n"));
 }
 
 void TestCtl::unreadableSettingsFileUsesDefaults() {
@@ -467,7 +475,7 @@ void TestCtl::unreadableSettingsFileUsesDefaults() {
     const Run run = ctl({"info"});
     QFile::remove(ini);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("COM1:\n19200bps\nN81N\nDTR/DSR\nDevice: /dev/ttyS0\n"));
+    QCOMPARE(interfaceLines(run.out), QStringLiteral("COM1:\n19200bps\nN81N\nDTR/DSR\nDevice: /dev/ttyS0\n"));
     QCOMPARE(run.err, QStringLiteral("Settings file not read (not a regular file): %1\n").arg(ini));
 }
 

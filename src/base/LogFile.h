@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Log;
+
+// The log kept beyond the window: every line of the window and of vrk740ctl, appended to a per-user file,
+// one a month: $XDG_STATE_HOME/vrk740-customizer/log-YYYY-MM.txt (~/.local/state/... by default). Each
+// line carries the date and the program with its process number, as several runs may write at once.
+// A file that would grow past MaxBytes is renamed log-YYYY-MM.1.txt (replacing the one before) and
+// begun anew, so a month keeps at most twice that, always the newest lines. A line that cannot be
+// written (no such folder can be made, a full disk) is dropped: the log never stops an operation.
+class LogFile {
+public:
+    static constexpr qint64 MaxBytes = 4 * 1024 * 1024;
+
+    explicit LogFile(const QString& program);
+
+    static QString folder();
+    static QString path(const QDate& month = QDate::currentDate());
+
+    // Appends every line the log writes from now on; the file must outlive the log.
+    void follow(const Log& log);
+    void append(const QString& message, const QDateTime& now = QDateTime::currentDateTime());
+
+private:
+    QString m_tag; // program[pid]
+};

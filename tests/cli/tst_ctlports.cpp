@@ -1,0 +1,188 @@
+// vrk740ctl as a user meets its port errors, its working folder and its log file: what stderr says when a
+// device cannot be opened or the folder is no working folder, and what the per-user log file keeps.
+
+#include "support/SimulatedPrinter.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QString monthFile() {
+    return QStringLiteral("/vrk740-customizer/log-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM")) +
+           QStringLiteral(".txt");
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCtlPorts : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void openFailureNamesDeviceAndReason_data();
+    void openFailureNamesDeviceAndReason();
+    void noWorkingFolderNamesWhatIsMissing();
+    void logFileKeepsEveryRun();
+    void logFailureNeverStopsTheOperation_data();
+    void logFailureNeverStopsTheOperation();
+
+private:
+    Run ctl(const QStringList& arguments, const QString& workdir = {});
+    QTemporaryDir m_work;
+    std::unique_ptr<QTemporaryDir> m_stateDir; // a fresh state folder per case
+    QString m_state;
+};
+
+Run TestCtlPorts::ctl(const QStringList& arguments, const QString& workdir) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"), m_state);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_stateDir->filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VRK_CTL_PATH),
+                  QStringList{QStringLiteral("--workdir"), workdir.isEmpty() ? m_work.path() : workdir} + arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+void TestCtlPorts::init() {
+    m_stateDir = std::make_unique<QTemporaryDir>();
+    m_state = m_stateDir->path();
+    QVERIFY(m_work.isValid() && m_stateDir->isValid());
+    for (const char* folder : {"NVBI", "CmdData"}) {
+        QVERIFY(QDir(m_work.path()).mkpath(QString::fromLatin1(folder)));
+        QFile marker(m_work.path() + QLatin1Char('/') + QString::fromLatin1(folder) + QStringLiteral("/Dummy"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+    }
+}
+
+void TestCtlPorts::openFailureNamesDeviceAndReason_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("serial port not plugged in")
+        << QStringList{} << "ttyUSB7"
+        << "COM Port Error! %1: No such file or directory (the device is not there: is the printer or its adapter "
+           "plugged in and switched on, and is the port bound to the right device (Set > Interface, or --device)?)"
+        << "COM Port: Can not open the serial port or port is already used. Please check the serial port.  %1: No "
+           "such file or directory The device is not there";
+    QTest::newRow("the null device as USB printer")
+        << QStringList{"--interface", "usb"} << "/dev/null"
+        << "USB Port Error! /dev/null: character device 1:3, not a USB printer (a USB printer is /dev/usb/lp0, lp1, "
+           "... (character device 180:n))"
+        << "USB Port: Can not open the USB printer device. Please check the USB port.  /dev/null: character device "
+           "1:3, not a USB printer A USB printer is";
+    QTest::newRow("printer device not there")
+        << QStringList{"--interface", "virtual"} << "lp0"
+        << "Virtual Port Error! %1: No such file or directory (the device is not there"
+        << "Virtual Port: Can not open the printer device. Please check the printer port.  %1: No such file or "
+           "directory The device is not there";
+}
+
+void TestCtlPorts::openFailureNamesDeviceAndReason() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, device);
+    QFETCH(QString, logLine);
+    QFETCH(QString, box);
+    if (!device.startsWith(QLatin1Char('/')))
+        device = m_work.filePath(device);
+    const Run run = ctl(arguments + QStringList{"--device", device, "register"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("  ") + logLine.arg(device)), qPrintable(run.err));
+    QVERIFY2(run.err.contains(box.arg(device)), qPrintable(run.err));
+    QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
+}
+
+void TestCtlPorts::noWorkingFolderNamesWhatIsMissing() {
+    QTemporaryDir empty;
+    QVERIFY(QDir(empty.path()).mkpath(QStringLiteral("cmddata")));
+    const Run run = ctl({"register"}, empty.path());
+    QCOMPARE(run.exitCode, 2);
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("vrk740ctl: No folder NVBI in ") + empty.path(),
+                                        QStringLiteral("vrk740ctl: No marker file Dummy in ") + empty.path() +
+                                            QStringLiteral("/cmddata"),
+                                        QStringLiteral("vrk740ctl: give --workdir, or run in the menu entry's working "
+                                                       "folder ") +
+                                            m_stateDir->filePath(QStringLiteral("data/vrk740-customizer"))}));
+}
+
+void TestCtlPorts::logFileKeepsEveryRun() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    Run run = ctl({"info"});
+    QCOMPARE(run.exitCode, 0);
+    const QString log = m_state + monthFile();
+    QVERIFY2(run.out.endsWith(QStringLiteral("Log file: ") + log + QLatin1Char('\n')), qPrintable(run.out));
+
+    for (int i = 0; i < 2; ++i) {
+        run = ctl({"--device", printer.slavePath(), "test-print", "feed"});
+        QCOMPARE(run.exitCode, 0);
+    }
+    const QStringList lines = QString::fromUtf8(contents(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Every line: date and time, the program with its process number, the message.
+    const QRegularExpression form(
+        QStringLiteral("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d  vrk740ctl\\[\\d+\\]  "));
+    for (const QString& line : lines)
+        QVERIFY2(form.match(line).hasMatch(), qPrintable(line));
+    QStringList messages;
+    for (const QString& line : lines)
+        messages << line.mid(line.indexOf(QLatin1String("]  ")) + 3);
+    QCOMPARE(messages.filter(QStringLiteral("=== Program Start >> ")).size(), 2);
+    QCOMPARE(messages.filter(QStringLiteral("Command line: --workdir ")).size(), 2);
+    QCOMPARE(messages.count(QStringLiteral("Opened COM Port")), 2);
+    QCOMPARE(messages.count(QStringLiteral("Port Closed")), 2);
+    QCOMPARE(messages.last(), QStringLiteral("Port Closed"));
+}
+
+void TestCtlPorts::logFailureNeverStopsTheOperation_data() {
+    QTest::addColumn<QString>("place");
+    QTest::newRow("disk full") << "full";
+    QTest::newRow("log folder is a file") << "file";
+    QTest::newRow("state folder cannot be made") << "below a file";
+}
+
+void TestCtlPorts::logFailureNeverStopsTheOperation() {
+    QFETCH(QString, place);
+    const QString folder = m_stateDir->filePath(QStringLiteral("vrk740-customizer"));
+    if (place == QLatin1String("full")) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_state + monthFile()));
+    } else {
+        QFile file(place == QLatin1String("file") ? folder : m_stateDir->filePath(QStringLiteral("x")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    QStringList arguments{"--device", printer.slavePath(), "test-print", "feed"};
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_STATE_HOME"),
+               place == QLatin1String("below a file") ? m_stateDir->filePath(QStringLiteral("x/y")) : m_state);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VRK_CTL_PATH), QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(process.readAllStandardError().contains("  Port Closed\n"));
+    QVERIFY(printer.waitForTranscript(1));
+}
+
+QTEST_GUILESS_MAIN(TestCtlPorts)
+#include "tst_ctlports.moc"

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     bool saved = true;
     const auto convertAndSave = [&](const ConversionChoice& choice) {
         return medianMs([&] {
-            const LoadedPicture picture = LoadPicture(photo);
+            const LoadedPicture picture = LoadPicture(photo, [](QSize) { return PictureFit::Scale; });
             const NvbImage image = ToNvbImage(picture.image, Width / 8, Height / 8, choice);
             saved &= SaveNvbFile(NvbFilePath(work.path(), QStringLiteral("PHOTO")), image, QDateTime::currentDateTime())
                          .isEmpty();

@@ -19,7 +19,9 @@ const std::vector<CtlCommand>& CtlCommands() {
         {"show", "FILE.K74", "Print every item of a command data file, defaults marked."},
         {"test-print", "ENTRY", "Send one test print: 0..6 or self, feed, cut, drawer1, drawer2, buzzer, chars."},
         {"info", "", "Show the interface summary and the device."},
-        {"nvb convert", "PICTURE NAME [--method M]", "Turn a picture into the NV bit image NVBI/NAME.NVB."},
+        {"nvb convert", "PICTURE NAME [--method M] [--fit scale|crop]",
+         "Turn a picture into the NV bit image NVBI/NAME.NVB. One larger than 400 x 480 is scaled\n"
+         "down to fit, keeping its proportions (the default), or cropped to its top-left part."},
         {"nvb list", "", "List the stored NV bit images with their sizes."},
         {"nvb show", "NAME [--png FILE] [--width N]",
          "Draw a stored image on the terminal, two dots per character, shrunk to fit the terminal's\n"
@@ -78,6 +80,7 @@ const std::vector<CtlOption>& CtlOptionTable() {
         {{"o", "output"}, "FILE.K74", "also save the received items as a command data file", {"receive"}},
         {{"check"}, "", "compare only; send no Set command", {"apply"}},
         {{"method"}, "M", "blue (default), threshold=1..255, floyd or atkinson", {"nvb convert"}},
+        {{"fit"}, "HOW", "scale (default) or crop a picture larger than 400 x 480", {"nvb convert"}},
         {{"png"}, "FILE", "also save the image as a PNG picture", {"nvb show"}},
         {{"width"}, "N", "columns to fit the picture into, 8..1000 (default: the terminal's)", {"nvb show"}},
         {{"no-print"}, "", "do not print the images after registering", {"nvb register"}},

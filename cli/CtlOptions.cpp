@@ -165,6 +165,7 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
     o.check = p.isSet(QStringLiteral("check"));
     o.file = p.value(QStringLiteral("output"));
     o.nvbMethod = p.value(QStringLiteral("method"));
+    o.nvbFit = p.value(QStringLiteral("fit"));
     o.nvbPng = p.value(QStringLiteral("png"));
     o.nvbPrint = !p.isSet(QStringLiteral("no-print"));
     o.ifChanged = p.isSet(QStringLiteral("if-changed"));

@@ -31,6 +31,7 @@ struct CtlOptions {
     QString nvbAction;      // nvb: convert, list, show, register
     QStringList nvbNames;   // nvb convert: PICTURE NAME; show: NAME; register: NAME...
     QString nvbMethod;      // nvb convert --method
+    QString nvbFit;         // nvb convert --fit: scale (the default) or crop
     QString nvbPng;         // nvb show --png
     bool nvbPrint = true;   // nvb register --no-print turns it off
     bool ifChanged = false; // nvb register: skip when the printer got these images last time

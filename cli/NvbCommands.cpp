@@ -104,9 +104,12 @@ int convert(const CtlOptions& o, const QString& appPath, Report& report) {
     ConversionChoice choice;
     if (!o.nvbMethod.isEmpty() && !ParseConversion(o.nvbMethod, choice))
         return report.fail(BadUsage, QStringLiteral("--method takes blue, threshold=1..255, floyd or atkinson"));
+    if (!o.nvbFit.isEmpty() && o.nvbFit != QLatin1String("scale") && o.nvbFit != QLatin1String("crop"))
+        return report.fail(BadUsage, QStringLiteral("--fit takes scale or crop"));
     if (!IsValidNvbName(name))
         return badName(report);
-    const LoadedPicture picture = LoadPicture(o.nvbNames[0]);
+    const PictureFit fit = o.nvbFit == QLatin1String("crop") ? PictureFit::Crop : PictureFit::Scale;
+    const LoadedPicture picture = LoadPicture(o.nvbNames[0], [fit](QSize) { return fit; });
     if (picture.image.isNull())
         return report.fail(BadUsage, picture.error);
     const int xb = SizeIndex(picture.image.width(), MaxWidthBytes * 8) + 1;

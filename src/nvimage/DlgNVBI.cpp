@@ -355,7 +355,7 @@ void DlgNVBI::MnuFileOpen_Click() {
     if (path.isEmpty())
         return;
     m_pictureStart = path;
-    const LoadedPicture picture = LoadPicture(path);
+    const LoadedPicture picture = LoadPicture(path, [this](QSize size) { return askFit(size); });
     if (picture.image.isNull()) {
         // The edit area and the enable states stay as after a cancelled Open.
         m_port.prompts().message(QStringLiteral("Open the Bit Image File"), picture.error, Prompts::Icon::Warning);
@@ -371,6 +371,22 @@ void DlgNVBI::MnuFileOpen_Click() {
     }
     CboSize_Click();
     action("MnuFileSave")->setEnabled(true);
+}
+
+PictureFit DlgNVBI::askFit(QSize picture) {
+    const bool japanese = m_port.state().options.Japanese;
+    const QString text =
+        japanese ? QStringLiteral(
+                       "画像は %1 × %2 ピクセルで、ビットイメージの最大サイズ (%3 × %4 ドット) を超えています。\n\n"
+                       "はい: 縦横比を保ったまま縮小します。\nいいえ: 左上の部分だけを原寸で使います。")
+                 : QStringLiteral("The picture is %1 × %2 pixels, larger than the largest bit image (%3 × %4 dots).\n\n"
+                                  "Yes: scale it down to fit, keeping its proportions.\nNo: keep only its top-left "
+                                  "part at full size.");
+    const bool scale = m_port.prompts().askYesNo(
+        japanese ? QStringLiteral("ビットマップファイルを開く") : QStringLiteral("Open the Bit Image File"),
+        text.arg(picture.width()).arg(picture.height()).arg(MaxPictureSize.width()).arg(MaxPictureSize.height()),
+        Prompts::Icon::Information);
+    return scale ? PictureFit::Scale : PictureFit::Crop;
 }
 
 void DlgNVBI::MnuFileSave_Click() {

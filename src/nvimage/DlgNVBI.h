@@ -2,6 +2,7 @@
 
 #include "base/OperationView.h"
 #include "nvimage/BitImage.h"
+#include "nvimage/Picture.h"
 
 #include <QDialog>
 #include <functional>
@@ -66,6 +67,8 @@ private:
     int selectedRegRow() const;
     void setPenEnabled(bool enabled);
     void applyConversion();
+    // Scale a picture larger than the largest bit image down to fit, or crop it (Yes scales).
+    PictureFit askFit(QSize picture);
     QAction* action(const char* name) const;
 
     IFCommon& m_port;

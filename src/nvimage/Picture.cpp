@@ -1,26 +1,92 @@
 #include "nvimage/Picture.h"
 
+#include "nvimage/PictureCheck.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QtMath>
 
-LoadedPicture LoadPicture(const QString& path) {
+namespace {
+
+bool exceeds(QSize size, QSize limit) {
+    return size.width() > limit.width() || size.height() > limit.height();
+}
+
+// The most memory the decoder takes for the picture, whichever way it is fitted: the whole picture,
+// except for JPEG, which libjpeg decodes already scaled by M/8 or cropped row by row (the whole-image
+// buffers of progressive JPEGs are checked beforehand). Scaling works on 32-bit pixels, so a picture
+// of another depth is also converted whole first; a 64-bit one to a second 64-bit copy.
+qint64 decodeBytes(const QImageReader& reader, QSize size) {
+    const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+    const int bitsPerPixel = depth == 32 ? 32 : depth > 32 ? 2 * depth : depth + 32;
+    qint64 width = size.width();
+    qint64 height = size.height();
+    if (reader.format() == "jpeg" && exceeds(size, MaxPictureSize)) {
+        const QSize fitted = ScaledToFit(size);
+        const double f = qMin(double(width) / fitted.width(), double(height) / fitted.height());
+        const int eighths = qBound(1, qCeil(8 / f), 8);
+        width = (width * eighths + 7) / 8;
+        height = (height * eighths + 7) / 8;
+    }
+    return width * height * bitsPerPixel / 8;
+}
+
+} // namespace
+
+QSize ScaledToFit(QSize picture) {
+    if (!exceeds(picture, MaxPictureSize))
+        return picture;
+    const QSize fitted = picture.scaled(MaxPictureSize, Qt::KeepAspectRatio);
+    return fitted.expandedTo({1, 1});
+}
+
+LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QSize picture)>& chooseFit) {
     const QFileInfo info(path);
+    const QString name = info.fileName();
     if (!info.exists())
         return {{}, QStringLiteral("Cannot open %1: the file does not exist.").arg(path)};
     if (!info.isFile())
         return {{}, QStringLiteral("Cannot open %1: not a file.").arg(path)};
+    if (info.size() > MaxPictureFileBytes)
+        return {
+            {},
+            QStringLiteral("Cannot read %1: the file is larger than %2 MB.").arg(name).arg(MaxPictureFileBytes >> 20)};
     // The reader would call a file it may not read "not found"; the file system's reason is the true one.
-    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return {{}, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString())};
-    QImageReader reader(path);
+    if (const QString fault = PictureFault(file); !fault.isEmpty())
+        return {{}, QStringLiteral("Cannot read %1: %2").arg(name, fault)};
+
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
-    // The largest useful picture is a few megapixels; refuse a decompression bomb before it is decoded.
-    QImageReader::setAllocationLimit(256);
+    // A backstop for what the size checks below cannot see.
+    QImageReader::setAllocationLimit(int(MaxDecodeBytes >> 20));
+    const QSize size = reader.size();
+    // Refused before the question, which would be asked in vain.
+    if (size.isValid() && decodeBytes(reader, size) > MaxDecodeBytes)
+        return {{},
+                QStringLiteral("Cannot read %1: the picture is %2 × %3 pixels, too large to decode; make it "
+                               "smaller first.")
+                    .arg(name)
+                    .arg(size.width())
+                    .arg(size.height())};
+    if (size.isValid() && exceeds(size, MaxPictureSize)) {
+        if (chooseFit(size) == PictureFit::Scale)
+            reader.setScaledSize(ScaledToFit(size));
+        else
+            reader.setClipRect({{0, 0}, size.boundedTo(MaxPictureSize)});
+    }
     QImage decoded = reader.read();
     if (decoded.isNull())
-        return {{}, QStringLiteral("Cannot read %1: %2").arg(QFileInfo(path).fileName(), reader.errorString())};
+        return {{}, QStringLiteral("Cannot read %1: %2").arg(name, reader.errorString())};
+    // A picture whose size the reader could not tell beforehand is fitted after decoding.
+    if (exceeds(decoded.size(), MaxPictureSize))
+        decoded = chooseFit(decoded.size()) == PictureFit::Scale
+                      ? decoded.scaled(ScaledToFit(decoded.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      : decoded.copy({{0, 0}, decoded.size().boundedTo(MaxPictureSize)});
     QImage picture(decoded.size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
@@ -33,6 +99,6 @@ QString PictureFilter() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("BMP File (*.bmp);;JPEG File (*.jpg);;Icon File (*.ico);;All pictures (") +
+    return QStringLiteral("BMP File (*.bmp);;JPEG File (*.jpg *.jpeg);;Icon File (*.ico);;All pictures (") +
            patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }

@@ -894,17 +894,28 @@ void TestCtl::diffFailsWhenItemsAreMissing() {
 }
 
 void TestCtl::nvbConvert_data() {
-    QTest::addColumn<QString>("picture"); // what lies at the picture's path: png, garbage, folder or nothing
+    // What lies at the picture's path: png (153 x 75), photo (a 1600 x 1200 JPEG), half (its first
+    // half), garbage, folder or nothing.
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said"); // on stdout when converted, else on stderr
-    QTest::newRow("153 x 75 picture") << "png" << 0 << "LOGO: 160 x 80 dots";
-    QTest::newRow("missing picture") << "nothing" << 2 << "PICTURE.jpg: the file does not exist.";
-    QTest::newRow("folder") << "folder" << 2 << "PICTURE.jpg: not a file.";
-    QTest::newRow("not a picture") << "garbage" << 2 << "Cannot read PICTURE.jpg: ";
+    QTest::newRow("153 x 75 picture") << "png" << QStringList() << 0 << "LOGO: 160 x 80 dots";
+    QTest::newRow("photo scaled to fit by default") << "photo" << QStringList() << 0 << "LOGO: 400 x 304 dots";
+    QTest::newRow("photo, --fit scale") << "photo" << QStringList{"--fit", "scale"} << 0 << "LOGO: 400 x 304 dots";
+    QTest::newRow("photo, --fit crop") << "photo" << QStringList{"--fit", "crop"} << 0 << "LOGO: 400 x 480 dots";
+    QTest::newRow("--fit sideways") << "photo" << QStringList{"--fit", "sideways"} << 2
+                                    << "vrk740ctl: --fit takes scale or crop";
+    QTest::newRow("half a photo") << "half" << QStringList() << 2
+                                  << "Cannot read PICTURE.jpg: the picture is incomplete";
+    QTest::newRow("missing picture") << "nothing" << QStringList() << 2 << "PICTURE.jpg: the file does not exist.";
+    QTest::newRow("folder") << "folder" << QStringList() << 2 << "PICTURE.jpg: not a file.";
+    QTest::newRow("not a picture") << "garbage" << QStringList() << 2 << "Cannot read PICTURE.jpg: ";
 }
 
 void TestCtl::nvbConvert() {
     QFETCH(QString, picture);
+    QFETCH(QStringList, options);
     QFETCH(int, exitCode);
     QFETCH(QString, said);
     const QString path = m_work.filePath(picture == QLatin1String("png") ? QStringLiteral("PICTURE.png")
@@ -915,12 +926,22 @@ void TestCtl::nvbConvert() {
         QImage image(153, 75, QImage::Format_RGB32);
         image.fill(Qt::black);
         QVERIFY(image.save(path, "PNG"));
+    } else if (picture == QLatin1String("photo") || picture == QLatin1String("half")) {
+        QImage image(1600, 1200, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer jpeg;
+        QVERIFY(jpeg.open(QIODevice::WriteOnly));
+        QVERIFY(image.save(&jpeg, "JPEG"));
+        const QByteArray bytes = jpeg.data();
+        writeFile(QStringLiteral("PICTURE.jpg"),
+                  picture == QLatin1String("half") ? bytes.left(bytes.size() / 2) : bytes);
     } else if (picture == QLatin1String("garbage")) {
         writeFile(QStringLiteral("PICTURE.jpg"), "not a picture");
     } else if (picture == QLatin1String("folder")) {
         QVERIFY(QDir(m_work.path()).mkdir(QStringLiteral("PICTURE.jpg")));
     }
-    const Run run = ctl({QStringLiteral("nvb"), QStringLiteral("convert"), path, QStringLiteral("Logo")});
+    const Run run =
+        ctl(QStringList{QStringLiteral("nvb"), QStringLiteral("convert"), path, QStringLiteral("Logo")} + options);
     QCOMPARE(run.exitCode, exitCode);
     const QString nvb = m_work.filePath(QStringLiteral("NVBI/Logo.NVB"));
     if (exitCode == 0) {

@@ -126,7 +126,7 @@ void TestBitImage::transparentPartsAreBackground() {
     picture.setPixel(2, 3, qRgba(0, 0, 0, 255));
     const QString path = dir.filePath(QStringLiteral("icon.png"));
     QVERIFY(picture.save(path));
-    const LoadedPicture loaded = LoadPicture(path);
+    const LoadedPicture loaded = LoadPicture(path, [](QSize) { return PictureFit::Crop; });
     QVERIFY(loaded.error.isEmpty());
     const NvbImage image = ToNvbImage(loaded.image, 1, 1);
     for (int x = 0; x < 8; ++x)
@@ -141,7 +141,7 @@ void TestBitImage::undecodableFileSaysWhy() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("BM not really a bitmap");
     file.close();
-    const LoadedPicture loaded = LoadPicture(path);
+    const LoadedPicture loaded = LoadPicture(path, [](QSize) { return PictureFit::Crop; });
     QVERIFY(loaded.image.isNull());
     QVERIFY(loaded.error.contains(QLatin1String("broken.bmp")));
 }

@@ -8,12 +8,15 @@
 #include "nvimage/EditArea.h"
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
+#include "nvimage/Picture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,6 +125,9 @@ private slots:
     void openPicture_data();
     void openPicture();
     void openCancelledOrUndecodable();
+    void largePictureScaledOrCropped_data();
+    void largePictureScaledOrCropped();
+    void jpegFilterTakesAnyLetterCase();
     void saveListsAndViews();
     void statusAfterSaving_data();
     void statusAfterSaving();
@@ -241,6 +247,64 @@ void TestDlgNVBI::openCancelledOrUndecodable() {
     QVERIFY(w.action("MnuFileOpen")->isEnabled());
 }
 
+void TestDlgNVBI::largePictureScaledOrCropped_data() {
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<bool>("scale"); // the answer: Yes scales, No crops
+    QTest::addColumn<QSize>("dots");
+    QTest::newRow("scaled") << false << true << QSize(400, 304);
+    QTest::newRow("cropped") << false << false << QSize(400, 480);
+    QTest::newRow("Japanese, scaled") << true << true << QSize(400, 304);
+}
+
+void TestDlgNVBI::largePictureScaledOrCropped() {
+    QFETCH(bool, japanese);
+    QFETCH(bool, scale);
+    QFETCH(QSize, dots);
+    Window w;
+    w.state.options.Japanese = japanese;
+    w.nextPicture = w.picture(QStringLiteral("photo.jpg"), {1600, 1200}, QColor(200, 30, 10));
+    w.prompts.setNextAnswers({scale});
+    w.action("MnuFileOpen")->trigger();
+    QCOMPARE(w.prompts.shown().size(), 1);
+    const ScriptedPrompts::Shown& asked = w.prompts.shown().first();
+    QCOMPARE(asked.title,
+             japanese ? QStringLiteral("ビットマップファイルを開く") : QStringLiteral("Open the Bit Image File"));
+    QVERIFY2(asked.text.contains(QStringLiteral("1600 × 1200")), qPrintable(asked.text));
+    QVERIFY2(asked.text.contains(japanese ? QStringLiteral("縮小") : QStringLiteral("scale it down")),
+             qPrintable(asked.text));
+    QCOMPARE(asked.button, Prompts::DefaultButton::First);
+    QCOMPARE(w.editSize(), dots);
+    QCOMPARE(w.find<QComboBox>("CboWidth")->currentIndex(), dots.width() / 8 - 1);
+    QCOMPARE(w.find<QComboBox>("CboHeight")->currentIndex(), dots.height() / 8 - 1);
+    // Scaled, the picture ends above the rounded-up bottom row, which is background.
+    QCOMPARE(w.dialog().editArea().image().pixel(0, dots.height() - 1) == qRgb(255, 255, 255), scale);
+    QVERIFY(w.action("MnuFileSave")->isEnabled());
+}
+
+void TestDlgNVBI::jpegFilterTakesAnyLetterCase() {
+    QTemporaryDir dir;
+    for (const char* name : {"a.jpg", "b.JPG", "c.jpeg", "d.JPEG", "e.Jpeg", "f.png"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFileDialog dialog(nullptr, QStringLiteral("Open the Bit Image File"), dir.path(), PictureFilter());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QString jpeg = dialog.nameFilters().value(1);
+    QVERIFY2(jpeg.startsWith(QLatin1String("JPEG File (")), qPrintable(jpeg));
+    dialog.selectNameFilter(jpeg);
+    dialog.show();
+    auto* view = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QVERIFY(view);
+    const auto listed = [&] {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE(listed(), (QStringList{"a.jpg", "b.JPG", "c.jpeg", "d.JPEG", "e.Jpeg"}));
+}
+
 void TestDlgNVBI::saveListsAndViews() {
     Window w;
     w.nextPicture = w.picture(QStringLiteral("p.png"), {16, 8}, Qt::yellow);
@@ -304,8 +368,7 @@ void TestDlgNVBI::viewingRefusedFile_data() {
                                     << "File is not Bitimage data.";
     QTest::newRow("ends one column line early")
         << QByteArray("VRK740TL  Mar.07.2026  09:05\r\n0201\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n"
-                      "80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n")
-        << "Error!"
+                      "80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n") << "Error!"
         << "Input past end of file";
 }
 

@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -190,8 +192,21 @@ void DlgNVBI::buildWindow() {
     m_picBase->setFrameShape(QFrame::Panel);
     m_picBase->setFrameShadow(QFrame::Sunken);
     m_picBase->move(176, 52);
-    m_picNVBI = new EditArea(m_picBase);
-    m_picNVBI->move(8, 8);
+    // A large image scrolls inside the frame area instead of being drawn over its border.
+    auto* scroll = new QScrollArea(m_picBase);
+    scroll->setObjectName(QStringLiteral("PicBaseScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setBackgroundRole(QPalette::Window);
+    auto* baseLayout = new QVBoxLayout(m_picBase);
+    baseLayout->setContentsMargins(0, 0, 0, 0);
+    baseLayout->addWidget(scroll);
+    auto* holder = new QWidget(scroll);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setSizeConstraint(QLayout::SetFixedSize);
+    holderLayout->setContentsMargins(8, 8, 8, 8);
+    m_picNVBI = new EditArea(holder);
+    holderLayout->addWidget(m_picNVBI);
+    scroll->setWidget(holder);
 
     connect(m_lstNVBIFile, &QListWidget::currentRowChanged, this, &DlgNVBI::LstNVBIFile_Click);
     connect(m_cmdFileSet, &QPushButton::clicked, this, &DlgNVBI::CmdFileSet_Click);
@@ -303,6 +318,18 @@ void DlgNVBI::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The frame area grows with the window; the left column keeps its size.
     m_picBase->resize(qMax(0, width() - BaseWidthMargin), qMax(0, height() - BaseHeightMargin));
+}
+
+void DlgNVBI::showEvent(QShowEvent* event) {
+    // Centred on the screen, not on the main window, the first time it shows.
+    if (!m_placed) {
+        m_placed = true;
+        const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 void DlgNVBI::Set_Status(const QString& text) {

@@ -59,6 +59,7 @@ protected:
     // Closing while images are sent stops the registration (what is on its way goes out whole first),
     // and the window closes once it has stopped.
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWindow();
@@ -88,4 +89,5 @@ private:
     QLabel* m_statBar = nullptr;
     QMenu* m_mnuEdit = nullptr;
     QSpinBox* m_level = nullptr;
+    bool m_placed = false;
 };

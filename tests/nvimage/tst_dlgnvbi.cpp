@@ -23,6 +23,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -127,6 +130,8 @@ private slots:
     void openCancelledOrUndecodable();
     void largePictureScaledOrCropped_data();
     void largePictureScaledOrCropped();
+    void largeImageScrollsInsideItsFrame();
+    void opensCentredOnTheScreen();
     void jpegFilterTakesAnyLetterCase();
     void saveListsAndViews();
     void statusAfterSaving_data();
@@ -281,6 +286,48 @@ void TestDlgNVBI::largePictureScaledOrCropped() {
     QVERIFY(w.action("MnuFileSave")->isEnabled());
 }
 
+void TestDlgNVBI::largeImageScrollsInsideItsFrame() {
+    Window w;
+    DlgNVBI& d = w.dialog();
+    w.nextPicture = w.picture(QStringLiteral("p.png"), {400, 480}, QColor(200, 30, 10));
+    w.action("MnuFileOpen")->trigger();
+    QCOMPARE(w.editSize(), QSize(400, 480));
+    auto* base = w.find<QFrame>("PicBase");
+    auto* scroll = base->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // The frame's border keeps its own colours: the image is clipped inside it.
+    const QImage frame = base->grab().toImage();
+    QVERIFY(base->frameWidth() > 0);
+    for (const QPoint at :
+         {QPoint(frame.width() - 1, frame.height() / 2), QPoint(frame.width() / 2, frame.height() - 1)})
+        QVERIFY2(frame.pixel(at) != qRgb(200, 30, 10), qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    // Scrolled to its end, the image's bottom-right dot shows.
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QPoint corner = d.editArea().mapTo(scroll->viewport(), QPoint(399, 479));
+    QVERIFY(scroll->viewport()->rect().contains(corner));
+    // A window large enough shows it all without scrolling.
+    d.resize(d.width() + 400, d.height() + 400);
+    QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestDlgNVBI::opensCentredOnTheScreen() {
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 150);
+    owner.show();
+    Window w;
+    DlgNVBI dialog(w.port, &owner);
+    dialog.show();
+    const QPoint screenCentre = owner.screen()->availableGeometry().center();
+    QVERIFY2(
+        (dialog.frameGeometry().center() - screenCentre).manhattanLength() <= 2,
+        qPrintable(
+            QStringLiteral("%1,%2").arg(dialog.frameGeometry().center().x()).arg(dialog.frameGeometry().center().y())));
+}
+
 void TestDlgNVBI::jpegFilterTakesAnyLetterCase() {
     QTemporaryDir dir;
     for (const char* name : {"a.jpg", "b.JPG", "c.jpeg", "d.JPEG", "e.Jpeg", "f.png"}) {
@@ -366,9 +413,9 @@ void TestDlgNVBI::viewingRefusedFile_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("lower-case tag") << QByteArray("vrk740tl  Mar.07.2026  09:05\r\n0101\r\n80\r\n") << "File Error!"
                                     << "File is not Bitimage data.";
+    // 24 x 16 dots announced: the area must not take that size for a file it cannot show.
     QTest::newRow("ends one column line early")
-        << QByteArray("VRK740TL  Mar.07.2026  09:05\r\n0201\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n"
-                      "80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n80\r\n") << "Error!"
+        << QByteArray("VRK740TL  Mar.07.2026  09:05\r\n0302\r\n") + QByteArray("8000\r\n").repeated(23) << "Error!"
         << "Input past end of file";
 }
 

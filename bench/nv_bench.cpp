@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Open (the size rule keeps 400 × 480), convert with the defined blue test and with dithering, save.
+    // Open (the size rule keeps 400 × 480), convert with the blue test and with dithering, save.
     bool saved = true;
     const auto convertAndSave = [&](const ConversionChoice& choice) {
         return medianMs([&] {

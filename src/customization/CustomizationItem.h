@@ -15,7 +15,7 @@ enum class ItemGroup { None, ParallelIF, SerialIF };
 struct CustomizationItem {
     int code;
     const char* messageName; // name in the range-check log line; empty for code 35
-    const char* label;       // caption as designed
+    const char* label;       // caption on the page
     const char* control;     // object name of its list
     ItemPage page;
     ItemGroup group;

@@ -26,7 +26,7 @@ IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent)
     m_online.setInterval(Waits::OnlineLampMs);
     m_timeOut.setInterval(Waits::BusyTimeoutMs);
     m_timeOut.setSingleShot(true);
-    // A coarse timer may fire 5 % early; the question is promised after the full time-out.
+    // A coarse timer may fire 5 % early; the busy question must not come before the full time-out.
     m_timeOut.setTimerType(Qt::PreciseTimer);
     connect(&m_online, &QTimer::timeout, this, &IFCommon::onlineTick);
 }

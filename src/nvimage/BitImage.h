@@ -21,15 +21,15 @@ struct NvbImage {
     void setDot(int x, int y);
 };
 
-// How the colours of the edit area become dots. Blue is the defined rule and the default; the others
-// are offered for photographs.
+// How the colours of the edit area become dots. The blue test is the default, as it suits drawn logos;
+// the others are offered for photographs.
 enum class Conversion { Blue, Threshold, FloydSteinberg, Atkinson };
 struct ConversionChoice {
     Conversion method = Conversion::Blue;
     int level = 128; // Threshold: a dot prints when its luminance is below this
 };
 
-// The defined dot test: colour value red + 256 × green + 65536 × blue below 0x800000, so only blue decides.
+// The blue test: colour value red + 256 × green + 65536 × blue below 0x800000, so only blue decides.
 inline bool DotIsSet(QRgb rgb) {
     return qBlue(rgb) < 128;
 }

@@ -65,7 +65,7 @@ DlgNVBI::DlgNVBI(IFCommon& port, QWidget* parent) : QDialog(parent), m_port(port
         m_picNVBI->setEnabled(false);
     }
     if (state.options.Japanese) {
-        // The six defined captions, then our View menu, which a Japanese user would otherwise meet in English.
+        // The six menu captions, then our View menu, which a Japanese user would otherwise meet in English.
         const std::pair<const char*, QString> japanese[] = {
             {"MnuFile", QStringLiteral("ファイル(&F)")},
             {"MnuFileOpen", QStringLiteral("ビットマップファイルを開く(&O)")},
@@ -256,7 +256,7 @@ void DlgNVBI::buildMenus() {
     set->addSeparator();
     addAction(set, "MnuSetClearBI", QStringLiteral("&Clear Bit image"), [this] { m_picNVBI->clearImage(); });
 
-    // How colours become dots when the image is written; the blue test is the defined rule.
+    // How colours become dots when the image is written; the blue test is the default.
     QMenu* conversion = set->addMenu(QStringLiteral("Con&version"));
     conversion->setObjectName(QStringLiteral("MnuSetConversion"));
     auto* group = new QActionGroup(this);

@@ -24,5 +24,7 @@ for f in bin/vrk740-customizer bin/vrk740ctl bin/vrk740-sim bin/vrk740-customize
          share/doc/vrk740-customizer/copyright share/doc/vrk740-customizer/changelog.gz; do
     [ -e "$SCRATCH/root/usr/$f" ] || { echo "Package check: /usr/$f is missing" >&2; exit 1; }
 done
-"$SCRATCH/root/usr/bin/vrk740ctl" --help | grep -q '^Usage: vrk740ctl'
+# Captured first: grep -q would leave early and the tool would die of SIGPIPE under pipefail.
+HELP=$("$SCRATCH/root/usr/bin/vrk740ctl" --help)
+grep -q '^Usage: vrk740ctl' <<<"$HELP" || { echo "Package check: vrk740ctl --help has no usage line" >&2; exit 1; }
 echo "Package check passed: $(basename "$SCRATCH"/out/*.deb)"

@@ -2,15 +2,14 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests headless.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-install_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${SYSTEM_TEST_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" "${PACKAGING_PACKAGES[@]}" "${SYSTEM_TEST_PACKAGES[@]}" "${DRIVER_PACKAGES[@]}"
 build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DVRK_SANITIZE=ON
 
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 export UBSAN_OPTIONS=print_stacktrace=1
 cd "$ROOT/build-test"
-# The driver rig (drivers/vm) runs alone through ./scripts/test-drivers.sh: under emulation on a busy
-# machine a reply can still miss its 100 ms window.
-ctest --output-on-failure --parallel 2 -E '^drivers/vm$'
+# The driver rig (drivers/vm) runs alone: it is marked to run serially.
+ctest --output-on-failure --parallel 2
 
 # The package of this build, unpacked into a scratch root: its files are there and its command-line tool runs.
 SCRATCH=$(mktemp -d)

@@ -148,6 +148,17 @@ for device in 8250 ftdi acm usblp parport; do
     cp "$job/work/RIG.K74" "$job/work/$device/CmdData/"
 done
 
+# The same operations over pseudo-terminals on the host, before the guest boots: beside an emulated
+# machine they could miss a reply.
+NV_IMAGES=$NV_SMALL reference serial ops_full --interface serial &
+ref_serial=$!
+reference usb ops_full --interface usb &
+ref_usb=$!
+reference send ops_send --interface serial &
+ref_send=$!
+started+=($ref_serial $ref_usb $ref_send)
+wait $ref_serial $ref_usb $ref_send
+
 # The printers behind the emulated UART, FTDI adapter and parallel port listen on free loopback ports.
 declare -A host_sim port
 for device in 8250 ftdi parport; do
@@ -173,16 +184,6 @@ vm_start=$(date +%s)
     -virtfs "local,path=$job,mount_tag=job,security_model=none,multidevs=remap" >"$job/qemu.log" 2>&1 &
 vm=$!
 started+=($vm)
-
-# Meanwhile the same operations over pseudo-terminals on the host.
-NV_IMAGES=$NV_SMALL reference serial ops_full --interface serial &
-ref_serial=$!
-reference usb ops_full --interface usb &
-ref_usb=$!
-reference send ops_send --interface serial &
-ref_send=$!
-started+=($ref_serial $ref_usb $ref_send)
-wait $ref_serial $ref_usb $ref_send
 
 vm_status=0
 wait $vm || vm_status=$?

@@ -1,8 +1,10 @@
 #include "app/Main.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
+#include "support/WorkFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,26 +23,18 @@ constexpr int PaperEnd = 10;
 // A started main window in a working folder with both data folders, COM1 bound to a simulated
 // printer when one is given.
 struct Started {
-    QTemporaryDir dir;
+    WorkFolder dir;
     ScriptedPrompts prompts;
     Main window{prompts};
     bool loaded = false;
 
     explicit Started(const SimulatedPrinter* printer = nullptr) {
-        for (const char* folder : {"NVBI", "CmdData"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(folder));
-            QFile(dir.path() + QLatin1Char('/') + QString::fromLatin1(folder) + QStringLiteral("/Dummy"))
-                .open(QIODevice::WriteOnly);
-        }
-        if (printer) {
-            QFile settings(dir.path() + QStringLiteral("/VRK740TL.ini"));
-            settings.open(QIODevice::WriteOnly);
-            settings.write("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer->slavePath().toUtf8() + "\r\n");
-        }
+        if (printer)
+            dir.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer->slavePath().toUtf8() + "\r\n");
         window.setEndProcess([] {});
         loaded = window.Form_Load({{}, dir.path(), {}, false});
     }
-    QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) { return child<QAction>(&window, name); }
     QComboBox* list(int code) { return window.pages().list(code); }
     QStringList messages() { return window.log().messages(); }
     QString file(const QString& name) const { return dir.path() + QStringLiteral("/CmdData/") + name; }
@@ -55,11 +49,6 @@ struct Started {
         action(menuEntry)->trigger();
     }
 };
-
-template <typename T>
-T* child(QWidget* dialog, const char* name) {
-    return dialog->findChild<T*>(QString::fromLatin1(name));
-}
 
 QStringList linesFrom(const QStringList& messages, const QString& first) {
     return messages.mid(messages.lastIndexOf(first));
@@ -94,7 +83,7 @@ void TestFileMenu::saveThenOpenAgain() {
     QFile saved(s.file(QStringLiteral("my-Data_1.K74")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().endsWith("\r\nCodePage=3\r\nCutAdjust=65436\r\n\r\n"));
-    QVERIFY(!s.window.findChild<QProgressBar*>(QStringLiteral("PrBar"))->isVisible());
+    QVERIFY(!child<QProgressBar>(&s.window, "PrBar")->isVisible());
 
     s.list(ItemCode::CodePage)->setCurrentIndex(0);
     s.list(ItemCode::CutPosition)->setCurrentIndex(35);
@@ -185,15 +174,15 @@ void TestFileMenu::autoRegistrationThenReceiveComparesWithTheFile() {
     QVERIFY(transcript.contains(QStringLiteral("SET 0020,2")));
     QCOMPARE(transcript.last(), QStringLiteral("END"));
 
-    s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->click();
+    child<QPushButton>(&s.window, "CmdRecData")->click();
     QCOMPARE(s.messages().last(), QStringLiteral("0 items differ from SHOP_2"));
 
     // Someone changes three items on the printer; the next reception names them.
     s.list(ItemCode::CodePage)->setCurrentIndex(0);
     s.list(ItemCode::Buzzer)->setCurrentIndex(1);
     s.list(PaperEnd)->setCurrentIndex(0);
-    s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->click();
-    s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->click();
+    child<QPushButton>(&s.window, "CmdReg")->click();
+    child<QPushButton>(&s.window, "CmdRecData")->click();
     QCOMPARE(s.messages().last(), QStringLiteral("3 items differ from SHOP_2: Paper End, Code Page, Buzzer"));
 }
 

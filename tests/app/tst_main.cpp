@@ -4,8 +4,10 @@
 #include "nvimage/NvRegistration.h"
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
+#include "support/WorkFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,26 +27,6 @@ namespace {
 
 const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
 
-// A working folder with the two data folders and their markers.
-struct WorkFolder {
-    QTemporaryDir dir;
-    explicit WorkFolder(bool markers = true) {
-        for (const char* folder : {"NVBI", "CmdData"}) {
-            QDir(dir.path()).mkpath(QString::fromLatin1(folder));
-            if (markers) {
-                QFile marker(dir.path() + QLatin1Char('/') + QString::fromLatin1(folder) + QStringLiteral("/Dummy"));
-                marker.open(QIODevice::WriteOnly);
-            }
-        }
-    }
-    QString settings() const { return dir.path() + QStringLiteral("/VRK740TL.ini"); }
-    void writeSettings(const QByteArray& text) const {
-        QFile file(settings());
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-};
-
 struct Started {
     ScriptedPrompts prompts;
     Main window{prompts};
@@ -53,11 +35,11 @@ struct Started {
 
     Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {}) {
         window.setEndProcess([this] { ended = true; });
-        loaded = window.Form_Load({specialMode, folder.dir.path(), fonts, false});
+        loaded = window.Form_Load({specialMode, folder.path(), fonts, false});
     }
-    QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) { return child<QAction>(&window, name); }
     QComboBox* list(int code) { return window.pages().list(code); }
-    QComboBox* combo(const char* name) { return window.findChild<QComboBox*>(QString::fromLatin1(name)); }
+    QComboBox* combo(const char* name) { return child<QComboBox>(&window, name); }
     QStringList messages() { return window.log().messages(); }
 };
 
@@ -106,15 +88,15 @@ void TestMain::startUpLogAndLayout() {
         QStringLiteral("English >> Times New Roman"),         QStringLiteral("Selected Font >> Times New Roman"),
         QStringLiteral("View Command Setting data."),         QStringLiteral("End of Initialization")};
     QCOMPARE(s.messages(), expected);
-    QVERIFY(s.window.findChild<QGroupBox*>(QStringLiteral("FraMode"))->isVisible());
-    QVERIFY(!s.window.findChild<QGroupBox*>(QStringLiteral("FraMechanism"))->isVisible());
+    QVERIFY(child<QGroupBox>(&s.window, "FraMode")->isVisible());
+    QVERIFY(!child<QGroupBox>(&s.window, "FraMechanism")->isVisible());
     QVERIFY(!s.list(ItemCode::TwoWayPrint)->isEnabled());
     QCOMPARE(s.list(ItemCode::CutPosition)->count(), 71);
     QCOMPARE(s.list(ItemCode::CutPosition)->currentIndex(), 35);
     QCOMPARE(s.list(ItemCode::Buzzer)->currentText(), QStringLiteral(" ON"));
-    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblComment_1"))->toolTip(), QStringLiteral("Code=5"));
-    QCOMPARE(s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->geometry(), QRect(472, 200, 153, 49));
-    QVERIFY(!s.window.findChild<QLabel*>(QStringLiteral("LblProgress"))->isVisible());
+    QCOMPARE(child<QLabel>(&s.window, "LblComment_1")->toolTip(), QStringLiteral("Code=5"));
+    QCOMPARE(child<QPushButton>(&s.window, "CmdReg")->geometry(), QRect(472, 200, 153, 49));
+    QVERIFY(!child<QLabel>(&s.window, "LblProgress")->isVisible());
     QVERIFY(s.action("MnuSetBeforeRegMsg")->isChecked());
     QVERIFY(!s.action("MnuViewJapanese")->isEnabled());
     QVERIFY(!s.action("MnuViewEnglish")->isVisible());
@@ -149,9 +131,9 @@ void TestMain::missingMarkerIsSystemError() {
     WorkFolder folder(false);
     if (!folders)
         for (const char* name : {"NVBI", "CmdData"})
-            QVERIFY(QDir(folder.dir.filePath(QString::fromLatin1(name))).removeRecursively());
+            QVERIFY(QDir(folder.filePath(QString::fromLatin1(name))).removeRecursively());
     for (QString& problem : problems)
-        problem = problem.arg(folder.dir.path());
+        problem = problem.arg(folder.path());
     folder.writeSettings("VRK740TL\r\nCheckPrinterID=ON\r\n");
     const QByteArray before = [&] {
         QFile f(folder.settings());
@@ -185,7 +167,7 @@ void TestMain::secondInstanceEndsSilently() {
     Main window(prompts);
     bool ended = false;
     window.setEndProcess([&] { ended = true; });
-    QVERIFY(!window.Form_Load({{}, work.dir.path(), {}, true}));
+    QVERIFY(!window.Form_Load({{}, work.path(), {}, true}));
     QVERIFY(ended);
     QVERIFY(prompts.shown().isEmpty());
     QVERIFY(!QFile::exists(work.settings()));
@@ -200,7 +182,7 @@ void TestMain::lockThatCannotBeTakenStopsWithMessage() {
     ScriptedPrompts prompts;
     Main window(prompts);
     window.setEndProcess([] {});
-    const bool loaded = window.Form_Load({{}, work.dir.path(), {}, true});
+    const bool loaded = window.Form_Load({{}, work.path(), {}, true});
     QDir(lock).removeRecursively();
     QVERIFY(!loaded);
     QCOMPARE(prompts.titles(), QStringList{QStringLiteral("SYSTEM ERROR!")});
@@ -250,14 +232,14 @@ void TestMain::pagesAndCommandType() {
     Started s(folder);
     QComboBox* items = s.combo("CboItems");
     items->setCurrentIndex(2);
-    QVERIFY(s.window.findChild<QGroupBox*>(QStringLiteral("FraInterface"))->isVisible());
-    QVERIFY(!s.window.findChild<QGroupBox*>(QStringLiteral("FraMode"))->isVisible());
+    QVERIFY(child<QGroupBox>(&s.window, "FraInterface")->isVisible());
+    QVERIFY(!child<QGroupBox>(&s.window, "FraMode")->isVisible());
 
     QAction* self = s.action("MnuTestPrn_0");
     for (int type : {1, 2, 3, 0}) {
         s.list(ItemCode::CommandType)->setCurrentIndex(type);
         QCOMPARE(self->isEnabled(), type == 0);
-        QVERIFY(s.window.findChild<QMenu*>(QStringLiteral("MnuTest"))->isEnabled());
+        QVERIFY(child<QMenu>(&s.window, "MnuTest")->isEnabled());
     }
 }
 
@@ -266,7 +248,7 @@ void TestMain::clearDataUsesBaseModelChosen() {
     Started s(folder);
     s.combo("CboBaseModel")->setCurrentIndex(2);
     QCOMPARE(s.list(ItemCode::AutoCutter)->currentText(), QStringLiteral(" OFF")); // nothing changes yet
-    s.window.findChild<QPushButton*>(QStringLiteral("CmdClearData"))->click();
+    child<QPushButton>(&s.window, "CmdClearData")->click();
     QCOMPARE(s.list(ItemCode::AutoCutter)->currentText(), QStringLiteral(" Free"));
     QCOMPARE(s.list(ItemCode::TakeUpDevice)->currentText(), QStringLiteral(" ON"));
     QVERIFY(s.messages().contains(QStringLiteral("Clear Customization Data to Default value")));
@@ -295,21 +277,20 @@ void TestMain::languageSwitch() {
     QCOMPARE(s.messages().mid(1, 6), (QStringList{"Initializing Program...", "Japanese >>  7",
                                                   "English >> Times New Roman", "Selected Font >> Times New Roman",
                                                   "Change menu to Japanese", "View Command Setting data."}));
-    auto* reg = s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"));
+    auto* reg = child<QPushButton>(&s.window, "CmdReg");
     QCOMPARE(reg->text(), QStringLiteral("登 録"));
     QCOMPARE(reg->font().family(), JapaneseFamily);
-    QCOMPARE(s.window.findChild<QMenu*>(QStringLiteral("MnuFile"))->title(), QStringLiteral("ファイル(&F)"));
+    QCOMPARE(child<QMenu>(&s.window, "MnuFile")->title(), QStringLiteral("ファイル(&F)"));
     // Only the labels, the three buttons and the three page frames take the Japanese font.
     for (const char* name : {"LblComment_1", "LblComment_29", "CmdClearData", "FraMode", "FraInterface"})
-        QCOMPARE(s.window.findChild<QWidget*>(QString::fromLatin1(name))->font().family(), JapaneseFamily);
+        QCOMPARE(child<QWidget>(&s.window, name)->font().family(), JapaneseFamily);
     for (const char* name : {"CboBuzzer", "CboCutPosition", "FraSerial", "FraParallel", "LblCutNote", "CboItems"})
-        QCOMPARE(s.window.findChild<QWidget*>(QString::fromLatin1(name))->font().family(),
-                 QStringLiteral("Times New Roman"));
+        QCOMPARE(child<QWidget>(&s.window, name)->font().family(), QStringLiteral("Times New Roman"));
     QVERIFY(!s.action("MnuViewJapanese")->isVisible());
     QVERIFY(s.action("MnuViewEnglish")->isVisible());
 
     s.action("MnuViewEnglish")->trigger();
-    QCOMPARE(s.window.findChild<QLabel*>(QStringLiteral("LblComment_1"))->text(), QStringLiteral("Command Mode"));
+    QCOMPARE(child<QLabel>(&s.window, "LblComment_1")->text(), QStringLiteral("Command Mode"));
     QCOMPARE(s.action("MnuSetPrnID")->text(), QStringLiteral("&Check Printer ID"));
     QCOMPARE(reg->text(), QStringLiteral("Register"));
     QCOMPARE(s.messages().last(), QStringLiteral("Change menu to English"));
@@ -324,7 +305,7 @@ void TestMain::noJapaneseFontKeepsEnglish() {
     Started s(folder, false, {QStringLiteral("DejaVu Sans")});
     QVERIFY(!s.window.state().options.Japanese);
     QVERIFY(!s.messages().contains(QStringLiteral("Change menu to Japanese")));
-    QCOMPARE(s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->text(), QStringLiteral("Register"));
+    QCOMPARE(child<QPushButton>(&s.window, "CmdReg")->text(), QStringLiteral("Register"));
 }
 
 void TestMain::exitWritesSettingsThatRestoreTheState() {
@@ -335,7 +316,7 @@ void TestMain::exitWritesSettingsThatRestoreTheState() {
         s.action("MnuSetBeforeRegMsg")->trigger();
         s.action("MnuViewJapanese")->trigger();
         s.combo("CboBaseModel")->setCurrentIndex(1);
-        s.window.findChild<QPushButton*>(QStringLiteral("CmdClearData"))->click();
+        child<QPushButton>(&s.window, "CmdClearData")->click();
         s.list(ItemCode::CodePage)->setCurrentIndex(3);
         s.list(ItemCode::CutPosition)->setEditText(QStringLiteral("-100"));
         s.window.state().interface.ComBaud = 96;
@@ -376,8 +357,8 @@ void TestMain::interfaceInfo() {
     WorkFolder folder;
     folder.writeSettings("VRK740TL\r\n" + settings);
     Started s(folder);
-    QTEST(s.window.findChild<QLabel*>(QStringLiteral("LblIFInfo"))->text(), "label");
-    QCOMPARE(s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->isEnabled(), receives);
+    QTEST(child<QLabel>(&s.window, "LblIFInfo")->text(), "label");
+    QCOMPARE(child<QPushButton>(&s.window, "CmdRecData")->isEnabled(), receives);
     QTEST(s.list(ItemCode::Interface)->currentText(), "item");
 }
 
@@ -397,7 +378,7 @@ void TestMain::registerAndReceiveFromTheWindow() {
                               : "COM1Device=" + printer.slavePath().toUtf8()) +
                          "\r\n");
     Started s(folder, true);
-    auto* progress = s.window.findChild<QLabel*>(QStringLiteral("LblProgress"));
+    auto* progress = child<QLabel>(&s.window, "LblProgress");
 
     s.list(ItemCode::CodePage)->setCurrentIndex(3);
     s.list(ItemCode::TwoWayPrint)->setEditText(QStringLiteral("300"));
@@ -407,7 +388,7 @@ void TestMain::registerAndReceiveFromTheWindow() {
         if (line.contains(QLatin1String("Code:16  Set Data to 3")))
             busyWhileRegistering = progress->isVisible() && !s.window.isEnabled();
     });
-    s.window.findChild<QPushButton*>(QStringLiteral("CmdReg"))->click();
+    child<QPushButton>(&s.window, "CmdReg")->click();
     QVERIFY(busyWhileRegistering);
     QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Registration")});
     QVERIFY(s.messages().contains(QStringLiteral("Code:16  Set Data to 3")));
@@ -419,12 +400,12 @@ void TestMain::registerAndReceiveFromTheWindow() {
 
     s.list(ItemCode::CodePage)->setCurrentIndex(0);
     s.list(ItemCode::TwoWayPrint)->setCurrentIndex(0);
-    s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->click();
+    child<QPushButton>(&s.window, "CmdRecData")->click();
     QCOMPARE(s.list(ItemCode::CodePage)->currentIndex(), 3);
     QCOMPARE(s.list(ItemCode::TwoWayPrint)->currentText(), QStringLiteral("300"));
     QVERIFY(s.messages().contains(QStringLiteral("Code:016 > 3  5F3300")));
-    QVERIFY(s.window.findChild<QMenu*>(QStringLiteral("MnuTest"))->isEnabled());
-    QVERIFY(!s.window.findChild<QWidget*>(QStringLiteral("LEDOnline"))->isVisible());
+    QVERIFY(child<QMenu>(&s.window, "MnuTest")->isEnabled());
+    QVERIFY(!child<QWidget>(&s.window, "LEDOnline")->isVisible());
 
     const qsizetype commands = printer.transcript().size();
     s.action("MnuTestPrn_5")->trigger();
@@ -485,7 +466,7 @@ void TestMain::interfaceAndVersionWindows() {
     auto closeModal = [&](const char* button) {
         QTimer::singleShot(0, &s.window, [&, button] {
             QTRY_VERIFY(QApplication::activeModalWidget());
-            auto* b = QApplication::activeModalWidget()->findChild<QPushButton*>(QString::fromLatin1(button));
+            auto* b = child<QPushButton>(QApplication::activeModalWidget(), button);
             closeShown = b->isVisible();
             b->click();
         });
@@ -512,7 +493,7 @@ void TestMain::nvBitImageWindow() {
         QCOMPARE(modal->objectName(), QStringLiteral("DlgNVBI"));
         mainWasDisabled = !s.window.centralWidget()->isEnabled() && !s.window.menuBar()->isEnabled();
         QCOMPARE(s.messages().last(), QStringLiteral("Define NV Bit Image"));
-        modal->findChild<QAction*>(QStringLiteral("MnuFileClose"))->trigger();
+        child<QAction>(modal, "MnuFileClose")->trigger();
     });
     s.action("MnuSetNVBI")->trigger();
     QVERIFY(mainWasDisabled);
@@ -568,7 +549,7 @@ void TestMain::closeDuringNvRegistration() {
     QVERIFY(printer.start({"--busy-after", "1000", "--busy-seconds", "3600"}));
     WorkFolder folder;
     folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
-    QCOMPARE(SaveNvbFile(NvbFilePath(folder.dir.path(), QStringLiteral("LOGO")), NvbImage::blank(50, 60),
+    QCOMPARE(SaveNvbFile(NvbFilePath(folder.path(), QStringLiteral("LOGO")), NvbImage::blank(50, 60),
                          QDateTime::currentDateTime()),
              QString());
     Started s(folder);
@@ -621,7 +602,7 @@ void TestMain::exitDuringStartUpEndsWithoutSaving() {
     bool ended = false;
     window.setEndProcess([&] { ended = true; });
     QTimer::singleShot(0, &window, &QWidget::close);
-    QVERIFY(!window.Form_Load({{}, folder.dir.path(), {}, false}));
+    QVERIFY(!window.Form_Load({{}, folder.path(), {}, false}));
     QVERIFY(ended);
     QVERIFY(!QFile::exists(folder.settings()));
 }

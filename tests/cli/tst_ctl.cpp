@@ -1,4 +1,5 @@
 #include "support/SimulatedPrinter.h"
+#include "support/WorkFolder.h"
 
 #include <QtTest>
 
@@ -73,7 +74,7 @@ private:
     QString makeLogo(const QString& name, int width, int height);
     void writeFile(const QString& name, const QByteArray& text);
     Run ctl(const QStringList& arguments, int timeoutMs = 60000);
-    QTemporaryDir m_work;
+    WorkFolder m_work;
 };
 
 Run TestCtl::ctl(const QStringList& arguments, int timeoutMs) {
@@ -106,12 +107,8 @@ QStringList cells(const QString& line) {
 
 void TestCtl::init() {
     QVERIFY(m_work.isValid());
-    QFile::remove(m_work.path() + QStringLiteral("/VRK740TL.ini"));
-    for (const char* folder : {"NVBI", "CmdData"}) {
-        QVERIFY(QDir(m_work.path()).mkpath(QString::fromLatin1(folder)));
-        QFile marker(m_work.path() + QLatin1Char('/') + QString::fromLatin1(folder) + QStringLiteral("/Dummy"));
-        QVERIFY(marker.open(QIODevice::WriteOnly));
-    }
+    QFile::remove(m_work.settings());
+    QVERIFY(m_work.prepare());
 }
 
 void TestCtl::usageErrors_data() {
@@ -458,7 +455,7 @@ void TestCtl::testPrintByName() {
 }
 
 void TestCtl::info() {
-    QFile ini(m_work.path() + QStringLiteral("/VRK740TL.ini"));
+    QFile ini(m_work.settings());
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("VRK740TL\r\nInterface=Parallel\r\nLPTPort=2\r\n");
     ini.close();
@@ -470,7 +467,7 @@ void TestCtl::info() {
 }
 
 void TestCtl::unreadableSettingsFileUsesDefaults() {
-    const QString ini = m_work.path() + QStringLiteral("/VRK740TL.ini");
+    const QString ini = m_work.settings();
     QCOMPARE(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
     const Run run = ctl({"info"});
     QFile::remove(ini);

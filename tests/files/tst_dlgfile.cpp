@@ -1,8 +1,9 @@
 #include "base/AppState.h"
 #include "base/Log.h"
-#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "files/DlgFile.h"
+#include "support/FindChild.h"
+#include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QCheckBox>
@@ -13,19 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-// Records what the dialog does with the main window's progress bar.
-class RecordingView : public OperationView {
-public:
-    void setProgressValue(int value) override { this->value = value; }
-    void setProgressVisible(bool visible) override {
-        shown = visible;
-        everShown |= visible;
-    }
-    int value = -1;
-    bool shown = false;
-    bool everShown = false;
-};
 
 using Role = FileDialogRole;
 using Result = FileDialogResult;
@@ -66,7 +54,7 @@ private:
     std::unique_ptr<DlgFile> open(Role role);
     template <typename T>
     T* child(const char* name) {
-        return m_dialog->findChild<T*>(QString::fromLatin1(name));
+        return ::child<T>(m_dialog, name);
     }
 
     std::unique_ptr<QTemporaryDir> m_work;
@@ -263,9 +251,9 @@ void TestDlgFile::loadsFromUpperCasedEntry() {
     QCOMPARE(m_state.customization[ItemCode::AutoCutter], 0);
     QCOMPARE(m_state.customization[ItemCode::Interface], 1);
     QVERIFY(m_state.options.AutoRegistration);
-    QVERIFY(m_view.everShown);
-    QVERIFY(!m_view.shown);
-    QCOMPARE(m_view.value, 0);
+    QVERIFY(m_view.visibleCalls.contains(true));
+    QVERIFY(!m_view.visibleCalls.endsWith(true));
+    QVERIFY(m_view.values.endsWith(0));
     QVERIFY(dialog->isEnabled());
     QCOMPARE(m_log.messages(), (QStringList{"Opening 'DlgFile'", "Click 'LOAD'"}));
 }
@@ -295,7 +283,7 @@ void TestDlgFile::failedLoadStillTakesTheOption() {
     QCOMPARE(dialog->fileDialogResult(), Result::Failed);
     QVERIFY(m_state.customization == before);
     QVERIFY(!m_state.options.AutoRegistration);
-    QVERIFY(!m_view.shown);
+    QVERIFY(!m_view.visibleCalls.endsWith(true));
     QVERIFY(m_log.messages().isEmpty()); // the window logs only in special mode
 }
 
@@ -344,9 +332,9 @@ void TestDlgFile::savesNewFile() {
     QVERIFY(text.startsWith("VRK740TL  "));
     QVERIFY(text.endsWith("\r\nCodePage=3\r\n\r\n"));
     QCOMPARE(m_view.progressMaximum(), 100);
-    QVERIFY(m_view.everShown);
-    QVERIFY(!m_view.shown);
-    QCOMPARE(m_view.value, 0);
+    QVERIFY(m_view.visibleCalls.contains(true));
+    QVERIFY(!m_view.visibleCalls.endsWith(true));
+    QVERIFY(m_view.values.endsWith(0));
 }
 
 void TestDlgFile::overwriteQuestion_data() {
@@ -386,7 +374,7 @@ void TestDlgFile::overwriteQuestion() {
         QVERIFY(text.endsWith("\r\nCodePage=2\r\n\r\n"));
     else
         QCOMPARE(text, old);
-    QVERIFY(!m_view.shown);
+    QVERIFY(!m_view.visibleCalls.endsWith(true));
 }
 
 void TestDlgFile::saveWithoutFolderFails() {

@@ -1,5 +1,6 @@
 #include "base/AppState.h"
 #include "files/DlgIF.h"
+#include "support/FindChild.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,7 +45,7 @@ private:
     }
     template <typename T>
     static T* child(QWidget& w, const char* name) {
-        return w.findChild<T*>(QString::fromLatin1(name));
+        return ::child<T>(&w, name);
     }
 };
 

@@ -1,10 +1,10 @@
 #include "base/AppState.h"
-#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemControls.h"
 #include "files/FilePaths.h"
 #include "files/SettingsFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/RecordingView.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,18 +25,6 @@ namespace {
 
 const QDateTime WrittenAt(QDate(2005, 3, 5), QTime(14, 7, 9));
 
-// Remembers what an operation showed on the progress bar.
-class RecordingView : public OperationView {
-public:
-    void setProgressValue(int value) override {
-        OperationView::setProgressValue(value);
-        values << value;
-    }
-    void setProgressVisible(bool visible) override { shown = visible; }
-
-    QList<int> values;
-    bool shown = false;
-};
 
 QByteArray settingsFile(const char* body) {
     return QByteArray("VRK740TL    01.Jan.2024  00:00:00\r\n") + body;
@@ -836,7 +824,7 @@ private slots:
             progress << 100;
             QCOMPARE(view.values, progress);
             QCOMPARE(view.progressMaximum(), 100);
-            QVERIFY(view.shown);
+            QVERIFY(view.visibleCalls.endsWith(true));
         } else {
             QVERIFY(view.values.isEmpty());
         }

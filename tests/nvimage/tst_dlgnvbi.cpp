@@ -9,6 +9,7 @@
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
 #include "nvimage/Picture.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
 
@@ -50,7 +51,7 @@ struct Window {
     }
     template <typename T>
     T* find(const char* name) {
-        return dialog().findChild<T*>(QString::fromLatin1(name));
+        return child<T>(&dialog(), name);
     }
     QAction* action(const char* name) { return find<QAction>(name); }
     QPushButton* button(const char* name) { return find<QPushButton>(name); }
@@ -80,8 +81,8 @@ struct Window {
         QTimer::singleShot(0, &dialog(), [name] {
             auto* names = qobject_cast<DlgNVFil*>(QApplication::activeModalWidget());
             QVERIFY(names);
-            names->findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(name);
-            names->findChild<QPushButton*>(QStringLiteral("CmdSave"))->click();
+            child<QLineEdit>(names, "TxtFileName")->setText(name);
+            child<QPushButton>(names, "CmdSave")->click();
         });
         action("MnuFileSave")->trigger();
     }
@@ -466,10 +467,10 @@ void TestDlgNVBI::nameDialog() {
     Window w;
     DlgNVFil dialog(w.state.AppPath, w.prompts);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Input File Name for NVBI Data"));
-    auto* save = dialog.findChild<QPushButton*>(QStringLiteral("CmdSave"));
+    auto* save = child<QPushButton>(&dialog, "CmdSave");
     QVERIFY(!save->isEnabled());
     QVERIFY(save->isDefault());
-    dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->setText(text);
+    child<QLineEdit>(&dialog, "TxtFileName")->setText(text);
     QCOMPARE(save->isEnabled(), saveEnabled);
 }
 
@@ -479,14 +480,14 @@ void TestDlgNVBI::nameDialogLengthLimitsTypingOnly() {
     Window w;
     w.storeImage(QStringLiteral("ABCDEFGHIJKL"), 1, 1);
     DlgNVFil dialog(w.state.AppPath, w.prompts);
-    auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"));
+    auto* text = child<QLineEdit>(&dialog, "TxtFileName");
     QTest::keyClicks(text, QStringLiteral("ABCDEFGHIJK"));
     QCOMPARE(text->text(), QStringLiteral("ABCDEFGHIJ"));
-    auto* names = dialog.findChild<QListWidget*>(QStringLiteral("LstNVFile"));
+    auto* names = child<QListWidget>(&dialog, "LstNVFile");
     names->setCurrentRow(0);
     emit names->itemClicked(names->item(0));
     QCOMPARE(text->text(), QStringLiteral("ABCDEFGHIJKL"));
-    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("CmdSave"))->isEnabled());
+    QVERIFY(!child<QPushButton>(&dialog, "CmdSave")->isEnabled());
 }
 
 void TestDlgNVBI::overwriteQuestion() {
@@ -495,11 +496,11 @@ void TestDlgNVBI::overwriteQuestion() {
     for (int i = 0; i < 300; ++i)
         w.storeImage(QStringLiteral("N%1").arg(i), 1, 1);
     DlgNVFil dialog(w.state.AppPath, w.prompts);
-    auto* names = dialog.findChild<QListWidget*>(QStringLiteral("LstNVFile"));
+    auto* names = child<QListWidget>(&dialog, "LstNVFile");
     QCOMPARE(names->count(), 301);
     names->setCurrentRow(0);
     emit names->itemClicked(names->item(0));
-    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("TxtFileName"))->text(), QStringLiteral("LOGO1"));
+    QCOMPARE(child<QLineEdit>(&dialog, "TxtFileName")->text(), QStringLiteral("LOGO1"));
     w.prompts.setNextAnswers({false});
     dialog.CmdSave_Click();
     QCOMPARE(w.prompts.shown().last().title, QStringLiteral("Save"));

@@ -3,11 +3,11 @@
 // IEEE 1284 printer and over the virtual parallel port into a device file.
 
 #include "ParallelPrinter.h"
-#include "base/OperationView.h"
 #include "link/IFCommon.h"
 #include "nvimage/NvRegistration.h"
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
+#include "support/RecordingView.h"
 #include "support/SerialRig.h"
 
 #include <QDir>
@@ -21,17 +21,6 @@ const QDateTime Saved(QDate(2026, 3, 7), QTime(9, 5));
 QString textHex(const QByteArray& text) {
     return QString::fromLatin1(text.toHex().toUpper());
 }
-
-// Records what the operation shows, so the tests see the bar and the busy state.
-class RecordingView : public OperationView {
-public:
-    void SetBusy(bool busy) override { busyCalls << busy; }
-    void setProgressValue(int value) override { values << value; }
-    void setProgressVisible(bool visible) override { visibleCalls << visible; }
-    QList<bool> busyCalls;
-    QList<int> values;
-    QList<bool> visibleCalls;
-};
 
 struct Rig : SerialRig {
     Rig() {

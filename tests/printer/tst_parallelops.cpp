@@ -7,12 +7,12 @@
 #include "ParallelPrinter.h"
 #include "base/AppState.h"
 #include "base/Log.h"
-#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
+#include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -66,17 +66,6 @@ QString readReplyHex(long long value) {
     return QStringLiteral("5F") + QString::fromLatin1(QByteArray::number(value).toHex().toUpper()) +
            QStringLiteral("00");
 }
-
-class RecordingView : public OperationView {
-public:
-    void SetBusy(bool busy) override { this->busy = busy; }
-    void setTestMenuEnabled(bool enabled) override { testMenu = enabled; }
-    void showCustomizationData() override { ++shown; }
-
-    bool busy = false;
-    std::optional<bool> testMenu;
-    int shown = 0;
-};
 
 // One state, log, simulated printer and port layer per case; the printer sits behind every LPT port.
 struct Rig {
@@ -151,7 +140,7 @@ void tst_ParallelOps::registerDefaultsWithIdCheck() {
     QVERIFY(rig.printer.peripheral().pendingReply().isEmpty());
     QCOMPARE(rig.printer.peripheral().phase(), sim::ParallelPeripheral::Phase::Compatibility);
     QVERIFY(rig.printer.peripheral().releases() >= 1);
-    QVERIFY(!rig.view.busy);
+    QVERIFY(!rig.view.busyCalls.endsWith(true));
 }
 
 void tst_ParallelOps::registerThenReceive() {
@@ -184,8 +173,8 @@ void tst_ParallelOps::registerThenReceive() {
              (QStringList{"Got correct Printer ID.", "Converting receive data.", "Ended Receive data", "Port Closed"}));
     QVERIFY(rig.prompts.shown().isEmpty());
     QCOMPARE(rig.view.shown, 1);
-    QCOMPARE(rig.view.testMenu, std::optional<bool>(true));
-    QVERIFY(!rig.view.busy);
+    QVERIFY(rig.view.testMenu.endsWith(true));
+    QVERIFY(!rig.view.busyCalls.endsWith(true));
     // Every answer was fetched, and every reverse transfer asked for nibble mode and ended in compatibility mode.
     QVERIFY(rig.printer.peripheral().pendingReply().isEmpty());
     QCOMPARE(rig.printer.peripheral().extensibilityRequest(), quint8(0x00));
@@ -222,7 +211,7 @@ void tst_ParallelOps::negotiationNeverAnswered() {
     QCOMPARE(log.mid(58), (QStringList{"Failed to receiving the part of data.", "Item=" + list, "Ended Receive data",
                                        "Port Closed"}));
     QCOMPARE(rig.view.shown, 1);
-    QCOMPARE(rig.view.testMenu, std::optional<bool>(false));
+    QVERIFY(rig.view.testMenu.endsWith(false));
     // The presets' fallbacks were not kept: every item holds what it held before.
     CustomizationData defaults{};
     SetDefaultData(defaults, VRK740);
@@ -272,7 +261,7 @@ void tst_ParallelOps::badRepliesFailTheirItems() {
     QCOMPARE(rig.state.customization[39], 2);
     for (int code : {5, 7, 16})
         QCOMPARE(rig.state.customization[code], FindItem(code)->fallback);
-    QCOMPARE(rig.view.testMenu, std::optional<bool>(false));
+    QVERIFY(rig.view.testMenu.endsWith(false));
     QCOMPARE(rig.printer.transcript().size(), 1 + 28 + 1);
 }
 

@@ -2,12 +2,12 @@
 
 #include "base/AppState.h"
 #include "base/Log.h"
-#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
+#include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
@@ -56,25 +56,6 @@ QString allCodesList() {
         list += QStringLiteral("%1,").arg(code, 3, 10, QLatin1Char('0'));
     return list;
 }
-
-// Keeps what the operations show, where the window would draw it.
-class RecordingView : public OperationView {
-public:
-    void SetBusy(bool busy) override { busyCalls << busy; }
-    void showProgressLabel(const QString& text) override { labels << text; }
-    void setProgressValue(int value) override {
-        OperationView::setProgressValue(value);
-        values << value;
-    }
-    void setTestMenuEnabled(bool enabled) override { testMenu << enabled; }
-    void showCustomizationData() override { ++shown; }
-
-    QList<bool> busyCalls;
-    QStringList labels;
-    QList<int> values;
-    QList<bool> testMenu;
-    int shown = 0;
-};
 
 // One rig per case, with a view that records what the window would show.
 struct Rig : SerialRig {

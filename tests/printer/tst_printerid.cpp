@@ -5,11 +5,11 @@
 #include "ParallelPrinter.h"
 #include "base/AppState.h"
 #include "base/Log.h"
-#include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
+#include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
@@ -21,17 +21,6 @@ namespace {
 
 enum class Line { Serial, Parallel };
 enum class Reply { OtherId, TrailingByte, Silent };
-
-class RecordingView : public OperationView {
-public:
-    void SetBusy(bool busy) override { busyCalls << busy; }
-    void setTestMenuEnabled(bool enabled) override { testMenu << enabled; }
-    void showCustomizationData() override { ++shown; }
-
-    QList<bool> busyCalls;
-    QList<bool> testMenu;
-    int shown = 0;
-};
 
 // One printer that answers the ID request with `reply`, on the given transport, and the tool's side.
 struct Rig {

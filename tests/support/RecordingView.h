@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/OperationView.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records every call an operation makes on its view, in order, so a test can check what was shown.
+class RecordingView : public OperationView {
+public:
+    void SetBusy(bool busy) override { busyCalls << busy; }
+    void showProgressLabel(const QString& text) override { labels << text; }
+    void setProgressValue(int value) override { values << value; }
+    void setProgressVisible(bool visible) override { visibleCalls << visible; }
+    void setTestMenuEnabled(bool enabled) override { testMenu << enabled; }
+    void showCustomizationData() override { ++shown; }
+
+    QList<bool> busyCalls;
+    QStringList labels;
+    QList<int> values;
+    QList<bool> visibleCalls;
+    QList<bool> testMenu;
+    int shown = 0; // times the item pages were asked to show the table
+};

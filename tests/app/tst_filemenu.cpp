@@ -108,6 +108,7 @@ void TestFileMenu::saveThenOpenAgain() {
 
     // Saving under the listed upper-cased name replaces the mixed-case file.
     s.list(ItemCode::Buzzer)->setCurrentIndex(0);
+    s.prompts.setNextAnswers({true});
     s.withDialog("MnuFileSaveNew", [](QWidget* dialog) {
         QCOMPARE(child<QLineEdit>(dialog, "TxtFileName")->text(), QStringLiteral("MY-DATA_1"));
         child<QPushButton>(dialog, "CmdSave")->click();
@@ -157,6 +158,7 @@ void TestFileMenu::autoRegistrationThenReceiveComparesWithTheFile() {
     file.write("VRK740TL  01.Jan.2026  10:00:00\r\nCodePage=3\r\nBuzzer=0\r\nAutoCutter=2\r\n");
     file.close();
 
+    s.prompts.setNextAnswers({true});
     s.withDialog("MnuFileOpen", [](QWidget* dialog) {
         child<QListWidget>(dialog, "LstFile")->setCurrentRow(0);
         child<QCheckBox>(dialog, "ChkAutoReg")->click();
@@ -181,6 +183,7 @@ void TestFileMenu::autoRegistrationThenReceiveComparesWithTheFile() {
     s.list(ItemCode::CodePage)->setCurrentIndex(0);
     s.list(ItemCode::Buzzer)->setCurrentIndex(1);
     s.list(PaperEnd)->setCurrentIndex(0);
+    s.prompts.setNextAnswers({true});
     child<QPushButton>(&s.window, "CmdReg")->click();
     child<QPushButton>(&s.window, "CmdRecData")->click();
     QCOMPARE(s.messages().last(), QStringLiteral("3 items differ from SHOP_2: Paper End, Code Page, Buzzer"));

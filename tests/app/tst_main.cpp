@@ -388,6 +388,7 @@ void TestMain::registerAndReceiveFromTheWindow() {
         if (line.contains(QLatin1String("Code:16  Set Data to 3")))
             busyWhileRegistering = progress->isVisible() && !s.window.isEnabled();
     });
+    s.prompts.setNextAnswers({true});
     child<QPushButton>(&s.window, "CmdReg")->click();
     QVERIFY(busyWhileRegistering);
     QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Registration")});
@@ -521,6 +522,7 @@ void TestMain::closeDuringOperationStopsItThenSaves() {
             s.window.close();
         },
         Qt::QueuedConnection);
+    s.prompts.setNextAnswers({true});
     s.window.CmdReg_Click();
     QVERIFY(busyWhileOpening);
     QTRY_VERIFY(s.ended);

@@ -440,6 +440,8 @@ void tst_ComCont::busyQuestion() {
     QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "1"}));
     rig.port.setBusyTimeoutMs(300);
     rig.prompts.setNextAnswers({goOn});
+    // The printer may still hold the line after a No when the next command goes: that one goes on.
+    rig.prompts.answerEveryQuestion(true);
     rig.port.OpenPort();
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
     QElapsedTimer held;
@@ -470,6 +472,7 @@ void tst_ComCont::longCommandHeldMidway() {
     Rig rig;
     QVERIFY(rig.start({"--busy-after", "1000", "--busy-seconds", "1"}));
     rig.port.setBusyTimeoutMs(300);
+    rig.prompts.answerEveryQuestion(true);
     rig.port.OpenPort();
     QString images;
     for (int i = 0; i < 5; ++i)

@@ -198,7 +198,11 @@ void tst_LANCont::busyPrinter() {
     // The printer takes nothing for a while from the start, so the socket's send buffer stops draining.
     QVERIFY(rig.startTcp({"--busy-after", "0", "--busy-seconds", "2"}));
     rig.port.setBusyTimeoutMs(300);
-    rig.prompts.setNextAnswers({goOn});
+    // Yes to every question while the printer holds back; a No ends the sending at the first.
+    if (goOn)
+        rig.prompts.answerEveryQuestion(true);
+    else
+        rig.prompts.setNextAnswers({false});
     rig.port.OpenPort();
     QVERIFY(!rig.state.port.PortOpenFailed);
     rig.port.SendHex(largeCommandThenId());

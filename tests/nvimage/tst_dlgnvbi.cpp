@@ -213,6 +213,9 @@ void TestDlgNVBI::openPicture() {
     QFETCH(QSize, picture);
     QFETCH(QSize, dots);
     Window w;
+    // A picture larger than the largest bit image is scaled down to fit (Yes to the question).
+    if (picture.width() > MaxPictureSize.width() || picture.height() > MaxPictureSize.height())
+        w.prompts.setNextAnswers({true});
     w.nextPicture = w.picture(QStringLiteral("p.png"), picture, QColor(200, 30, 10));
     w.action("MnuFileOpen")->trigger();
     QCOMPARE(w.status(), QStringLiteral(" Open Bit Image File"));

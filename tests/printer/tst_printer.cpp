@@ -111,6 +111,7 @@ void tst_Printer::registerDefaults() {
     Rig rig;
     QVERIFY(rig.start());
     SetDefaultData(rig.state.customization, VRK740);
+    rig.prompts.setNextAnswers({true});
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
@@ -150,6 +151,7 @@ void tst_Printer::registerSpecialModeThenReceive() {
     rig.state.customization[25] = 255;
     rig.state.customization[37] = 2;
     const CustomizationData registered = rig.state.customization;
+    rig.prompts.setNextAnswers({true});
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
 
     QVERIFY(rig.printer.waitForTranscript(31));

@@ -1,6 +1,7 @@
 #include "ScriptedPrompts.h"
 
 #include <QStringList>
+#include <QTest>
 
 QStringList ScriptedPrompts::titles() const {
     QStringList titles;
@@ -15,16 +16,22 @@ void ScriptedPrompts::message(const QString& title, const QString& text, Icon ic
 
 bool ScriptedPrompts::askOkCancel(const QString& title, const QString& text, Icon icon, DefaultButton button) {
     m_shown.append({title, text, icon, button});
-    return nextAnswer();
+    return nextAnswer(title, text);
 }
 
 bool ScriptedPrompts::askYesNo(const QString& title, const QString& text, Icon icon, DefaultButton button) {
     m_shown.append({title, text, icon, button});
-    return nextAnswer();
+    return nextAnswer(title, text);
 }
 
-bool ScriptedPrompts::nextAnswer() {
+bool ScriptedPrompts::nextAnswer(const QString& title, const QString& text) {
     if (m_whileAsking)
         m_whileAsking();
-    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    if (m_everyAnswer)
+        return *m_everyAnswer;
+    const QByteArray question = QStringLiteral("unscripted question \"%1\": \"%2\"").arg(title, text).toUtf8();
+    QTest::qFail(question.constData(), __FILE__, __LINE__);
+    return false;
 }

@@ -22,7 +22,9 @@ constexpr int QuickLooks = 100;
 } // namespace
 
 IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent)
-    : QObject(parent), m_state(state), m_log(log), m_prompts(prompts) {
+    : QObject(parent), m_state(state), m_log(log), m_prompts(prompts), m_online(this) {
+    // Named so that one can see from outside whether the lamp still refreshes.
+    m_online.setObjectName(QStringLiteral("TmrOnline"));
     m_online.setInterval(Waits::OnlineLampMs);
     m_timeOut.setInterval(Waits::BusyTimeoutMs);
     m_timeOut.setSingleShot(true);

@@ -5,6 +5,7 @@
 #include "link/COMCont.h"
 #include "link/IFCommon.h"
 #include "support/DeniedAccess.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
@@ -548,9 +549,8 @@ void tst_ComCont::lampFollowsThePrinter() {
     rig.port.ClosePort();
     QCOMPARE(lamps(spy), (QList<IFCommon::Lamp>{IFCommon::Lamp::Red, IFCommon::Lamp::Green, IFCommon::Lamp::Red,
                                                 IFCommon::Lamp::Green, IFCommon::Lamp::Hidden}));
-    // Closed means no more ticks. No event marks a timer that stays stopped: wait past a refresh (500 ms).
-    QTest::qWait(700);
-    QCOMPARE(spy.size(), 5);
+    // Closed means no more ticks.
+    QVERIFY(!child<QTimer>(&rig.port, "TmrOnline")->isActive());
 }
 
 QTEST_GUILESS_MAIN(tst_ComCont)

@@ -362,13 +362,20 @@ void tst_Simulator::busyHoldsTheLine() {
     const int error = errno;
     QCOMPARE(written, ssize_t(-1));
     QCOMPARE(error, EAGAIN);
-    // Nothing marks "still unread" but the spell's end, after which it is read: look a while into the spell,
-    // and count the look only when the line is still held afterwards (a stalled test may look too late).
-    QTest::qWait(300);
-    const QStringList duringSpell = printer.transcript();
-    pollfd probe{printer.fd(), POLLOUT, 0};
-    if (::poll(&probe, 1, 0) == 0)
-        QCOMPARE(duringSpell, QStringList{"ID"});
+    // Nothing marks "still unread" but the spell's end, after which it is read: look again and again while
+    // the line is held. A look counts when the line is still held after it was taken; the first one comes
+    // right after the refused write, so even a stalled test takes at least one.
+    int looks = 0;
+    for (;;) {
+        const QStringList seen = printer.transcript();
+        pollfd probe{printer.fd(), POLLOUT, 0};
+        if (::poll(&probe, 1, 0) != 0)
+            break;
+        ++looks;
+        QVERIFY2(!seen.contains(QStringLiteral("BEGIN")), qPrintable(seen.join(QLatin1Char(' '))));
+        ::poll(&probe, 1, 100); // until the line is free again, or the next look
+    }
+    QVERIFY2(looks > 0, "the line was free again before the first look");
 
     pollfd entry{printer.fd(), POLLOUT, 0};
     QCOMPARE(::poll(&entry, 1, 5000), 1);

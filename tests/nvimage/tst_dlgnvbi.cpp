@@ -665,6 +665,7 @@ void TestDlgNVBI::closeDuringRegistration() {
         }
     });
     driver.start(10);
+    w.prompts.setNextAnswers({true});
     w.action("MnuFileRegist")->trigger();
 
     QVERIFY(!w.dialog().isVisible());

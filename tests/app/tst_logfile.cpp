@@ -3,7 +3,9 @@
 #include "app/Main.h"
 #include "base/Log.h"
 #include "base/LogFile.h"
+#include "support/FindChild.h"
 #include "support/ScriptedPrompts.h"
+#include "support/WorkFolder.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -121,12 +123,7 @@ void TestLogFile::writeFailureIsDropped() {
 
 // The real program: its start-up lines reach the file, tagged with its name and process number.
 void TestLogFile::windowRunIsKept() {
-    QTemporaryDir work;
-    for (const char* folder : {"NVBI", "CmdData"}) {
-        QVERIFY(QDir(work.path()).mkpath(QString::fromLatin1(folder)));
-        QFile marker(work.filePath(QString::fromLatin1(folder) + QStringLiteral("/Dummy")));
-        QVERIFY(marker.open(QIODevice::WriteOnly));
-    }
+    WorkFolder work;
     QProcess tool;
     tool.setWorkingDirectory(work.path());
     tool.start(QStringLiteral(VRK_TOOL_PATH), {});
@@ -143,8 +140,7 @@ void TestLogFile::windowRunIsKept() {
 void TestLogFile::windowBoxKeepsTheNewestLines() {
     ScriptedPrompts prompts;
     Main window(prompts);
-    auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("TxtLog"));
-    QVERIFY(box);
+    auto* box = child<QPlainTextEdit>(&window, "TxtLog");
     window.log().start();
     for (int i = 1; i <= Log::KeptLines + 500; ++i)
         window.log().WriteLog(QStringLiteral("line %1").arg(i));

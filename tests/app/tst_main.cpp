@@ -441,7 +441,7 @@ void TestMain::silentPrinterChangesNoItem() {
 
     Started s(folder);
     s.list(ItemCode::Buzzer)->setCurrentIndex(0);
-    s.window.findChild<QPushButton*>(QStringLiteral("CmdRecData"))->click();
+    child<QPushButton>(&s.window, "CmdRecData")->click();
     QCOMPARE(s.prompts.titles(), QStringList{QStringLiteral("Data Receive")});
     QCOMPARE(s.prompts.shown().at(0).text.section(QStringLiteral("\r\n"), 0, 1),
              QStringLiteral("Failed to receiving the part of data.\r\nThe printer did not answer. Check its power, "

@@ -4,6 +4,7 @@
 // --unbounded the box keeps every line, as it did before it was bounded, for comparison.
 
 #include "app/Main.h"
+#include "base/EventLoopClock.h"
 #include "base/Log.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
@@ -52,7 +53,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ScriptedPrompts prompts;
-    Main window(prompts);
+    EventLoopClock clock;
+    Main window(prompts, clock);
     window.setEndProcess([] {});
     if (!window.Form_Load({false, work.path(), {}, false})) {
         std::fprintf(stderr, "the window did not start\n");

@@ -20,9 +20,9 @@ QString DataFilePath(const QString& appPath, const QString& argument) {
 }
 
 std::optional<CustomizationData> ReadDataFileArgument(const QString& appPath, const QString& argument, bool strict,
-                                                      Report& report) {
+                                                      Clock& clock, Report& report) {
     const QString path = DataFilePath(appPath, argument);
-    const std::optional<CustomizationData> items = CommandFileItems(path);
+    const std::optional<CustomizationData> items = CommandFileItems(path, clock);
     if (!items) {
         report.fail(BadUsage, QStringLiteral("cannot read the command data file ") + argument);
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class Clock;
 class Report;
 
 // The data file a command names: a path, or the name of a data set in CmdData (NAME or NAME.K74, in
@@ -16,4 +17,4 @@ QString DataFilePath(const QString& appPath, const QString& argument);
 // strict they make the file unusable. Nothing, with the report's error set, when the file cannot be
 // used: the caller ends with exit status 2.
 std::optional<CustomizationData> ReadDataFileArgument(const QString& appPath, const QString& argument, bool strict,
-                                                      Report& report);
+                                                      Clock& clock, Report& report);

@@ -12,6 +12,7 @@
 
 #include "app/DataFolders.h"
 #include "base/AppState.h"
+#include "base/EventLoopClock.h"
 #include "base/Log.h"
 #include "base/LogFile.h"
 #include "base/OperationView.h"
@@ -138,7 +139,7 @@ int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& re
         return Failed;
     }
     if (!o.file.isEmpty()) {
-        if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(items)); !error.isEmpty())
+        if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(items), port.clock()); !error.isEmpty())
             return report.fail(Failed, QStringLiteral("cannot write ") + o.file + QStringLiteral(": ") + error);
     }
     if (result.replaced > 0)
@@ -172,6 +173,7 @@ bool takesDataFile(const CtlOptions& o) {
 
 int run(const CtlOptions& o, Report& report) {
     AppState state;
+    EventLoopClock clock;
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
     // As the window does: a folder without its data folders is not a working folder, and a run there
     // would register factory defaults.
@@ -205,7 +207,8 @@ int run(const CtlOptions& o, Report& report) {
     // settings file's as the window starts with them.
     CustomizationData expected = state.customization;
     if (takesDataFile(o) && !o.file.isEmpty()) {
-        const std::optional<CustomizationData> items = ReadDataFileArgument(state.AppPath, o.file, o.strict, report);
+        const std::optional<CustomizationData> items =
+            ReadDataFileArgument(state.AppPath, o.file, o.strict, clock, report);
         if (!items)
             return BadUsage;
         expected = *items;
@@ -236,7 +239,7 @@ int run(const CtlOptions& o, Report& report) {
     log.start();
     logFile.append(QStringLiteral("Command line: ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
-    IFCommon port(state, log, prompts);
+    IFCommon port(state, log, prompts, clock);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
     OperationView view;
     // SIGTERM and SIGINT stop the operation at its next step; it closes the port and the run ends stopped.

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/CommandLine.h"
 #include "app/MessageBoxPrompts.h"
+#include "base/EventLoopClock.h"
 #include "base/LogFile.h"
 #include "base/UnixSignals.h"
 
@@ -14,7 +15,8 @@ int main(int argc, char* argv[]) {
     const bool specialMode = IsSpecialModeCommandLine(argc, argv);
     QApplication app(argc, argv);
     MessageBoxPrompts prompts;
-    Main window(prompts);
+    EventLoopClock clock;
+    Main window(prompts, clock);
     prompts.setParent(&window);
     LogFile logFile(QStringLiteral("vrk740-customizer"));
     logFile.follow(window.log());

@@ -4,6 +4,7 @@
 #include "app/DlgTitle.h"
 #include "app/Main.h"
 #include "base/AppState.h"
+#include "base/EventLoopClock.h"
 #include "base/Prompts.h"
 #include "customization/ItemPages.h"
 #include "files/DlgFile.h"
@@ -110,7 +111,8 @@ int main(int argc, char* argv[]) {
     const QString picture = makeLogoPicture(work.path());
 
     SilentPrompts prompts;
-    Main window(prompts);
+    EventLoopClock clock;
+    Main window(prompts, clock);
     window.setEndProcess([] {});
     if (!window.Form_Load({{}, work.path(), QFontDatabase::families(), false}))
         return 1;
@@ -140,7 +142,8 @@ int main(int argc, char* argv[]) {
         window.state().CommandFileName = QStringLiteral("SHOP_2");
         window.state().options.AutoRegistration = true;
         for (const FileDialogRole role : {FileDialogRole::Load, FileDialogRole::Save}) {
-            DlgFile file(role, window.state(), window.log(), prompts, window, window.pages().controls(), &window);
+            DlgFile file(role, window.state(), window.log(), prompts, clock, window, window.pages().controls(),
+                         &window);
             file.show();
             ok &= save(file, QStringLiteral("%1/file-%2-%3.png")
                                  .arg(out, role == FileDialogRole::Load ? QLatin1String("load") : QLatin1String("save"),
@@ -154,7 +157,7 @@ int main(int argc, char* argv[]) {
     }
 
     DlgTitle title(
-        window.state(), [] {}, &window);
+        window.state(), clock, [] {}, &window);
     title.show();
     ok &= save(title, out + QStringLiteral("/title.png"));
 

@@ -3,6 +3,7 @@
 #include "app/DataFolders.h"
 #include "app/ProgramIcon.h"
 #include "base/AppState.h"
+#include "base/Clock.h"
 #include "base/Header.h"
 #include "base/Waits.h"
 
@@ -31,8 +32,9 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
 
 } // namespace
 
-DlgTitle::DlgTitle(AppState& state, std::function<void()> readIniFile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_state(state), m_readIniFile(std::move(readIniFile)) {
+DlgTitle::DlgTitle(AppState& state, Clock& clock, std::function<void()> readIniFile, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_state(state), m_clock(clock),
+      m_readIniFile(std::move(readIniFile)) {
     setObjectName(QStringLiteral("DlgTitle"));
     setWindowTitle(QStringLiteral("Customization for VR-K740"));
     setFixedSize(499, 119);
@@ -64,7 +66,8 @@ DlgTitle::DlgTitle(AppState& state, std::function<void()> readIniFile, QWidget* 
     m_cmdClose->setDefault(true);
     connect(m_cmdClose, &QPushButton::clicked, this, &DlgTitle::CmdClose_Click);
 
-    m_tmrTitle.setInterval(Waits::TitleFirstMs);
+    // The timer only lets the window show first; the clock takes the time, so a test's clock skips it.
+    m_tmrTitle.setSingleShot(true);
     connect(&m_tmrTitle, &QTimer::timeout, this, &DlgTitle::TmrTitle_Timer);
     if (m_state.Initializing) {
         m_cmdClose->hide();
@@ -74,17 +77,18 @@ DlgTitle::DlgTitle(AppState& state, std::function<void()> readIniFile, QWidget* 
 
 void DlgTitle::TmrTitle_Timer() {
     m_tmrTitle.stop();
+    m_clock.waitMs(Waits::TitleFirstMs);
     int r = CheckDataFolder(m_state.AppPath, QStringLiteral("NVBI"));
     if (r == 0)
         r = CheckDataFolder(m_state.AppPath, QStringLiteral("CMDDATA"));
-    WaitMs(Waits::TitleFolderMs);
+    m_clock.waitMs(Waits::TitleFolderMs);
     m_lblCopyright->setText(QStringLiteral("Loading INI File... "));
     m_readIniFile();
-    WaitMs(Waits::TitleStepMs);
+    m_clock.waitMs(Waits::TitleStepMs);
     m_lblCopyright->setText(QStringLiteral("Written by the VR-K740 tool developers"));
-    WaitMs(Waits::TitleStepMs);
+    m_clock.waitMs(Waits::TitleStepMs);
     m_lblCopyright->setText(QStringLiteral("End of Initialization "));
-    WaitMs(Waits::TitleStepMs);
+    m_clock.waitMs(Waits::TitleStepMs);
     m_state.SystemError = r != 0 ? 1 : 0;
     accept();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 struct AppState;
+class Clock;
 class QLabel;
 class QPushButton;
 
@@ -14,7 +15,7 @@ class DlgTitle : public QDialog {
     Q_OBJECT
 public:
     // readIniFile is the start-up work's settings reader; it is not called in the version view.
-    DlgTitle(AppState& state, std::function<void()> readIniFile, QWidget* parent = nullptr);
+    DlgTitle(AppState& state, Clock& clock, std::function<void()> readIniFile, QWidget* parent = nullptr);
 
 protected:
     // During start-up only the start-up work closes the window.
@@ -25,6 +26,7 @@ private:
     void CmdClose_Click();
 
     AppState& m_state;
+    Clock& m_clock;
     std::function<void()> m_readIniFile;
     QTimer m_tmrTitle;
     QLabel* m_lblCopyright;

@@ -5,6 +5,7 @@
 #include "app/Language.h"
 #include "app/LedIndicator.h"
 #include "app/ProgramIcon.h"
+#include "base/Clock.h"
 #include "base/Header.h"
 #include "base/Prompts.h"
 #include "base/UnixSignals.h"
@@ -55,9 +56,9 @@ QString trueFalse(bool value) {
 
 } // namespace
 
-Main::Main(Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), m_prompts(prompts), m_endProcess([] { QCoreApplication::exit(0); }) {
-    m_port = std::make_unique<IFCommon>(m_state, m_log, m_prompts);
+Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
+    : QMainWindow(parent), m_prompts(prompts), m_clock(clock), m_endProcess([] { QCoreApplication::exit(0); }) {
+    m_port = std::make_unique<IFCommon>(m_state, m_log, m_prompts, m_clock);
     buildWindow();
     buildMenus();
 
@@ -258,7 +259,7 @@ bool Main::Form_Load(const StartOptions& options) {
     setWindowTitle(windowTitle() + QStringLiteral("   Version ") + Version::text());
 
     DlgTitle title(
-        m_state, [this] { readIniFile(); }, this);
+        m_state, m_clock, [this] { readIniFile(); }, this);
     title.exec();
     // An exit during start-up (SIGTERM, SIGINT) ends the program at once; nothing is saved.
     if (m_unloaded)
@@ -387,7 +388,7 @@ void Main::Form_Unload() {
                               QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath) +
                                   QStringLiteral(" (") + error + QLatin1Char(')'),
                               Prompts::Icon::Warning);
-        WaitMs(Waits::ExitMs);
+        m_clock.waitMs(Waits::ExitMs);
     }
     SetBusy(false);
     m_endProcess();
@@ -493,7 +494,7 @@ void Main::CmdRecData_Click() {
 }
 
 void Main::MnuFileOpen_Click() {
-    DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, *this, m_pages.controls(), this);
+    DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, m_clock, *this, m_pages.controls(), this);
     dialog.exec();
     action("MnuSetAutoReg")->setChecked(m_state.options.AutoRegistration);
     const FileDialogResult result = dialog.fileDialogResult();
@@ -512,7 +513,7 @@ void Main::MnuFileOpen_Click() {
 }
 
 void Main::MnuFileSaveNew_Click() {
-    DlgFile dialog(FileDialogRole::Save, m_state, m_log, m_prompts, *this, m_pages.controls(), this);
+    DlgFile dialog(FileDialogRole::Save, m_state, m_log, m_prompts, m_clock, *this, m_pages.controls(), this);
     dialog.exec();
     const FileDialogResult result = dialog.fileDialogResult();
     if (result == FileDialogResult::Cancelled)
@@ -528,7 +529,7 @@ void Main::MnuFileSaveNew_Click() {
 
 void Main::rememberCommandFile() {
     m_commandFileItemsName = m_state.CommandFileName;
-    m_commandFileItems = CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName));
+    m_commandFileItems = CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName), m_clock);
 }
 
 void Main::MnuTestPrn_Click(int index) {
@@ -629,7 +630,7 @@ void Main::MnuViewEnglish_Click() {
 void Main::MnuHelpVersion_Click() {
     m_log.WriteLog(QStringLiteral("View of Version Info."));
     DlgTitle title(
-        m_state, [] {}, this);
+        m_state, m_clock, [] {}, this);
     title.exec();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class Clock;
 class LedIndicator;
 class Prompts;
 class QAction;
@@ -34,7 +35,7 @@ struct StartOptions {
 class Main : public QMainWindow, public OperationView {
     Q_OBJECT
 public:
-    explicit Main(Prompts& prompts, QWidget* parent = nullptr);
+    Main(Prompts& prompts, Clock& clock, QWidget* parent = nullptr);
     ~Main() override;
 
     // The start-up sequence; false when the program must end (second instance, system error).
@@ -98,6 +99,7 @@ private:
     QAction* action(const char* name) const;
 
     Prompts& m_prompts;
+    Clock& m_clock;
     AppState m_state;
     Log m_log;
     std::unique_ptr<IFCommon> m_port;

@@ -40,10 +40,11 @@ QPushButton* makeButton(const char* name, const QString& caption) {
 
 } // namespace
 
-DlgFile::DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompts, OperationView& view,
+DlgFile::DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompts, Clock& clock, OperationView& view,
                  ItemControls controls, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_role(role), m_state(state), m_log(log), m_prompts(prompts), m_view(view), m_controls(std::move(controls)) {
+      m_role(role), m_state(state), m_log(log), m_prompts(prompts), m_clock(clock), m_view(view),
+      m_controls(std::move(controls)) {
     setObjectName(QStringLiteral("DlgFile"));
     setFont(QFont(QStringLiteral("Times New Roman"), 11));
 
@@ -176,7 +177,7 @@ void DlgFile::CmdLoad_Click() {
     // whatever was there before; and the table changes only when the whole file was read.
     if (IsValidCommandFileName(m_state.CommandFileName)) {
         const QString path = CommandFilePath(m_state.AppPath, m_state.CommandFileName);
-        if (const std::optional<CustomizationData> items = CommandFileItems(path, &m_view)) {
+        if (const std::optional<CustomizationData> items = CommandFileItems(path, m_clock, &m_view)) {
             for (int code : TransferableItems)
                 m_state.customization[code] = (*items)[code];
             m_result = FileDialogResult::Done;
@@ -209,7 +210,7 @@ void DlgFile::CmdSave_Click() {
     // An existing file of that name in another letter case is replaced, not joined by a second one.
     if (overwrite && IsValidCommandFileName(name)) {
         const QString path = CommandFilePath(m_state.AppPath, name);
-        if (const QString error = SaveCommandFile(path, m_controls, &m_view); error.isEmpty())
+        if (const QString error = SaveCommandFile(path, m_controls, m_clock, &m_view); error.isEmpty())
             m_result = FileDialogResult::Done;
         else
             m_log.WriteLog(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);

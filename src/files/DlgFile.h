@@ -5,6 +5,7 @@
 #include <QDialog>
 
 struct AppState;
+class Clock;
 class Log;
 class OperationView;
 class Prompts;
@@ -25,7 +26,7 @@ class DlgFile : public QDialog {
     Q_OBJECT
 public:
     // `controls` is what the item pages show; it is what Save writes.
-    DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompts, OperationView& view,
+    DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompts, Clock& clock, OperationView& view,
             ItemControls controls, QWidget* parent = nullptr);
 
     FileDialogResult fileDialogResult() const { return m_result; }
@@ -44,6 +45,7 @@ private:
     AppState& m_state;
     Log& m_log;
     Prompts& m_prompts;
+    Clock& m_clock;
     OperationView& m_view;
     const ItemControls m_controls;
     FileDialogResult m_result = FileDialogResult::Cancelled;

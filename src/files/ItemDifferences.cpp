@@ -5,14 +5,14 @@
 
 #include <QFileInfo>
 
-std::optional<CustomizationData> CommandFileItems(const QString& path, OperationView* view) {
+std::optional<CustomizationData> CommandFileItems(const QString& path, Clock& clock, OperationView* view) {
     // Only a regular file is read: a pipe or a device would block the reading or never end.
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     CustomizationData data{};
     // The writer leaves out what equals the VR-K740 defaults, whatever the base model.
     SetDefaultData(data, VRK740);
-    if (!LoadCommandFile(path, data, view))
+    if (!LoadCommandFile(path, data, clock, view))
         return std::nullopt;
     return data;
 }

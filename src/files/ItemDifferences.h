@@ -6,11 +6,12 @@
 #include <QString>
 #include <optional>
 
+class Clock;
 class OperationView;
 
 // The items a command data file stands for: loaded over the values its writer leaves out (the VR-K740
 // defaults), so this is what was saved. Nothing when it is no regular file or cannot be read as one.
-std::optional<CustomizationData> CommandFileItems(const QString& path, OperationView* view = nullptr);
+std::optional<CustomizationData> CommandFileItems(const QString& path, Clock& clock, OperationView* view = nullptr);
 
 // The transferable item codes whose values differ, in ascending order.
 QList<int> DifferingItems(const CustomizationData& expected, const CustomizationData& actual);

@@ -1,7 +1,7 @@
 #include "files/SettingsFile.h"
 
 #include "base/AppState.h"
-#include "base/Header.h"
+#include "base/Clock.h"
 #include "base/NumberText.h"
 #include "base/OperationView.h"
 #include "base/Waits.h"
@@ -401,7 +401,7 @@ QString WriteIniFile(AppState& state, const ItemControls& controls, int baseMode
     return WriteWholeFile(SettingsFilePath(state.AppPath), EncodeKeepingBytes(settingsText(state, controls, now)));
 }
 
-bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view) {
+bool LoadCommandFile(const QString& path, CustomizationData& data, Clock& clock, OperationView* view) {
     QString error;
     std::optional<QByteArray> content = readDataFile(path, error);
     if (!content)
@@ -431,17 +431,18 @@ bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView
     }
     if (view)
         view->setProgressValue(view->progressMaximum());
-    WaitMs(Waits::FileDoneMs);
+    clock.waitMs(Waits::FileDoneMs);
     return true;
 }
 
-QString SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view, const QDateTime& now) {
+QString SaveCommandFile(const QString& path, const ItemControls& controls, Clock& clock, OperationView* view,
+                        const QDateTime& now) {
     const QString text =
         Tag + QStringLiteral("  ") + HeaderDate(now) + CrLf + WriteCommandSection({}, controls, view) + CrLf;
     if (QString error = WriteWholeFile(path, EncodeKeepingBytes(text)); !error.isEmpty())
         return error;
     if (view)
         view->setProgressValue(view->progressMaximum());
-    WaitMs(Waits::FileDoneMs);
+    clock.waitMs(Waits::FileDoneMs);
     return {};
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 struct AppState;
+class Clock;
 class OperationView;
 
 struct SettingLine {
@@ -42,7 +43,7 @@ QString WriteIniFile(AppState& state, const ItemControls& controls, int baseMode
 
 // Command data files, by full path. Loading changes only the items the file names; like the settings
 // file, only a regular file of at most 1 MB is read. Saving returns the system's reason when the file
-// could not be written, or nothing; the old file then stays as it was.
-bool LoadCommandFile(const QString& path, CustomizationData& data, OperationView* view = nullptr);
-QString SaveCommandFile(const QString& path, const ItemControls& controls, OperationView* view = nullptr,
+// could not be written, or nothing; the old file then stays as it was. Both end with a short wait on the clock.
+bool LoadCommandFile(const QString& path, CustomizationData& data, Clock& clock, OperationView* view = nullptr);
+QString SaveCommandFile(const QString& path, const ItemControls& controls, Clock& clock, OperationView* view = nullptr,
                         const QDateTime& now = QDateTime::currentDateTime());

@@ -1,6 +1,7 @@
 #include "link/IFCommon.h"
 
 #include "base/AppState.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
 #include "base/Waits.h"
@@ -21,8 +22,8 @@ namespace {
 constexpr int QuickLooks = 100;
 } // namespace
 
-IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent)
-    : QObject(parent), m_state(state), m_log(log), m_prompts(prompts), m_online(this) {
+IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, Clock& clock, QObject* parent)
+    : QObject(parent), m_state(state), m_log(log), m_prompts(prompts), m_clock(clock), m_online(this) {
     // Named so that one can see from outside whether the lamp still refreshes.
     m_online.setObjectName(QStringLiteral("TmrOnline"));
     m_online.setInterval(Waits::OnlineLampMs);
@@ -138,12 +139,11 @@ void IFCommon::portFailed(const QString& reason) {
 }
 
 void IFCommon::waitMs(int ms) {
-    if (ms < 100 || m_stopping)
+    if (m_stopping)
         return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    connect(this, &IFCommon::stopRequested, &loop, &QEventLoop::quit);
-    loop.exec();
+    m_clock.waitMs(ms, [this](std::function<void()> end) {
+        return connect(this, &IFCommon::stopRequested, this, std::move(end));
+    });
 }
 
 void IFCommon::SendHex(const QString& hexCommand) {

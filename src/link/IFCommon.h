@@ -9,6 +9,7 @@
 #include <optional>
 
 struct AppState;
+class Clock;
 class Log;
 class Prompts;
 class RegisterIo;
@@ -22,7 +23,7 @@ public:
     enum class Lamp { Hidden, Red, Green };
     using RegisterIoFactory = std::function<std::unique_ptr<RegisterIo>(int lptPort)>;
 
-    IFCommon(AppState& state, Log& log, Prompts& prompts, QObject* parent = nullptr);
+    IFCommon(AppState& state, Log& log, Prompts& prompts, Clock& clock, QObject* parent = nullptr);
     ~IFCommon() override;
 
     void OpenPort();
@@ -51,7 +52,7 @@ public:
     // to switch the printer off and on.
     void beginWholeCommand(const QString& what);
     void endWholeCommand();
-    // Waits while events are served; ends early when the operation is stopped. Below 100 ms no wait.
+    // Waits on the clock; ends early when the operation is stopped, and not at all once it is.
     void waitMs(int ms);
 
     // How long one byte may be held before the busy question comes (5 s in the window).
@@ -62,6 +63,7 @@ public:
     AppState& state() { return m_state; }
     Log& log() { return m_log; }
     Prompts& prompts() { return m_prompts; }
+    Clock& clock() { return m_clock; }
     Lamp lamp() const { return m_lamp; }
 
 signals:
@@ -76,6 +78,7 @@ private:
     AppState& m_state;
     Log& m_log;
     Prompts& m_prompts;
+    Clock& m_clock;
     QTimer m_online;  // TmrOnline
     QTimer m_timeOut; // TmrTimeOut
     Lamp m_lamp = Lamp::Hidden;

@@ -1,7 +1,7 @@
 #include "nvimage/DlgNVBI.h"
 
 #include "base/AppState.h"
-#include "base/Header.h"
+#include "base/Clock.h"
 #include "base/Prompts.h"
 #include "base/Waits.h"
 #include "link/IFCommon.h"
@@ -377,7 +377,7 @@ void DlgNVBI::MnuFileOpen_Click() {
     Set_Status(QStringLiteral("Open Bit Image File"));
     setEnabled(false);
     const QString path = m_choosePicture(this, m_pictureStart);
-    WaitMs(Waits::PictureOpenedMs);
+    m_port.clock().waitMs(Waits::PictureOpenedMs);
     setEnabled(true);
     if (path.isEmpty())
         return;
@@ -438,10 +438,10 @@ void DlgNVBI::MnuFileSave_Click() {
     if (!error.isEmpty()) {
         prompts.message(QStringLiteral("Error!!"), error);
         setProgressVisible(false);
-        WaitMs(Waits::PictureOpenedMs);
+        m_port.clock().waitMs(Waits::PictureOpenedMs);
     } else {
         setProgressValue(progressMaximum());
-        WaitMs(Waits::PictureSavedMs);
+        m_port.clock().waitMs(Waits::PictureSavedMs);
         setProgressVisible(false);
         View_NVBIFiles();
     }
@@ -473,7 +473,7 @@ void DlgNVBI::Draw_NVBIFile(const QString& name) {
         m_picNVBI->showBitImage(result.image);
         setProgressMaximum(result.image.width() + 2);
         setProgressValue(progressMaximum());
-        WaitMs(Waits::PictureOpenedMs);
+        m_port.clock().waitMs(Waits::PictureOpenedMs);
         break;
     }
     }

@@ -2,6 +2,7 @@
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
 #include "support/FindChild.h"
+#include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
 #include "support/WorkFolder.h"
@@ -25,10 +26,12 @@ constexpr int PaperEnd = 10;
 struct Started {
     WorkFolder dir;
     ScriptedPrompts prompts;
-    Main window{prompts};
+    // With a printer, the waits take their time: its replies come in real time.
+    RecordingClock clock;
+    Main window{prompts, clock};
     bool loaded = false;
 
-    explicit Started(const SimulatedPrinter* printer = nullptr) {
+    explicit Started(const SimulatedPrinter* printer = nullptr) : clock(printer != nullptr) {
         if (printer)
             dir.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer->slavePath().toUtf8() + "\r\n");
         window.setEndProcess([] {});

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/LogFile.h"
 #include "support/FindChild.h"
+#include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
 #include "support/WorkFolder.h"
 
@@ -139,7 +140,8 @@ void TestLogFile::windowRunIsKept() {
 
 void TestLogFile::windowBoxKeepsTheNewestLines() {
     ScriptedPrompts prompts;
-    Main window(prompts);
+    RecordingClock clock;
+    Main window(prompts, clock);
     auto* box = child<QPlainTextEdit>(&window, "TxtLog");
     window.log().start();
     for (int i = 1; i <= Log::KeptLines + 500; ++i)

@@ -1,10 +1,12 @@
 #include "app/Main.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
 #include "nvimage/NvRegistration.h"
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
 #include "support/FindChild.h"
+#include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
 #include "support/WorkFolder.h"
@@ -27,13 +29,18 @@ namespace {
 
 const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
 
+// Runs against the simulated printer take the program's clock: its replies come in real time.
+enum class Time { Skipped, Real };
+
 struct Started {
     ScriptedPrompts prompts;
-    Main window{prompts};
+    RecordingClock clock;
+    Main window{prompts, clock};
     bool ended = false;
     bool loaded = false;
 
-    Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {}) {
+    Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {}, Time time = Time::Skipped)
+        : clock(time == Time::Real) {
         window.setEndProcess([this] { ended = true; });
         loaded = window.Form_Load({specialMode, folder.path(), fonts, false});
     }
@@ -88,6 +95,9 @@ void TestMain::startUpLogAndLayout() {
         QStringLiteral("English >> Times New Roman"),         QStringLiteral("Selected Font >> Times New Roman"),
         QStringLiteral("View Command Setting data."),         QStringLiteral("End of Initialization")};
     QCOMPARE(s.messages(), expected);
+    // The title window's first second, the wait after the folder check, then one per later line.
+    QCOMPARE(s.clock.waits(), (QList<int>{Waits::TitleFirstMs, Waits::TitleFolderMs, Waits::TitleStepMs,
+                                          Waits::TitleStepMs, Waits::TitleStepMs}));
     QVERIFY(child<QGroupBox>(&s.window, "FraMode")->isVisible());
     QVERIFY(!child<QGroupBox>(&s.window, "FraMechanism")->isVisible());
     QVERIFY(!s.list(ItemCode::TwoWayPrint)->isEnabled());
@@ -164,7 +174,8 @@ void TestMain::secondInstanceEndsSilently() {
     QVERIFY(running.tryLock(0));
     WorkFolder work;
     ScriptedPrompts prompts;
-    Main window(prompts);
+    RecordingClock clock;
+    Main window(prompts, clock);
     bool ended = false;
     window.setEndProcess([&] { ended = true; });
     QVERIFY(!window.Form_Load({{}, work.path(), {}, true}));
@@ -180,7 +191,8 @@ void TestMain::lockThatCannotBeTakenStopsWithMessage() {
     QVERIFY(QDir().mkpath(lock));
     WorkFolder work;
     ScriptedPrompts prompts;
-    Main window(prompts);
+    RecordingClock clock;
+    Main window(prompts, clock);
     window.setEndProcess([] {});
     const bool loaded = window.Form_Load({{}, work.path(), {}, true});
     QDir(lock).removeRecursively();
@@ -321,8 +333,10 @@ void TestMain::exitWritesSettingsThatRestoreTheState() {
         s.list(ItemCode::CutPosition)->setEditText(QStringLiteral("-100"));
         s.window.state().interface.ComBaud = 96;
         s.window.state().interface.InterfaceKind = VirtualParallel;
+        s.clock.clear();
         s.action("MnuFileExit")->trigger();
         QVERIFY(s.ended);
+        QCOMPARE(s.clock.waits(), QList<int>{Waits::ExitMs});
     }
     QVERIFY(QFile::exists(folder.settings()));
     Started s(folder, false, {JapaneseFamily});
@@ -377,7 +391,7 @@ void TestMain::registerAndReceiveFromTheWindow() {
                          (lan ? "Interface=LAN\r\nLANHost=127.0.0.1\r\nLANPort=" + QByteArray::number(printer.tcpPort())
                               : "COM1Device=" + printer.slavePath().toUtf8()) +
                          "\r\n");
-    Started s(folder, true);
+    Started s(folder, true, {}, Time::Real);
     auto* progress = child<QLabel>(&s.window, "LblProgress");
 
     s.list(ItemCode::CodePage)->setCurrentIndex(3);
@@ -511,7 +525,7 @@ void TestMain::closeDuringOperationStopsItThenSaves() {
     QVERIFY(printer.start());
     WorkFolder folder;
     folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
-    Started s(folder);
+    Started s(folder, false, {}, Time::Real);
     bool busyWhileOpening = false;
     connect(
         &s.window.port(), &IFCommon::lampChanged, this,
@@ -554,7 +568,7 @@ void TestMain::closeDuringNvRegistration() {
     QCOMPARE(SaveNvbFile(NvbFilePath(folder.path(), QStringLiteral("LOGO")), NvbImage::blank(50, 60),
                          QDateTime::currentDateTime()),
              QString());
-    Started s(folder);
+    Started s(folder, false, {}, Time::Real);
     const QString stopLine = QStringLiteral("Stop requested (window closed)");
     // Each close once the one before is logged; the printer reads on once the last is.
     int closed = 0;
@@ -600,7 +614,8 @@ void TestMain::closeDuringNvRegistration() {
 void TestMain::exitDuringStartUpEndsWithoutSaving() {
     WorkFolder folder;
     ScriptedPrompts prompts;
-    Main window(prompts);
+    RecordingClock clock;
+    Main window(prompts, clock);
     bool ended = false;
     window.setEndProcess([&] { ended = true; });
     QTimer::singleShot(0, &window, &QWidget::close);

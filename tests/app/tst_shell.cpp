@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Language.h"
+#include "base/EventLoopClock.h"
 #include "base/Header.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
@@ -19,6 +20,7 @@ private slots:
     void logLines();
     void waitBelow100ReturnsAtOnce();
     void waitServesTimers();
+    void waitEndsOnStop();
     void japaneseFont_data();
     void japaneseFont();
     void versionText();
@@ -81,7 +83,7 @@ void TestShell::waitBelow100ReturnsAtOnce() {
     // The timer dies with this test, so it cannot fire into a later one.
     QObject context;
     QTimer::singleShot(0, &context, [&] { served = true; });
-    WaitMs(99);
+    EventLoopClock().waitMs(99);
     QVERIFY(!served); // nothing was processed, so there was no wait
 }
 
@@ -92,9 +94,23 @@ void TestShell::waitServesTimers() {
     timer.start(20);
     QElapsedTimer clock;
     clock.start();
-    WaitMs(100);
+    EventLoopClock().waitMs(100);
     QVERIFY(clock.elapsed() >= 100);
     QVERIFY(ticks >= 2);
+}
+
+// A stop ends the wait (else it would outlast the test's time limit); its connection is gone afterwards.
+void TestShell::waitEndsOnStop() {
+    QTimer stop;
+    stop.setSingleShot(true);
+    QMetaObject::Connection made;
+    const auto endEarly = [&](std::function<void()> end) {
+        made = connect(&stop, &QTimer::timeout, this, std::move(end));
+        return made;
+    };
+    stop.start(0);
+    EventLoopClock().waitMs(600000, endEarly);
+    QVERIFY(!made);
 }
 
 void TestShell::japaneseFont_data() {

@@ -3,6 +3,7 @@
 #include "customization/CustomizationItem.h"
 #include "files/DlgFile.h"
 #include "support/FindChild.h"
+#include "support/RecordingClock.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 
@@ -61,6 +62,7 @@ private:
     AppState m_state;
     Log m_log;
     ScriptedPrompts m_prompts;
+    RecordingClock m_clock;
     RecordingView m_view;
     ItemControls m_controls;
     DlgFile* m_dialog = nullptr;
@@ -91,7 +93,7 @@ QByteArray TestDlgFile::readFile(const QString& name) const {
 }
 
 std::unique_ptr<DlgFile> TestDlgFile::open(Role role) {
-    auto dialog = std::make_unique<DlgFile>(role, m_state, m_log, m_prompts, m_view, m_controls);
+    auto dialog = std::make_unique<DlgFile>(role, m_state, m_log, m_prompts, m_clock, m_view, m_controls);
     m_dialog = dialog.get();
     return dialog;
 }

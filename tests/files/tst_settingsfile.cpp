@@ -1,9 +1,11 @@
 #include "base/AppState.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemControls.h"
 #include "files/FilePaths.h"
 #include "files/SettingsFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/RecordingClock.h"
 #include "support/RecordingView.h"
 
 #include <QDir>
@@ -24,7 +26,6 @@ Q_DECLARE_METATYPE(CustomizationData)
 namespace {
 
 const QDateTime WrittenAt(QDate(2005, 3, 5), QTime(14, 7, 9));
-
 
 QByteArray settingsFile(const char* body) {
     return QByteArray("VRK740TL    01.Jan.2024  00:00:00\r\n") + body;
@@ -130,9 +131,11 @@ private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingClock m_clock;
 
 private slots:
     void init() {
+        m_clock.clear();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
     }
@@ -655,7 +658,7 @@ private slots:
         AppState state = freshState();
         const QString line = ReadIniFile(state);
         CustomizationData data = defaults();
-        const bool loaded = LoadCommandFile(file, data);
+        const bool loaded = LoadCommandFile(file, data, m_clock);
 
         if (problem.isEmpty()) {
             QVERIFY(line.isEmpty());
@@ -717,7 +720,7 @@ private slots:
         QString error;
         {
             const FileSizeLimit limit(64); // less than the new text, so the write breaks off part way
-            error = settings ? WriteIniFile(state, controls, 2) : SaveCommandFile(target, controls);
+            error = settings ? WriteIniFile(state, controls, 2) : SaveCommandFile(target, controls, m_clock);
         }
         QCOMPARE(error, QStringLiteral("File too large"));
         QCOMPARE(readAll(target), old);
@@ -730,7 +733,7 @@ private slots:
         state.AppPath = path("notAFolder");
         const ItemControls controls = ShowCustomizationData(state.customization);
         QVERIFY(!WriteIniFile(state, controls, 0).isEmpty());
-        QVERIFY(!SaveCommandFile(path("notAFolder/NEW.K74"), controls).isEmpty());
+        QVERIFY(!SaveCommandFile(path("notAFolder/NEW.K74"), controls, m_clock).isEmpty());
         QCOMPARE(readAll(path("notAFolder")), QByteArray("x"));
     }
 
@@ -749,9 +752,9 @@ private slots:
         QFETCH(CustomizationData, before);
 
         const QString file = path("DATA.K74");
-        QCOMPARE(SaveCommandFile(file, ShowCustomizationData(saved)), QString());
+        QCOMPARE(SaveCommandFile(file, ShowCustomizationData(saved), m_clock), QString());
         CustomizationData data = before;
-        QVERIFY(LoadCommandFile(file, data));
+        QVERIFY(LoadCommandFile(file, data, m_clock));
         QTEST(data, "expected");
     }
 
@@ -762,9 +765,10 @@ private slots:
         RecordingView view;
 
         const QString file = path("DATA.K74");
-        QCOMPARE(SaveCommandFile(file, ShowCustomizationData(data), &view, WrittenAt), QString());
+        QCOMPARE(SaveCommandFile(file, ShowCustomizationData(data), m_clock, &view, WrittenAt), QString());
         QCOMPARE(readAll(file), QByteArray("VRK740TL  05.Mar.2005  14:07:09\r\nCommandType=1\r\nBuzzer=0\r\n\r\n"));
         QCOMPARE(view.values, QList<int>({10, 30, 40, 60, 80, view.progressMaximum()}));
+        QCOMPARE(m_clock.waits(), QList<int>{Waits::FileDoneMs});
     }
 
     void loadCommandFile_data() {
@@ -815,7 +819,7 @@ private slots:
         CustomizationData data = defaults();
         RecordingView view;
 
-        QCOMPARE(LoadCommandFile(file, data, &view), loaded);
+        QCOMPARE(LoadCommandFile(file, data, m_clock, &view), loaded);
         QCOMPARE(data, expected.customization);
         if (loaded) {
             QList<int> progress{0};
@@ -825,8 +829,10 @@ private slots:
             QCOMPARE(view.values, progress);
             QCOMPARE(view.progressMaximum(), 100);
             QVERIFY(view.visibleCalls.endsWith(true));
+            QCOMPARE(m_clock.waits(), QList<int>{Waits::FileDoneMs});
         } else {
             QVERIFY(view.values.isEmpty());
+            QVERIFY(m_clock.waits().isEmpty());
         }
     }
 

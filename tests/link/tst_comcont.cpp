@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Log.h"
+#include "base/Waits.h"
 #include "link/COMCont.h"
 #include "link/IFCommon.h"
 #include "support/DeniedAccess.h"
@@ -275,7 +276,8 @@ void tst_ComCont::openFailureNamesDeviceAndReason() {
     AppState state;
     Log log;
     ScriptedPrompts prompts;
-    IFCommon port(state, log, prompts);
+    RecordingClock clock;
+    IFCommon port(state, log, prompts, clock);
     state.interface.ComPort = 9;
     state.interface.ComDevices[9] = device;
     state.port.ReceivedHex = QStringLiteral("59");
@@ -409,11 +411,9 @@ void tst_ComCont::receive() {
     rig.port.OpenPort();
     // Whatever was there before is replaced, also by nothing.
     rig.state.port.ReceivedHex = QStringLiteral("AA");
-    QElapsedTimer timer;
-    timer.start();
     rig.port.SendHex(command);
     rig.port.ReceiveHex();
-    QVERIFY2(timer.elapsed() >= 100, "the reply is collected after 100 ms");
+    QCOMPARE(rig.clock.waits(), QList<int>{Waits::ReplyMs});
     QCOMPARE(rig.state.port.ReceivedHex, received);
     // Collected means taken: a second look finds nothing new.
     rig.port.ReceiveHex();

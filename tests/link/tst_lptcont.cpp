@@ -7,6 +7,7 @@
 #include "link/IFCommon.h"
 #include "link/LPTCont.h"
 #include "link/PpdevRegisterIo.h"
+#include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QFile>
@@ -59,7 +60,7 @@ struct BusyPrompts : ScriptedPrompts {
 
 // One state, log and port layer per case, with the printer wired in as LPT<n>'s registers.
 struct Rig {
-    explicit Rig(int lptPort = 1) : printer(LptBaseAddressOf(lptPort, 0x378)), port(state, log, scripted) {
+    explicit Rig(int lptPort = 1) : printer(LptBaseAddressOf(lptPort, 0x378)), port(state, log, scripted, clock) {
         state.interface.InterfaceKind = Parallel;
         state.interface.LptPort = quint8(lptPort);
         port.setRegisterIoFactory([this](int) { return printer.connection(); });
@@ -69,6 +70,7 @@ struct Rig {
     AppState state;
     Log log;
     BusyPrompts scripted;
+    RecordingClock clock;
     ParallelPeripheral printer;
     IFCommon port;
 };

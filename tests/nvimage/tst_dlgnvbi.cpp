@@ -10,6 +10,7 @@
 #include "nvimage/NvbNames.h"
 #include "nvimage/Picture.h"
 #include "support/FindChild.h"
+#include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
 
@@ -32,7 +33,7 @@
 namespace {
 
 struct Window {
-    explicit Window(bool special = false) : port(state, log, prompts) {
+    explicit Window(bool special = false) : port(state, log, prompts, clock) {
         QDir(work.path()).mkdir(QStringLiteral("NVBI"));
         state.AppPath = work.path();
         state.SpecialMode = special;
@@ -91,6 +92,7 @@ struct Window {
     AppState state;
     Log log;
     ScriptedPrompts prompts;
+    RecordingClock clock;
     IFCommon port;
     QString nextPicture;
     QStringList starts;
@@ -645,6 +647,8 @@ void TestDlgNVBI::closeDuringRegistration() {
     // Ten of the largest images are far more than a pseudo-terminal buffers: the tool is still sending.
     QVERIFY(printer.start({"--busy-after", "1000", "--busy-seconds", "3600"}));
     Window w;
+    // The printer answers in real time: so do the waits.
+    w.clock.setRealTime(true);
     printer.bind(w.state.interface);
     w.storeImage(QStringLiteral("LOGO"), 50, 60);
     w.list("LstNVBIFile")->setCurrentRow(1);

@@ -3,6 +3,7 @@
 // IEEE 1284 printer and over the virtual parallel port into a device file.
 
 #include "ParallelPrinter.h"
+#include "base/Waits.h"
 #include "link/IFCommon.h"
 #include "nvimage/NvRegistration.h"
 #include "nvimage/NvbFile.h"
@@ -24,6 +25,8 @@ QString textHex(const QByteArray& text) {
 
 struct Rig : SerialRig {
     Rig() {
+        // Registration only sends: nothing comes back to wait for, so the waits are only noted.
+        clock.setRealTime(false);
         state.AppPath = work.path();
         QDir(work.path()).mkdir(QStringLiteral("NVBI"));
     }
@@ -174,6 +177,8 @@ void TestNvRegistration::tenImagesPrinted() {
     }
     QCOMPARE(view.values, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QCOMPARE(view.busyCalls, (QList<bool>{true, false}));
+    QCOMPARE(rig.clock.waits(), (QList<int>{Waits::PortSettleMs, Waits::NvImagesStoredMs, Waits::NvBeforePrintMs,
+                                            Waits::NvEndingMs, Waits::NvBeforeCloseMs}));
     // One line per image as it went out, then the result.
     QStringList log = opening;
     for (int i = 1; i <= 10; ++i)
@@ -202,6 +207,9 @@ void TestNvRegistration::oneImageWithoutPrinting() {
     QCOMPARE(rig.printer.transcript(), expected);
     QVERIFY(pngShows(rig.pngDir() + QStringLiteral("/nv1.png"), corner()));
     QCOMPARE(view.values, (QList<int>{0, 1, 2, 3}));
+    // No print: no wait before the ending.
+    QCOMPARE(rig.clock.waits(),
+             (QList<int>{Waits::PortSettleMs, Waits::NvImagesStoredMs, Waits::NvEndingMs, Waits::NvBeforeCloseMs}));
 }
 
 void TestNvRegistration::damagedFileStopsBeforeAnythingIsSent_data() {

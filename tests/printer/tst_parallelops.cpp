@@ -12,6 +12,7 @@
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
+#include "support/RecordingClock.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 
@@ -69,7 +70,7 @@ QString readReplyHex(long long value) {
 
 // One state, log, simulated printer and port layer per case; the printer sits behind every LPT port.
 struct Rig {
-    explicit Rig(sim::Behaviour behaviour = {}) : printer(std::move(behaviour)), port(state, log, prompts) {
+    explicit Rig(sim::Behaviour behaviour = {}) : printer(std::move(behaviour)), port(state, log, prompts, clock) {
         state.interface.InterfaceKind = Parallel;
         state.options.BeforeRegMsg = false;
         SetDefaultData(state.customization, VRK740);
@@ -88,6 +89,7 @@ struct Rig {
     Log log;
     ScriptedPrompts prompts;
     RecordingView view;
+    RecordingClock clock;
     sim::ParallelPrinter printer;
     IFCommon port;
 };

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Log.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
@@ -12,7 +13,6 @@
 #include "support/SerialRig.h"
 #include "support/SimulatedPrinter.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -110,12 +110,11 @@ private slots:
 void tst_Printer::registerDefaults() {
     Rig rig;
     QVERIFY(rig.start());
+    // Nothing comes back to wait for: the waits are only noted.
+    rig.clock.setRealTime(false);
     SetDefaultData(rig.state.customization, VRK740);
     rig.prompts.setNextAnswers({true});
-    QElapsedTimer timer;
-    timer.start();
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
-    const qint64 elapsed = timer.elapsed();
 
     QVERIFY(rig.printer.waitForTranscript(30));
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + setLines(rig.state.customization) + QStringList{"END"});
@@ -133,8 +132,8 @@ void tst_Printer::registerDefaults() {
     QVERIFY(rig.view.values.contains(60));
     QCOMPARE(rig.view.values.last(), 0);
     QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
-    // 500 ms after opening, 3 s after End customization, 1 s before the end.
-    QVERIFY2(elapsed >= 4500, qPrintable(QString::number(elapsed)));
+    // After opening, after End customization while the printer stores the items, and before the end.
+    QCOMPARE(rig.clock.waits(), (QList<int>{Waits::PortSettleMs, Waits::CustomizationEndMs, Waits::ResultShownMs}));
 }
 
 // Special mode, the printer-ID check and the Japanese question in one run, then the values read back.
@@ -361,6 +360,8 @@ void tst_Printer::receiveBadAndNonDigitReplies() {
 void tst_Printer::receiveFromSilentPrinter() {
     Rig rig;
     QVERIFY(rig.start({"--silent"}));
+    // Nothing comes back to wait for: the waits are only noted.
+    rig.clock.setRealTime(false);
     rig.state.options.Japanese = true;
     // Items whose fallbacks differ from them: a silent printer must leave every one as it was.
     SetDefaultData(rig.state.customization, VRK740);
@@ -369,10 +370,7 @@ void tst_Printer::receiveFromSilentPrinter() {
     rig.state.customization[24] = 65436;
     rig.state.customization[37] = 2;
     const CustomizationData before = rig.state.customization;
-    QElapsedTimer timer;
-    timer.start();
     const ReceiveResult result = Receive(rig.port, rig.view);
-    const qint64 elapsed = timer.elapsed();
     QVERIFY(result.completed);
     QCOMPARE(result.failedItems, codes());
     QCOMPARE(result.answered, 0);
@@ -398,8 +396,11 @@ void tst_Printer::receiveFromSilentPrinter() {
         QCOMPARE(rig.state.customization[code], before[code]);
     QCOMPARE(rig.view.shown, 1);
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
-    // 500 + 500 ms, 28 replies of 100 ms, 3 s after End, 1 s at the end.
-    QVERIFY2(elapsed >= 7800, qPrintable(QString::number(elapsed)));
+    // Opening, the drain's reply and its settling, one reply per item, End customization, the end.
+    const QList<int> waits = QList<int>{Waits::PortSettleMs, Waits::ReplyMs, Waits::DrainSettleMs} +
+                             QList<int>(qsizetype(TransferableItems.size()), Waits::ReplyMs) +
+                             QList<int>{Waits::CustomizationEndMs, Waits::ResultShownMs};
+    QCOMPARE(rig.clock.waits(), waits);
 }
 
 void tst_Printer::testPrint_data() {

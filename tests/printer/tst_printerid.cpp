@@ -9,6 +9,7 @@
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
+#include "support/RecordingClock.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SerialRig.h"
@@ -24,7 +25,7 @@ enum class Reply { OtherId, TrailingByte, Silent };
 
 // One printer that answers the ID request with `reply`, on the given transport, and the tool's side.
 struct Rig {
-    Rig() : port(state, log, prompts) {}
+    Rig() : port(state, log, prompts, clock) {}
 
     bool start(Line transport, Reply reply) {
         if (transport == Line::Parallel) {
@@ -37,6 +38,7 @@ struct Rig {
             port.setRegisterIoFactory(parallel->registerIoFactory());
             return true;
         }
+        clock.setRealTime(true);
         const QStringList switches = reply == Reply::OtherId        ? QStringList{"--id", "58"}
                                      : reply == Reply::TrailingByte ? QStringList{"--long-reply"}
                                                                     : QStringList{"--silent"};
@@ -52,6 +54,8 @@ struct Rig {
     Log log;
     ScriptedPrompts prompts;
     RecordingView view;
+    // The waits are skipped over the parallel port, whose printer answers at once.
+    RecordingClock clock;
     // Both before the port, so the port lets go of its line or registers first.
     SimulatedPrinter serial;
     std::unique_ptr<sim::ParallelPrinter> parallel;

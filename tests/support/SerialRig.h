@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingClock.h"
 #include "ScriptedPrompts.h"
 #include "SimulatedPrinter.h"
 
@@ -26,7 +27,7 @@ inline QStringList SettledTranscript(IFCommon& port, const SimulatedPrinter& pri
 // The tool's side of a serial line to one simulated printer: state, log, scripted prompts and port
 // layer, with COM1 bound to the printer's line once it runs.
 struct SerialRig {
-    SerialRig() : port(state, log, prompts) {}
+    SerialRig() : port(state, log, prompts, clock) {}
 
     bool start(const QStringList& switches = {}) {
         if (!printer.start(switches))
@@ -39,6 +40,8 @@ struct SerialRig {
     AppState state;
     Log log;
     ScriptedPrompts prompts;
+    // The printer's replies come in real time, so the waits take theirs; a run that only sends may skip them.
+    RecordingClock clock{true};
     SimulatedPrinter printer; // before the port, so the port lets go of the line first
     IFCommon port;
 };

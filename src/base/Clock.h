@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMetaObject>
+#include <functional>
+
+// Every fixed wait of the program goes through the one clock made at start and handed to whoever
+// waits: the program's clock waits while window events go on being served, a test's clock notes the
+// wait and returns at once.
+class Clock {
+public:
+    // Connects `end` to what ends a wait early (a stop); the connection is undone when the wait ends.
+    using EndEarly = std::function<QMetaObject::Connection(std::function<void()> end)>;
+
+    virtual ~Clock() = default;
+    // Below 100 ms there is no wait.
+    virtual void waitMs(int ms, const EndEarly& endEarly = {}) = 0;
+};

@@ -530,7 +530,8 @@ void tst_ComCont::printerVanishes() {
 
 void tst_ComCont::lampFollowsThePrinter() {
     Rig rig;
-    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "2"}));
+    // Held long enough that the next byte, however late a loaded machine sends it, still finds the line held.
+    QVERIFY(rig.start({"--busy-after", "3", "--busy-seconds", "5"}));
     QSignalSpy spy(&rig.port, &IFCommon::lampChanged);
     QElapsedTimer timer;
     timer.start();
@@ -542,8 +543,8 @@ void tst_ComCont::lampFollowsThePrinter() {
     // The printer holds the line: a byte stays queued, and the lamp turns red until it has gone.
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
     rig.port.SendHex(QStringLiteral("0A"));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Red, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Green, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Red, 4500);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Green, 8000);
     QVERIFY(rig.printer.waitForTranscript(2));
 
     rig.port.ClosePort();

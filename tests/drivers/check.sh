@@ -28,13 +28,14 @@ same_op() {
         fail "$op log differs: $(diff <(log_lines "$ref/$op.err" | tail -n "+$from") <(log_lines "$dir/$op.err" | tail -n "+$from") | head -8)"
 }
 
-# same_printer DIR REFDIR: the printer saw the same commands and the same NV images.
+# same_printer DIR REFDIR [SKIP]: the printer saw the same commands (after its first SKIP lines) and the
+# same NV images.
 same_printer() {
-    local dir=$1 ref=$2 lines png
+    local dir=$1 ref=$2 skip=${3:-0} lines png
     lines=$(wc -l <"$ref/transcript")
     # Over the parallel port the refused ID check comes last and leaves its own lines after these.
-    cmp -s <(head -n "$lines" "$dir/transcript") "$ref/transcript" ||
-        fail "transcript differs: $(diff "$ref/transcript" <(head -n "$lines" "$dir/transcript") | head -5)"
+    cmp -s <(tail -n "+$((skip + 1))" "$dir/transcript" | head -n "$lines") "$ref/transcript" ||
+        fail "transcript differs: $(diff "$ref/transcript" <(tail -n "+$((skip + 1))" "$dir/transcript" | head -n "$lines") | head -5)"
     for png in "$ref"/png/nv*.png; do
         cmp -s "$png" "$dir/png/${png##*/}" || fail "NV image ${png##*/} differs"
     done
@@ -99,6 +100,11 @@ warmed() {
     say "$1: warm-up registration (not checked) exit status $(cat "$dir/register.rc" 2>/dev/null || echo none)"
 }
 
+# warm_lines NAME: the transcript lines the warm-up left, which come before those compared.
+warm_lines() {
+    cat "$job/out/$1/warm-up/transcript-lines" 2>/dev/null || echo 0
+}
+
 BUSY='Communication Error: Printer is busy. Continue the printing\? No \(busy time-out\)'
 
 check_device() {
@@ -108,7 +114,7 @@ check_device() {
         same_op "$dir" "$ref" "$op"
     done
     [ "$(wc -l <"$dir/receive.out" 2>/dev/null)" = 28 ] || fail "receive printed $(wc -l <"$dir/receive.out") items, not 28"
-    same_printer "$dir" "$ref"
+    same_printer "$dir" "$ref" "$(warm_lines "$name")"
 }
 
 check_all() {

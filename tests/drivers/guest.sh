@@ -110,16 +110,19 @@ busy_test() {
     stop_sim
 }
 
-# warm_up NAME DEVICE-END OPTIONS...: one registration through a printer of its own on a copy of the
-# working folder, its result not checked: the first open of a gadget and the first exchange through it
-# are slow under emulation, and would otherwise fall on the first operation compared.
+# warm_up NAME TRANSCRIPT OPTIONS...: one registration through the printer that then serves the compared
+# operations, its result not checked: the first exchanges through a gadget and with a printer just started
+# are slow under emulation, and would otherwise fall on the first operation compared. The transcript lines
+# it leaves are counted, and not compared.
 warm_up() {
-    local name=$1 end=$2 out=$job/out/$1/warm-up work=/tmp/warm-$1
+    local name=$1 transcript=$2 out=$job/out/$1/warm-up work=/tmp/warm-$1
     shift 2
+    mkdir -p "$out"
     cp -r "$job/work/$name" "$work"
-    start_sim "$out" "$end" || return
     run_op "$out" register "$ctl" --workdir "$work" "$@" --check-id register "$work/CmdData/RIG.K74"
-    stop_sim
+    # The printer may still be writing down the last command.
+    sleep 1
+    wc -l <"$transcript" >"$out/transcript-lines"
 }
 
 run_8250() {
@@ -142,9 +145,9 @@ run_acm() {
     run_op "$out" dsr strace -f -qq -y -e trace=write,writev -e signal=none -o "$out/dsr.strace" \
         "$ctl" --workdir "$job/work/acm" --interface serial --device /dev/ttyACM0 --busy-timeout 3 \
         register "$job/work/acm/CmdData/RIG.K74"
-    warm_up acm /dev/ttyGS0 --interface serial --device /dev/ttyACM0
     mkdir -p /tmp/printer/acm/png
     start_sim "$out" /dev/ttyGS0 --transcript /tmp/printer/acm/transcript --nv-png-dir /tmp/printer/acm/png
+    warm_up acm /tmp/printer/acm/transcript --interface serial --device /dev/ttyACM0
     ops_full "$out" "$ctl" "$job/work/acm" --interface serial --device /dev/ttyACM0
     stop_sim
     cp -r /tmp/printer/acm/. "$out/"
@@ -155,8 +158,8 @@ run_usblp() {
     local out=$job/out/usblp
     wait_for /dev/usb/lp0 || return
     mkdir -p "$out" /tmp/printer/usblp/png
-    warm_up usblp /dev/g_printer0 --interface usb --device /dev/usb/lp0
     start_sim "$out" /dev/g_printer0 --transcript /tmp/printer/usblp/transcript --nv-png-dir /tmp/printer/usblp/png
+    warm_up usblp /tmp/printer/usblp/transcript --interface usb --device /dev/usb/lp0
     ops_full "$out" "$ctl" "$job/work/usblp" --interface usb --device /dev/usb/lp0
     stop_sim
     cp -r /tmp/printer/usblp/. "$out/"

@@ -1,0 +1,31 @@
+# One CTest entry of a QtTest executable split by test function (see vrk_add_test's SPLIT):
+#   cmake -DTEST=<executable> -DFUNCTION=<name> -P RunTestFunctions.cmake  runs that test function;
+#   cmake -DTEST=<executable> -DKNOWN=<a,b,...> -P RunTestFunctions.cmake  fails naming every test function of
+#                                                                         the executable that KNOWN leaves out.
+cmake_minimum_required(VERSION 3.21)
+if(DEFINED FUNCTION)
+    execute_process(COMMAND ${TEST} ${FUNCTION} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${TEST} ${FUNCTION}: ${result}")
+    endif()
+    return()
+endif()
+execute_process(COMMAND ${TEST} -functions OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${TEST} -functions: ${result}")
+endif()
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z_0-9]*\\(\\)" listed "${listing}")
+string(REPLACE "," ";" KNOWN "${KNOWN}")
+set(unknown)
+foreach(function IN LISTS listed)
+    string(REPLACE "()" "" function "${function}")
+    if(NOT function IN_LIST KNOWN)
+        list(APPEND unknown ${function})
+    endif()
+endforeach()
+if(unknown)
+    list(JOIN unknown ", " unknown)
+    message(FATAL_ERROR "${TEST}: no CTest entry runs ${unknown}; declare each test function as `void name();` "
+                        "under `private slots:`")
+endif()
+message(STATUS "every test function of ${TEST} has its CTest entry")

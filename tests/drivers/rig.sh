@@ -122,6 +122,8 @@ stop_sim() {
 reference() {
     local name=$1 ops=$2 dir=$job/ref/$1
     shift 2
+    # The tool's side of the exchange needs the processor as promptly as the printer's (see priority).
+    [ ${#priority[@]} -eq 0 ] || renice -n -10 -p "$BASHPID" >/dev/null
     start_sim "$dir"
     cp -r "$job/work/template" "$job/work/ref-$name"
     cp "$job/work/RIG.K74" "$job/work/ref-$name/CmdData/"

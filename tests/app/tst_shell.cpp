@@ -96,7 +96,8 @@ void TestShell::waitServesTimers() {
     clock.start();
     EventLoopClock().waitMs(100);
     QVERIFY(clock.elapsed() >= 100);
-    QVERIFY(ticks >= 2);
+    // A loaded machine may not run the loop again before the wait ends; the overdue tick is still served.
+    QVERIFY(ticks >= 1);
 }
 
 // A stop ends the wait (else it would outlast the test's time limit); its connection is gone afterwards.

@@ -4,6 +4,7 @@
 
 #include "base/OperationView.h"
 #include "base/Waits.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
 #include "nvimage/BitImage.h"
 #include "nvimage/NvRegistration.h"
@@ -116,14 +117,14 @@ int main(int argc, char** argv) {
 
     // Ten images of 400 × 480. First the bytes alone, as registration sends them, for the send rate.
     QStringList names;
-    QString images;
+    QByteArray images;
     for (int i = 0; i < Images; ++i) {
         names << QStringLiteral("PHOTO");
-        images += ReadNvbForRegistration(NvbFilePath(work.path(), QStringLiteral("PHOTO"))).hex;
+        images += HexToBytes(ReadNvbForRegistration(NvbFilePath(work.path(), QStringLiteral("PHOTO"))).hex);
     }
-    const QString define = NvCommands::DefineImages(Images) + images;
-    const QString ending = NvCommands::Ending(Images, true);
-    const double bytes = double(define.size() + ending.size()) / 2;
+    const QByteArray define = NvCommands::DefineImages(Images) + images;
+    const QByteArray ending = NvCommands::Ending(Images, true);
+    const double bytes = double(define.size() + ending.size());
     // Sent a few times, as the machine's load makes single runs vary; the median run is reported.
     rig.port.OpenPort();
     qsizetype lines = 0;
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     }
     rig.port.ClosePort();
     std::sort(sends.begin(), sends.end());
-    const auto rate = [&](double ms) { return double(define.size() / 2) / (ms / 1000); };
+    const auto rate = [&](double ms) { return double(define.size()) / (ms / 1000); };
     const double sendMs = sends.at(Sends / 2);
     const double sendRate = rate(sendMs);
     const double transferMs = bytes / sendRate * 1000;

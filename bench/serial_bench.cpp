@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
@@ -135,8 +136,8 @@ int main(int argc, char** argv) {
     constexpr int X = 32;
     constexpr int Y = 256;
     constexpr int Sends = 5;
-    const QString image = nvImageCommand(X, Y);
-    const qsizetype imageBytes = image.size() / 2;
+    const QByteArray image = HexToBytes(nvImageCommand(X, Y));
+    const qsizetype imageBytes = image.size();
     const QString imageLine = QStringLiteral("FSQ 1 %1x%2").arg(X).arg(Y);
     rig.port.OpenPort();
     QList<Sample> sends;
@@ -180,9 +181,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     held.port.OpenPort();
-    held.port.SendHex(QStringLiteral("1D4901"));
+    held.port.SendHex(HexToBytes(QStringLiteral("1D4901")));
     held.printer.waitForTranscript(1);
-    const Sample busy = measure([&] { held.port.SendHex(QStringLiteral("0A0A")); });
+    const Sample busy = measure([&] { held.port.SendHex(HexToBytes(QStringLiteral("0A0A"))); });
     held.port.ClosePort();
 
     const auto line = [&](const QString& what, const Sample& s, double waitMs) {

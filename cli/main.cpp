@@ -21,6 +21,7 @@
 #include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
 #include "link/IFCommon.h"
+#include "link/InterfaceInfo.h"
 #include "link/LPTCont.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"

@@ -17,6 +17,7 @@
 #include "files/FilePaths.h"
 #include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
+#include "link/InterfaceInfo.h"
 #include "link/LPTCont.h"
 #include "nvimage/DlgNVBI.h"
 #include "printer/Receiving.h"
@@ -344,7 +345,6 @@ void Main::InitProgram(const QStringList& fontFamilies) {
     m_state.SelectedFontName = m_state.EnglishFontName;
     action(m_state.options.Japanese ? "MnuViewJapanese" : "MnuViewEnglish")->setVisible(false);
 
-    m_state.port = PortFlags();
     m_state.CommandFileName.clear();
     m_log.WriteLog(QStringLiteral("Selected Font >> ") + m_state.SelectedFontName);
 }

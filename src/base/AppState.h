@@ -3,7 +3,6 @@
 #include "base/AppOptions.h"
 #include "base/CustomizationData.h"
 #include "base/InterfaceSettings.h"
-#include "base/PortFlags.h"
 
 #include <QString>
 
@@ -21,5 +20,4 @@ struct AppState {
     CustomizationData customization{};
     InterfaceSettings interface;
     AppOptions options;
-    PortFlags port;
 };

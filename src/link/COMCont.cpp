@@ -1,10 +1,10 @@
 #include "link/COMCont.h"
 
-#include "base/AppState.h"
+#include "base/InterfaceSettings.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
 #include "link/DeviceFailure.h"
-#include "link/IFCommon.h"
+#include "link/PortContext.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,7 +30,7 @@ bool onlyXonRestarts(int fd) {
 }
 } // namespace
 
-COMCont::COMCont(IFCommon& port) : m_port(port) {
+COMCont::COMCont(PortContext& context) : m_context(context) {
     // Replies are small; a peer that floods the line cannot make the buffer grow beyond this.
     m_serial.setReadBufferSize(MaxReplyBytes);
     QObject::connect(&m_serial, &QSerialPort::errorOccurred, &m_serial,
@@ -47,35 +47,32 @@ void COMCont::onError(QSerialPort::SerialPortError error) {
     // A hung-up or failed port: the operation stops with the system's reason, and the port is no
     // longer watched (its read notifier would fire without end). Closed outside Qt's own handler.
     m_opened = false;
-    m_port.portFailed(m_serial.errorString());
+    m_context.portFailed(m_serial.errorString());
     QMetaObject::invokeMethod(
         &m_serial, [this] { m_serial.close(); }, Qt::QueuedConnection);
 }
 
-void COMCont::open() {
-    AppState& state = m_port.state();
-    const InterfaceSettings& s = state.interface;
+PortResult COMCont::open() {
+    const InterfaceSettings& s = m_context.settings();
     m_serial.setPortName(s.comDevice(s.ComPort));
-    state.port.ReceivedHex.clear();
 
     const bool opened = m_serial.open(QIODevice::ReadWrite) && configure(s);
     if (opened) {
         m_opened = true;
-        m_port.log().WriteLog(QStringLiteral("Opened COM Port"));
-        state.port.PortOpenFailed = false;
-        return;
+        m_context.log().WriteLog(QStringLiteral("Opened COM Port"));
+        return {};
     }
     // The system's reason, kept before closing clears it; a setting the device refused was logged by name.
     const DeviceFailure failure =
         DescribeDeviceFailure(s.comDevice(s.ComPort), m_serial.errorString(), DeviceKind::Serial);
     m_serial.close();
-    m_port.log().WriteLog(QStringLiteral("COM Port Error! ") + failure.line());
-    m_port.prompts().message(QStringLiteral("COM Port"),
-                             QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check "
-                                            "the serial port.\r\n\r\n") +
-                                 failure.boxText(),
-                             Prompts::Icon::Information);
-    state.port.PortOpenFailed = true;
+    m_context.log().WriteLog(QStringLiteral("COM Port Error! ") + failure.line());
+    m_context.prompts().message(QStringLiteral("COM Port"),
+                                QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check "
+                                               "the serial port.\r\n\r\n") +
+                                    failure.boxText(),
+                                Prompts::Icon::Information);
+    return PortResult::failed(PortResult::Status::OpenFailed, failure.line());
 }
 
 bool COMCont::configure(const InterfaceSettings& s) {
@@ -115,18 +112,23 @@ bool COMCont::configure(const InterfaceSettings& s) {
 // A setting the device would not take is named in the log; the user sees the usual open failure.
 bool COMCont::taken(bool ok, const QString& setting) {
     if (!ok)
-        m_port.log().WriteLog(QStringLiteral("COM Port refused ") + setting + QStringLiteral(": ") +
-                              m_serial.errorString());
+        m_context.log().WriteLog(QStringLiteral("COM Port refused ") + setting + QStringLiteral(": ") +
+                                 m_serial.errorString());
     return ok;
 }
 
-void COMCont::send(const QByteArray& bytes) {
-    PortFlags& flags = m_port.state().port;
-    flags.AbortRequested = false;
+PortResult COMCont::send(const QByteArray& bytes) {
+    m_cut = true;
     const char* next = bytes.constData();
     const char* const end = next + bytes.size();
-    while (next != end && !flags.AbortRequested && m_port.WaitWhileBusy([this] { return busy(); }))
+    while (next != end) {
+        const PortResult ready = m_context.waitWhileBusy([this] { return busy(); });
+        if (!ready.ok())
+            return ready;
         next += m_driverQueue ? sendByte(*next) : sendRun(next, end - next);
+    }
+    m_cut = false;
+    return m_context.stop();
 }
 
 qsizetype COMCont::sendByte(char b) {
@@ -136,7 +138,7 @@ qsizetype COMCont::sendByte(char b) {
     if (m_serial.write(&b, 1) == 1)
         m_serial.flush();
     else if (m_opened)
-        m_port.portFailed(m_serial.errorString());
+        m_context.portFailed(m_serial.errorString());
     return 1;
 }
 
@@ -161,33 +163,36 @@ bool COMCont::busy() {
     // A port that went away (a printer unplugged) cannot take a byte: busy until the user stops.
     if (!m_serial.isOpen())
         return true;
-    if (m_port.state().interface.ComFlow == 0 && m_modemLines &&
+    if (m_context.settings().ComFlow == 0 && m_modemLines &&
         !(m_serial.pinoutSignals() & QSerialPort::DataSetReadySignal))
         return true;
     return bytesNotTransmitted() != 0;
 }
 
-void COMCont::receive() {
-    QByteArray received;
+PortResult COMCont::receive() {
+    PortResult result;
     if (m_serial.isOpen()) {
-        received = m_serial.readAll();
+        result.received = m_serial.readAll();
         // A reply that filled the buffer is cut there; what follows it is dropped.
-        if (received.size() >= MaxReplyBytes)
+        if (result.received.size() >= MaxReplyBytes)
             m_serial.clear(QSerialPort::Input);
     }
-    m_port.state().port.ReceivedHex = BytesToHex(received);
+    return result;
 }
 
-QString COMCont::close() {
+PortResult COMCont::close() {
     if (!m_serial.isOpen())
         return {};
     // Closing restores the line settings at once: what is still queued goes out first, paced like
     // any byte (the busy question if the printer holds it), then the UART's own buffer is drained.
-    if (m_port.WaitWhileBusy([this] { return bytesNotTransmitted() != 0; }) && m_opened)
+    // What a cut-off send left queued is not waited for.
+    PortResult result = m_context.stop();
+    if (result.ok() && !m_cut)
+        result = m_context.waitWhileBusy([this] { return bytesNotTransmitted() != 0; });
+    if (result.ok() && !m_cut && m_opened)
         ::tcdrain(m_serial.handle());
     m_serial.clearError();
     m_serial.close();
-    if (m_serial.error() != QSerialPort::NoError)
-        return m_serial.errorString();
-    return {};
+    result.reason = m_serial.error() != QSerialPort::NoError ? m_serial.errorString() : QString();
+    return result;
 }

@@ -4,20 +4,20 @@
 
 #include <QSerialPort>
 
-class IFCommon;
+class PortContext;
 struct InterfaceSettings;
 
 // The serial transport: one byte at a time, each only when the printer is ready (a pseudo-terminal,
 // which holds nothing back, takes runs of bytes).
 class COMCont : public Transport {
 public:
-    explicit COMCont(IFCommon& port);
+    explicit COMCont(PortContext& context);
 
-    void open() override;
-    void send(const QByteArray& bytes) override;
-    void receive() override;
+    PortResult open() override;
+    PortResult send(const QByteArray& bytes) override;
+    PortResult receive() override;
     bool busy() override;
-    QString close() override;
+    PortResult close() override;
 
 private:
     bool configure(const InterfaceSettings& s);
@@ -27,11 +27,12 @@ private:
     qsizetype sendRun(const char* bytes, qsizetype count);
     int bytesNotTransmitted();
 
-    IFCommon& m_port;
+    PortContext& m_context;
     QSerialPort m_serial;
     bool m_modemLines = true;  // false on devices that have none, such as a pseudo-terminal
     bool m_driverQueue = true; // false on a pseudo-terminal, whose driver never holds a byte back
     bool m_opened = false;     // configured and in use; failures from here on stop the operation
+    bool m_cut = false;        // the last send ended early: what it left queued is not waited for on closing
 };
 
 // "19200,N,8,1": speed, parity letter, data bits and stop bits.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/InterfaceSettings.h"
+#include "link/PortContext.h"
+#include "link/PortResult.h"
 
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <optional>
 
 struct AppState;
 class Clock;
@@ -17,6 +17,7 @@ class Transport;
 
 // The one doorway to the printer: opens, sends to, receives from and closes the configured
 // interface, with the busy wait and its question, and drives the online lamp while a port is open.
+// Each call returns what happened: the bytes received, or why it stopped.
 class IFCommon : public QObject {
     Q_OBJECT
 public:
@@ -26,13 +27,14 @@ public:
     IFCommon(AppState& state, Log& log, Prompts& prompts, Clock& clock, QObject* parent = nullptr);
     ~IFCommon() override;
 
-    void OpenPort();
-    void SendHex(const QString& hexCommand);
-    void ReceiveHex();
-    void ClosePort();
-
-    // Returns whether the byte may be sent: waits while busy, asking every busy-timeout whether to go on.
-    bool WaitWhileBusy(const std::function<bool()>& busy);
+    // OpenFailed with the reason when the port cannot be opened (the transport has told the user).
+    PortResult OpenPort();
+    // Sends the command's bytes in order; a stopped operation sends nothing more.
+    PortResult SendHex(const QByteArray& command);
+    // Waits for the reply, then collects what the printer sent.
+    PortResult ReceiveHex();
+    // Done, or how waiting for the last bytes to leave ended (the busy question, a stop, a failure).
+    PortResult ClosePort();
 
     // One operation at a time holds the port (see PortOperation): false when another holds it already.
     bool beginOperation();
@@ -43,9 +45,8 @@ public:
     // the window closing). While a command that must arrive whole is being sent, the first stop waits
     // for its end and a second one cuts it off. False when no operation runs.
     bool requestStop(const QString& cause);
-    // The port hung up or failed: the operation stops with the system's reason in the log.
-    void portFailed(const QString& reason);
-    bool stopping() const { return m_stopping; }
+    // The running operation stops: a stop was requested or its port failed.
+    bool stopping() const { return m_context.stopping(); }
     // Between these, a stop waits until the command is sent: a printer left in the middle of it would
     // take the next job's bytes as its data. `what` names the command in the log. A command cut off all
     // the same (a second stop, the busy question answered No, a failing line) is logged with the advice
@@ -53,10 +54,10 @@ public:
     void beginWholeCommand(const QString& what);
     void endWholeCommand();
     // Waits on the clock; ends early when the operation is stopped, and not at all once it is.
-    void waitMs(int ms);
+    void waitMs(int ms) { m_context.waitMs(ms); }
 
     // How long one byte may be held before the busy question comes (5 s in the window).
-    void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
+    void setBusyTimeoutMs(int ms) { m_context.setBusyTimeoutMs(ms); }
     // Where the parallel port's registers come from (ppdev unless a test or a simulation says otherwise).
     void setRegisterIoFactory(RegisterIoFactory factory) { m_registerIoFactory = std::move(factory); }
 
@@ -74,20 +75,21 @@ signals:
 private:
     void setLamp(Lamp lamp);
     void onlineTick();
+    std::unique_ptr<Transport> makeTransport();
 
     AppState& m_state;
     Log& m_log;
     Prompts& m_prompts;
     Clock& m_clock;
-    QTimer m_online;  // TmrOnline
-    QTimer m_timeOut; // TmrTimeOut
+    PortContext m_context;
+    QTimer m_online; // TmrOnline
     Lamp m_lamp = Lamp::Hidden;
     std::unique_ptr<Transport> m_transport;
     RegisterIoFactory m_registerIoFactory;
     bool m_held = false;          // an operation holds the port
-    bool m_stopping = false;      // the running operation was stopped from outside, or its port failed
     QString m_wholeCommand;       // the command that must arrive whole, while it is being sent
     bool m_stoppedBefore = false; // the operation had stopped before that command began: nothing of it went out
+    bool m_wholeCut = false;      // a send of that command did not go through
     bool m_stopDeferred = false;  // a stop waits for the end of that command
 };
 
@@ -102,24 +104,3 @@ public:
 private:
     IFCommon& m_port;
 };
-
-// A reply is cut at this many bytes; one that reaches it is longer than any item's and counts as failed.
-constexpr int MaxReplyBytes = 64;
-
-// The bytes of a command held as hexadecimal text: pairs from the start, an odd last character ignored.
-QByteArray HexToBytes(const QString& hexCommand);
-QString BytesToHex(const QByteArray& bytes);
-// Each character's single-byte code as two upper-case hexadecimal digits.
-QString TextToHex(const QString& text);
-// Hexadecimal pairs of ASCII decimal digits to their number; 255 when a pair is no digit or when there
-// are more digits than a value of an item can have.
-int HexDigitsToNumber(const QString& hexText);
-
-// The interface summary of the main window, lines separated by CR LF.
-QString InterfaceInfoText(const InterfaceSettings& settings);
-// The device (or the network address) the configured interface reaches the printer through.
-QString PortDeviceName(const InterfaceSettings& settings);
-// Whether replies come back over the kind (the Receive Data button).
-bool CanReceive(int interfaceKind);
-// The value of the Interface item for the kind; nothing for the kinds that leave it unchanged.
-std::optional<int> InterfaceItemValue(int interfaceKind);

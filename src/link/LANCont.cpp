@@ -1,8 +1,8 @@
 #include "link/LANCont.h"
 
-#include "base/AppState.h"
+#include "base/InterfaceSettings.h"
 #include "base/Log.h"
-#include "link/IFCommon.h"
+#include "link/PortContext.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -50,21 +50,21 @@ QString connectFailure(int error) {
 }
 
 // Serves window events until the loop is ended, the deadline passes or the operation is stopped.
-void runUntil(IFCommon& port, QEventLoop& loop, const QDeadlineTimer& deadline) {
-    if (port.stopping())
+void runUntil(PortContext& context, QEventLoop& loop, const QDeadlineTimer& deadline) {
+    if (context.stopping())
         return;
     QTimer timer;
     timer.setSingleShot(true);
     // Not early: the deadline has passed when it fires, which tells a time-out from a stop.
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&port, &IFCommon::stopRequested, &loop, &QEventLoop::quit);
+    QObject::connect(&context, &PortContext::stopped, &loop, &QEventLoop::quit);
     timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
     loop.exec();
 }
 
 // The host's addresses: a literal address at once, a name through the system's resolver in the background.
-QList<QHostAddress> lookUp(IFCommon& port, const QString& host, const QDeadlineTimer& deadline, QString& reason) {
+QList<QHostAddress> lookUp(PortContext& context, const QString& host, const QDeadlineTimer& deadline, QString& reason) {
     if (QHostAddress literal; literal.setAddress(host))
         return {literal};
     QEventLoop loop;
@@ -74,10 +74,10 @@ QList<QHostAddress> lookUp(IFCommon& port, const QString& host, const QDeadlineT
         loop.quit();
     });
     if (!info)
-        runUntil(port, loop, deadline);
+        runUntil(context, loop, deadline);
     if (!info) {
         QHostInfo::abortHostLookup(id);
-        reason = connectFailure(port.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT);
+        reason = connectFailure(context.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT);
         return {};
     }
     if (info->error() != QHostInfo::NoError || info->addresses().isEmpty()) {
@@ -88,7 +88,7 @@ QList<QHostAddress> lookUp(IFCommon& port, const QString& host, const QDeadlineT
 }
 
 // Starts a non-blocking connect and waits for it with the window served, until the deadline.
-Connection connectTo(IFCommon& ifCommon, const QHostAddress& address, quint16 port, const QDeadlineTimer& deadline) {
+Connection connectTo(PortContext& context, const QHostAddress& address, quint16 port, const QDeadlineTimer& deadline) {
     sockaddr_storage storage{};
     socklen_t length = 0;
     if (address.protocol() == QAbstractSocket::IPv6Protocol) {
@@ -123,12 +123,12 @@ Connection connectTo(IFCommon& ifCommon, const QHostAddress& address, quint16 po
             QSocketNotifier writable(qintptr(c.fd), QSocketNotifier::Write);
             QEventLoop loop;
             QObject::connect(&writable, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-            runUntil(ifCommon, loop, deadline);
+            runUntil(context, loop, deadline);
             pollfd entry{c.fd, POLLOUT, 0};
             socklen_t errorLength = sizeof error;
             if (::poll(&entry, 1, 0) == 0)
                 // Still connecting when the operation was stopped, or when the time was up.
-                error = ifCommon.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
+                error = context.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
             else if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
                 error = errno;
         }
@@ -143,32 +143,30 @@ Connection connectTo(IFCommon& ifCommon, const QHostAddress& address, quint16 po
 
 } // namespace
 
-LANCont::LANCont(IFCommon& port) : StreamTransport(port) {}
+LANCont::LANCont(PortContext& context) : StreamTransport(context) {}
 
-void LANCont::open() {
-    AppState& state = port().state();
-    const InterfaceSettings& s = state.interface;
-    state.port.ReceivedHex.clear();
+PortResult LANCont::open() {
+    const InterfaceSettings& s = context().settings();
     const QDeadlineTimer deadline(ConnectTimeoutMs);
     Connection c;
     if (s.LanHost.trimmed().isEmpty()) {
         c.reason = QStringLiteral("no host set");
     } else {
-        const QList<QHostAddress> addresses = lookUp(port(), s.LanHost.trimmed(), deadline, c.reason);
+        const QList<QHostAddress> addresses = lookUp(context(), s.LanHost.trimmed(), deadline, c.reason);
         for (const QHostAddress& address : addresses) {
-            c = connectTo(port(), address, s.LanPort, deadline);
-            if (c.fd >= 0 || deadline.hasExpired() || port().stopping())
+            c = connectTo(context(), address, s.LanPort, deadline);
+            if (c.fd >= 0 || deadline.hasExpired() || context().stopping())
                 break;
         }
     }
     if (c.fd < 0) {
-        port().log().WriteLog(QStringLiteral("LAN Port Error! ") + LanAddressText(s) + QStringLiteral(": ") + c.reason);
-        state.port.PortOpenFailed = true;
-        return;
+        const QString failure = LanAddressText(s) + QStringLiteral(": ") + c.reason;
+        context().log().WriteLog(QStringLiteral("LAN Port Error! ") + failure);
+        return PortResult::failed(PortResult::Status::OpenFailed, failure);
     }
     adopt(c.fd, true);
-    port().log().WriteLog(QStringLiteral("Opened LAN Port"));
-    state.port.PortOpenFailed = false;
+    context().log().WriteLog(QStringLiteral("Opened LAN Port"));
+    return {};
 }
 
 int LANCont::bytesNotTaken() {

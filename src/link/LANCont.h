@@ -6,9 +6,9 @@
 // the window and given up after five seconds.
 class LANCont : public StreamTransport {
 public:
-    explicit LANCont(IFCommon& port);
+    explicit LANCont(PortContext& context);
 
-    void open() override;
+    PortResult open() override;
 
     static constexpr int ConnectTimeoutMs = 5000;
 

@@ -1,10 +1,10 @@
 #include "link/LPTCont.h"
 
-#include "base/AppState.h"
+#include "base/InterfaceSettings.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
 #include "base/Waits.h"
-#include "link/IFCommon.h"
+#include "link/PortContext.h"
 #include "link/PpdevRegisterIo.h"
 #include "link/RegisterIo.h"
 
@@ -71,7 +71,7 @@ QString hexByte(quint8 value) {
 }
 } // namespace
 
-LPTCont::LPTCont(IFCommon& port, std::unique_ptr<RegisterIo> io) : m_port(port), m_io(std::move(io)) {}
+LPTCont::LPTCont(PortContext& context, std::unique_ptr<RegisterIo> io) : m_context(context), m_io(std::move(io)) {}
 
 LPTCont::~LPTCont() {
     m_io->release();
@@ -104,7 +104,7 @@ bool LPTCont::pollStatus(int bound, quint8 mask, quint8 value) {
         if ((m_lastStatus & mask) == value)
             return true;
         const qint64 elapsed = clock.nsecsElapsed();
-        if (elapsed >= limit || m_port.stopping())
+        if (elapsed >= limit || m_context.stopping())
             return false;
         if (elapsed >= PollSpinNs) {
             QEventLoop sleep;
@@ -114,59 +114,59 @@ bool LPTCont::pollStatus(int bound, quint8 mask, quint8 value) {
     }
 }
 
-void LPTCont::open() {
-    AppState& state = m_port.state();
-    m_base = LptBaseAddressOf(state.interface.LptPort, m_base);
-    state.port.ReceivedHex.clear();
+PortResult LPTCont::open() {
+    const int lptPort = m_context.settings().LptPort;
+    m_base = LptBaseAddressOf(lptPort, m_base);
     // A port that is not there says so, rather than reading as a printer that stays busy.
     if (!m_io->available()) {
         const QString failure = m_io->takeFailure();
-        m_port.log().WriteLog(QStringLiteral("LPT%1 Port Error: ").arg(state.interface.LptPort) + failure);
-        m_port.prompts().message(QStringLiteral("LPT Port"),
-                                 QStringLiteral("Can not open the parallel port.\r\nPlease check the parallel "
-                                                "port.\r\n\r\n") +
-                                     failure,
-                                 Prompts::Icon::Information);
-        state.port.PortOpenFailed = true;
+        m_context.log().WriteLog(QStringLiteral("LPT%1 Port Error: ").arg(lptPort) + failure);
+        m_context.prompts().message(QStringLiteral("LPT Port"),
+                                    QStringLiteral("Can not open the parallel port.\r\nPlease check the parallel "
+                                                   "port.\r\n\r\n") +
+                                        failure,
+                                    Prompts::Icon::Information);
+        return PortResult::failed(PortResult::Status::OpenFailed, failure);
     }
+    return {};
 }
 
 void LPTCont::checkAccess() {
     if (const QString failure = m_io->takeFailure(); !failure.isEmpty())
-        m_port.portFailed(failure);
+        m_context.portFailed(failure);
 }
 
 bool LPTCont::busy() {
     return (readPort(StatusOffset) & ReadyMask) != ReadyStatus;
 }
 
-void LPTCont::send(const QByteArray& bytes) {
-    PortFlags& flags = m_port.state().port;
-    flags.AbortRequested = false;
+PortResult LPTCont::send(const QByteArray& bytes) {
     for (const char b : bytes) {
-        if (flags.AbortRequested)
-            break;
-        sendByte(quint8(b));
+        const PortResult ready = m_context.waitWhileBusy([this] { return busy(); });
+        if (ready.ok())
+            strobe(quint8(b));
         checkAccess();
+        if (!ready.ok())
+            return ready;
     }
+    return m_context.stop();
 }
 
-void LPTCont::sendByte(quint8 b) {
-    if (!m_port.WaitWhileBusy([this] { return busy(); }))
-        return;
+void LPTCont::strobe(quint8 b) {
     writePort(ControlOffset, CtlIdle);
     writePort(DataOffset, b);
     writePort(ControlOffset, CtlStrobe);
-    delay(m_port.state().interface.LptStrobeLength);
+    delay(m_context.settings().LptStrobeLength);
     writePort(ControlOffset, CtlIdle);
     // The acknowledge pulse is not awaited: the next byte's busy test sees the printer's state.
 }
 
-void LPTCont::receive() {
-    const QString reply = negotiate() ? readNibbleBytes() : QString();
+PortResult LPTCont::receive() {
+    PortResult result;
+    result.received = negotiate() ? readNibbleBytes() : QByteArray();
     terminate();
-    m_port.state().port.ReceivedHex = reply;
     checkAccess();
+    return result;
 }
 
 bool LPTCont::negotiate() {
@@ -175,24 +175,24 @@ bool LPTCont::negotiate() {
     delay(100);
     writePort(ControlOffset, CtlRequest);
     if (!pollStatus(NegotiationReplyPolls, NegotiationMask, NegotiationAnswered)) {
-        m_port.log().WriteLog(QStringLiteral("Failed to the negotiation."));
+        m_context.log().WriteLog(QStringLiteral("Failed to the negotiation."));
         return false;
     }
     delay(999);
     writePort(ControlOffset, CtlRequestStrobe);
-    delay(m_port.state().interface.LptStrobeLength + 200);
+    delay(m_context.settings().LptStrobeLength + 200);
     writePort(ControlOffset, CtlRequestDone);
     if (pollStatus(NegotiationAcceptPolls, NegotiationMask, NibbleModeWithData))
         return true;
     const quint8 answer = m_lastStatus & NegotiationMask;
     if (answer != NibbleModeNoData)
-        m_port.log().WriteLog(QStringLiteral("Negotiation Data:%1h").arg(hexByte(answer)));
+        m_context.log().WriteLog(QStringLiteral("Negotiation Data:%1h").arg(hexByte(answer)));
     return false;
 }
 
-QString LPTCont::readNibbleBytes() {
-    const int nibbleTiming = m_port.state().interface.LptNibbleTiming;
-    QString reply;
+QByteArray LPTCont::readNibbleBytes() {
+    const int nibbleTiming = m_context.settings().LptNibbleTiming;
+    QByteArray reply;
     int count = 0;
     Outcome outcome;
     do {
@@ -200,7 +200,7 @@ QString LPTCont::readNibbleBytes() {
         delay(nibbleTiming);
         outcome = readNibbleByte(value);
         if (outcome != Outcome::Failed)
-            reply += hexByte(value);
+            reply.append(char(value));
         if (++count > MaxReplyCount)
             outcome = Outcome::Failed;
     } while (outcome == Outcome::More);
@@ -226,19 +226,19 @@ LPTCont::Outcome LPTCont::readNibbleByte(quint8& value) {
 }
 
 void LPTCont::terminate() {
-    m_port.waitMs(Waits::TerminateStepMs);
+    m_context.waitMs(Waits::TerminateStepMs);
     writePort(ControlOffset, CtlIdle);
-    m_port.waitMs(Waits::TerminateStepMs);
+    m_context.waitMs(Waits::TerminateStepMs);
     if (pollStatus(TerminationPolls, Ack, 0)) {
         writePort(DataOffset, 0x00);
         writePort(ControlOffset, CtlTerminateHandshake);
         pollStatus(TerminationPolls, Ack, Ack);
     }
-    m_port.waitMs(Waits::TerminateStepMs);
+    m_context.waitMs(Waits::TerminateStepMs);
     writePort(ControlOffset, CtlIdle);
 }
 
-QString LPTCont::close() {
+PortResult LPTCont::close() {
     m_io->release();
     return {};
 }

@@ -5,22 +5,22 @@
 #include <QString>
 #include <memory>
 
-class IFCommon;
 class Log;
+class PortContext;
 class RegisterIo;
 
 // The parallel transport: bytes go out in IEEE 1284 compatibility mode (data, strobe pulse),
 // replies come back through the nibble-mode reverse channel, register by register.
 class LPTCont : public Transport {
 public:
-    LPTCont(IFCommon& port, std::unique_ptr<RegisterIo> io);
+    LPTCont(PortContext& context, std::unique_ptr<RegisterIo> io);
     ~LPTCont() override;
 
-    void open() override;
-    void send(const QByteArray& bytes) override;
-    void receive() override;
+    PortResult open() override;
+    PortResult send(const QByteArray& bytes) override;
+    PortResult receive() override;
     bool busy() override;
-    QString close() override;
+    PortResult close() override;
 
     // LptBaseAddress: chosen by open() from LptPort; 0x378 until then.
     quint16 baseAddress() const { return m_base; }
@@ -30,17 +30,17 @@ private:
 
     quint8 readPort(int offset);
     void writePort(int offset, quint8 value);
-    void sendByte(quint8 b);
+    void strobe(quint8 b);
     // A failed register access stops the operation with its reason.
     void checkAccess();
     bool negotiate();
-    QString readNibbleBytes();
+    QByteArray readNibbleBytes();
     Outcome readNibbleByte(quint8& value);
     void terminate();
     bool pollStatus(int bound, quint8 mask, quint8 value);
     static void delay(int counts);
 
-    IFCommon& m_port;
+    PortContext& m_context;
     std::unique_ptr<RegisterIo> m_io;
     quint16 m_base = 0x378;
     quint8 m_lastStatus = 0;

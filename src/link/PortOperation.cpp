@@ -1,6 +1,5 @@
 #include "link/PortOperation.h"
 
-#include "base/AppState.h"
 #include "base/OperationView.h"
 #include "link/IFCommon.h"
 
@@ -18,27 +17,30 @@ PortOperation::~PortOperation() {
     m_port.endOperation();
 }
 
-bool PortOperation::open(int settleMs) {
-    state().port.AbortRequested = false;
-    m_port.OpenPort();
-    m_open = true;
-    m_port.waitMs(settleMs);
-    return !state().port.PortOpenFailed;
+const PortResult& PortOperation::note(const PortResult& result) {
+    if (!result.ok() && m_status == PortResult::Status::Done)
+        m_status = result.status;
+    return result;
 }
 
-bool PortOperation::send(const QString& hexCommand) {
-    m_port.SendHex(hexCommand);
+bool PortOperation::open(int settleMs) {
+    const PortResult opened = m_port.OpenPort();
+    m_open = true;
+    m_port.waitMs(settleMs);
+    return note(opened).ok();
+}
+
+bool PortOperation::send(const QByteArray& command) {
+    note(m_port.SendHex(command));
     return !stopped();
 }
 
-QString PortOperation::receive() {
-    m_port.ReceiveHex();
-    return state().port.ReceivedHex;
+QByteArray PortOperation::receive() {
+    return note(m_port.ReceiveHex()).received;
 }
 
-QString PortOperation::request(const QString& hexCommand) {
-    state().port.ReceivedHex.clear();
-    m_port.SendHex(hexCommand);
+QByteArray PortOperation::request(const QByteArray& command) {
+    note(m_port.SendHex(command));
     return receive();
 }
 
@@ -47,18 +49,18 @@ void PortOperation::wait(int ms) {
 }
 
 void PortOperation::stop() {
-    state().port.AbortRequested = true;
+    note(PortResult::failed(PortResult::Status::Stopped));
 }
 
 bool PortOperation::stopped() const {
-    return m_port.state().port.AbortRequested;
+    return m_status != PortResult::Status::Done || m_port.stopping();
 }
 
 void PortOperation::close() {
     if (!m_open)
         return;
     m_open = false;
-    m_port.ClosePort();
+    note(m_port.ClosePort());
 }
 
 AppState& PortOperation::state() {

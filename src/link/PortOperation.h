@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "link/PortResult.h"
 
 class IFCommon;
 class Log;
@@ -19,6 +19,7 @@ struct AppState;
 //     }
 //     op.close();
 //
+// The operation keeps the first thing that stopped it, from the results of the calls it makes.
 // A stop from outside (the window closing) or a failing port makes every later send refuse and
 // every wait end at once, so the operation reaches its close without delay.
 class PortOperation {
@@ -29,16 +30,16 @@ public:
     PortOperation& operator=(const PortOperation&) = delete;
 
     bool held() const { return m_held; }
-    // Clears AbortRequested, opens the port, waits settleMs; false when the port could not be opened.
+    // Opens the port and waits settleMs; false when the port could not be opened.
     bool open(int settleMs);
-    // Sends one command; false when the operation is to stop (AbortRequested is set).
-    bool send(const QString& hexCommand);
-    // Collects what the printer sent into ReceivedHex and returns it.
-    QString receive();
-    // Clears ReceivedHex, sends the command and collects the reply.
-    QString request(const QString& hexCommand);
+    // Sends one command; false when the operation is to stop.
+    bool send(const QByteArray& command);
+    // What the printer sent.
+    QByteArray receive();
+    // Sends the command and collects the reply.
+    QByteArray request(const QByteArray& command);
     void wait(int ms);
-    // Sets AbortRequested: the operation decided to stop.
+    // The operation decided to stop.
     void stop();
     bool stopped() const;
     void close();
@@ -49,8 +50,12 @@ public:
     OperationView& view() { return m_view; }
 
 private:
+    // Keeps the first result that stopped the operation.
+    const PortResult& note(const PortResult& result);
+
     IFCommon& m_port;
     OperationView& m_view;
     bool m_held = false;
     bool m_open = false;
+    PortResult::Status m_status = PortResult::Status::Done;
 };

@@ -1,8 +1,6 @@
 #include "link/StreamTransport.h"
 
-#include "base/AppState.h"
-#include "base/Log.h"
-#include "link/IFCommon.h"
+#include "link/PortContext.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +14,7 @@ QString systemError(int error) {
 }
 } // namespace
 
-StreamTransport::StreamTransport(IFCommon& port) : m_port(port) {}
+StreamTransport::StreamTransport(PortContext& context) : m_context(context) {}
 
 StreamTransport::~StreamTransport() {
     if (m_fd >= 0)
@@ -30,16 +28,16 @@ void StreamTransport::adopt(int fd, bool socket) {
 
 void StreamTransport::fail(const QString& reason) {
     m_failed = true;
-    m_port.portFailed(reason);
+    m_context.portFailed(reason);
 }
 
-void StreamTransport::send(const QByteArray& bytes) {
-    PortFlags& flags = m_port.state().port;
-    flags.AbortRequested = m_failed;
+PortResult StreamTransport::send(const QByteArray& bytes) {
+    m_cut = true;
     qsizetype done = 0;
-    while (done < bytes.size() && !flags.AbortRequested) {
-        if (!m_port.WaitWhileBusy([this] { return busy(); }))
-            break;
+    while (done < bytes.size()) {
+        const PortResult ready = m_context.waitWhileBusy([this] { return busy(); });
+        if (!ready.ok())
+            return ready;
         const char* data = bytes.constData() + done;
         const size_t size = size_t(bytes.size() - done);
         // MSG_NOSIGNAL: a peer that has gone is an error to report, not a signal that ends the process.
@@ -49,6 +47,8 @@ void StreamTransport::send(const QByteArray& bytes) {
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
             fail(systemError(errno));
     }
+    m_cut = false;
+    return m_context.stop();
 }
 
 bool StreamTransport::busy() {
@@ -59,8 +59,9 @@ bool StreamTransport::busy() {
     return ::poll(&entry, 1, 0) == 0;
 }
 
-void StreamTransport::receive() {
-    QByteArray received;
+PortResult StreamTransport::receive() {
+    PortResult result;
+    QByteArray& received = result.received;
     char buffer[4096];
     // Bounded, so a flooding peer cannot keep the loop going: what is left is drained next time. A reply
     // is cut where the serial line cuts it; what follows it is dropped.
@@ -81,10 +82,10 @@ void StreamTransport::receive() {
             fail(systemError(errno));
         break;
     }
-    m_port.state().port.ReceivedHex = BytesToHex(received);
+    return result;
 }
 
-QString StreamTransport::close() {
+PortResult StreamTransport::close() {
     if (m_fd < 0)
         return {};
     // Everything handed over must have reached the printer before the operation counts as done.
@@ -93,9 +94,11 @@ QString StreamTransport::close() {
         pollfd entry{m_fd, 0, 0};
         return bytesNotTaken() > 0 && ::poll(&entry, 1, 0) == 0;
     };
-    if (!m_failed && draining()) {
-        const bool stopped = m_port.state().port.AbortRequested;
-        if (!m_port.WaitWhileBusy(draining) && !stopped)
+    PortResult result = m_context.stop();
+    // What a cut-off send left is not waited for.
+    if (result.ok() && !m_failed && !m_cut && draining()) {
+        result = m_context.waitWhileBusy(draining);
+        if (!result.ok())
             fail(QStringLiteral("The printer did not take all data."));
     }
     int error = 0;
@@ -104,7 +107,6 @@ QString StreamTransport::close() {
         fail(systemError(error));
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        return systemError(errno);
-    return {};
+    result.reason = ::close(fd) != 0 && errno != EINTR ? systemError(errno) : QString();
+    return result;
 }

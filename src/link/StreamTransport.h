@@ -2,7 +2,7 @@
 
 #include "link/Transport.h"
 
-class IFCommon;
+class PortContext;
 
 // A non-blocking byte stream to the printer: a TCP connection or a printer-class device. Bytes go out
 // as fast as the other end takes them; an end that takes nothing holds the send in the busy wait, and
@@ -13,15 +13,15 @@ public:
     StreamTransport(const StreamTransport&) = delete;
     StreamTransport& operator=(const StreamTransport&) = delete;
 
-    void send(const QByteArray& bytes) override;
-    void receive() override;
+    PortResult send(const QByteArray& bytes) override;
+    PortResult receive() override;
     bool busy() override;
-    QString close() override;
+    PortResult close() override;
 
 protected:
-    explicit StreamTransport(IFCommon& port);
+    explicit StreamTransport(PortContext& context);
 
-    IFCommon& port() { return m_port; }
+    PortContext& context() { return m_context; }
     // Takes a descriptor that is open and non-blocking.
     void adopt(int fd, bool socket);
     // The port failed: the operation stops with the reason in the log, as on the serial line.
@@ -31,8 +31,9 @@ protected:
     int fd() const { return m_fd; }
 
 private:
-    IFCommon& m_port;
+    PortContext& m_context;
     int m_fd = -1;
     bool m_socket = false;
     bool m_failed = false;
+    bool m_cut = false; // the last send ended early: what it left is not waited for on closing
 };

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "link/PortResult.h"
 
 // One kind of link to the printer, reached only through the port layer.
 class Transport {
 public:
     virtual ~Transport() = default;
-    // Sets PortOpenFailed when the port cannot be opened; reports its own failure to the user.
-    virtual void open() = 0;
-    // Sends the bytes in order; serial and parallel pace them by the busy test and stop on AbortRequested.
-    virtual void send(const QByteArray& bytes) = 0;
-    // Replaces ReceivedHex with what the printer sent; a send-only link leaves it as it was.
-    virtual void receive() = 0;
+    // OpenFailed with the reason when the port cannot be opened; the transport tells the user itself.
+    virtual PortResult open() = 0;
+    // Sends the bytes in order, each only when the printer can take it; ends early when the operation
+    // stops, the user declines to wait for a busy printer, or the port fails.
+    virtual PortResult send(const QByteArray& bytes) = 0;
+    // What the printer has sent; nothing on a send-only link.
+    virtual PortResult receive() = 0;
     // The printer cannot take a byte now (drives the online lamp).
     virtual bool busy() = 0;
-    // Empty when closed cleanly, else the failure's text.
-    virtual QString close() = 0;
+    // Lets what is still queued leave, then closes: the status tells how that wait ended, the reason
+    // why the system refused to close (empty when closed cleanly).
+    virtual PortResult close() = 0;
 };

@@ -1,10 +1,10 @@
 #include "link/USBCont.h"
 
-#include "base/AppState.h"
+#include "base/InterfaceSettings.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
 #include "link/DeviceFailure.h"
-#include "link/IFCommon.h"
+#include "link/PortContext.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,13 +34,11 @@ QString notAPrinter(int fd) {
 }
 } // namespace
 
-USBCont::USBCont(IFCommon& port) : StreamTransport(port) {}
+USBCont::USBCont(PortContext& context) : StreamTransport(context) {}
 
-void USBCont::open() {
-    AppState& state = port().state();
-    const InterfaceSettings& s = state.interface;
+PortResult USBCont::open() {
+    const InterfaceSettings& s = context().settings();
     const QString device = s.usbDevice(s.UsbPort);
-    state.port.ReceivedHex.clear();
     // Never create a file, never take the device as a controlling terminal (a stand-in may be one).
     const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const QString refused = fd < 0 ? SystemErrorText(errno) : notAPrinter(fd);
@@ -51,16 +49,15 @@ void USBCont::open() {
         if (fd >= 0)
             failure.hint =
                 QStringLiteral("a USB printer is /dev/usb/lp0, lp1, ... (character device %1:n)").arg(UsbPrinterMajor);
-        port().log().WriteLog(QStringLiteral("USB Port Error! ") + failure.line());
-        port().prompts().message(QStringLiteral("USB Port"),
-                                 QStringLiteral("Can not open the USB printer device.\r\nPlease check the USB "
-                                                "port.\r\n\r\n") +
-                                     failure.boxText(),
-                                 Prompts::Icon::Information);
-        state.port.PortOpenFailed = true;
-        return;
+        context().log().WriteLog(QStringLiteral("USB Port Error! ") + failure.line());
+        context().prompts().message(QStringLiteral("USB Port"),
+                                    QStringLiteral("Can not open the USB printer device.\r\nPlease check the USB "
+                                                   "port.\r\n\r\n") +
+                                        failure.boxText(),
+                                    Prompts::Icon::Information);
+        return PortResult::failed(PortResult::Status::OpenFailed, failure.line());
     }
     adopt(fd, false);
-    port().log().WriteLog(QStringLiteral("Opened USB Port"));
-    state.port.PortOpenFailed = false;
+    context().log().WriteLog(QStringLiteral("Opened USB Port"));
+    return {};
 }

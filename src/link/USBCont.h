@@ -6,7 +6,7 @@
 // read-write so that replies can be read back where the printer answers.
 class USBCont : public StreamTransport {
 public:
-    explicit USBCont(IFCommon& port);
+    explicit USBCont(PortContext& context);
 
-    void open() override;
+    PortResult open() override;
 };

@@ -1,10 +1,10 @@
 #include "link/VirtualParallelPort.h"
 
-#include "base/AppState.h"
+#include "base/InterfaceSettings.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
 #include "link/DeviceFailure.h"
-#include "link/IFCommon.h"
+#include "link/PortContext.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,33 +22,30 @@ int openDevice(const QString& path) {
 
 } // namespace
 
-VirtualParallelPort::VirtualParallelPort(IFCommon& port) : m_port(port) {}
+VirtualParallelPort::VirtualParallelPort(PortContext& context) : m_context(context) {}
 
 VirtualParallelPort::~VirtualParallelPort() {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-void VirtualParallelPort::open() {
+PortResult VirtualParallelPort::open() {
     // A reader that leaves a FIFO would otherwise end the process; the write reports EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
-    AppState& state = m_port.state();
-    state.port.PortOpenFailed = true;
-    const QString device = state.interface.lptDevice(state.interface.LptPort);
+    const InterfaceSettings& s = m_context.settings();
+    const QString device = s.lptDevice(s.LptPort);
     if (m_fd < 0)
         m_fd = openDevice(device);
-    state.port.ReceivedHex.clear();
-    if (m_fd >= 0) {
-        state.port.PortOpenFailed = false;
-        return;
-    }
+    if (m_fd >= 0)
+        return {};
     const DeviceFailure failure = DescribeDeviceFailure(device, SystemErrorText(errno), DeviceKind::Printer);
-    m_port.log().WriteLog(QStringLiteral("Virtual Port Error! ") + failure.line());
-    m_port.prompts().message(QStringLiteral("Virtual Port"),
-                             QStringLiteral("Can not open the printer device.\r\nPlease check the printer "
-                                            "port.\r\n\r\n") +
-                                 failure.boxText(),
-                             Prompts::Icon::Information);
+    m_context.log().WriteLog(QStringLiteral("Virtual Port Error! ") + failure.line());
+    m_context.prompts().message(QStringLiteral("Virtual Port"),
+                                QStringLiteral("Can not open the printer device.\r\nPlease check the printer "
+                                               "port.\r\n\r\n") +
+                                    failure.boxText(),
+                                Prompts::Icon::Information);
+    return PortResult::failed(PortResult::Status::OpenFailed, failure.line());
 }
 
 bool VirtualParallelPort::stalled() const {
@@ -56,13 +53,12 @@ bool VirtualParallelPort::stalled() const {
     return ::poll(&entry, 1, 0) == 0;
 }
 
-void VirtualParallelPort::send(const QByteArray& bytes) {
+PortResult VirtualParallelPort::send(const QByteArray& bytes) {
     if (m_fd < 0)
-        return;
-    const PortFlags& flags = m_port.state().port;
+        return {};
     for (const char b : bytes) {
-        if (flags.AbortRequested)
-            return;
+        if (m_context.stopping())
+            return m_context.stop();
         for (;;) {
             if (::write(m_fd, &b, 1) == 1)
                 break;
@@ -70,22 +66,24 @@ void VirtualParallelPort::send(const QByteArray& bytes) {
                 continue;
             // A device that takes nothing now is waited for like a busy printer, with the same question.
             if (errno == EAGAIN) {
-                if (!m_port.WaitWhileBusy([this] { return stalled(); }))
-                    return;
+                if (const PortResult ready = m_context.waitWhileBusy([this] { return stalled(); }); !ready.ok())
+                    return ready;
                 continue;
             }
-            m_port.portFailed(SystemErrorText(errno));
-            return;
+            m_context.portFailed(SystemErrorText(errno));
+            return m_context.stop();
         }
     }
+    return {};
 }
 
-QString VirtualParallelPort::close() {
+PortResult VirtualParallelPort::close() {
     if (m_fd < 0)
         return {};
     const int fd = m_fd;
     m_fd = -1;
+    PortResult result;
     if (::close(fd) != 0 && errno != EINTR)
-        return SystemErrorText(errno);
-    return {};
+        result.reason = SystemErrorText(errno);
+    return result;
 }

@@ -2,27 +2,27 @@
 
 #include "link/Transport.h"
 
-class IFCommon;
+class PortContext;
 
 // The system's printer device for LPT1..LPT3 (/dev/lp0..2 unless bound to another path), written
 // as a file, raw bytes, send only. A failed write stops the operation with the system's reason.
 class VirtualParallelPort : public Transport {
 public:
-    explicit VirtualParallelPort(IFCommon& port);
+    explicit VirtualParallelPort(PortContext& context);
     ~VirtualParallelPort() override;
     VirtualParallelPort(const VirtualParallelPort&) = delete;
     VirtualParallelPort& operator=(const VirtualParallelPort&) = delete;
 
-    void open() override;
-    void send(const QByteArray& bytes) override;
-    void receive() override {}
+    PortResult open() override;
+    PortResult send(const QByteArray& bytes) override;
+    PortResult receive() override { return {}; }
     bool busy() override { return false; }
-    QString close() override;
+    PortResult close() override;
 
 private:
     // The device cannot take a byte now.
     bool stalled() const;
 
-    IFCommon& m_port;
+    PortContext& m_context;
     int m_fd = -1;
 };

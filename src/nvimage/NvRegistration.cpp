@@ -5,6 +5,7 @@
 #include "base/OperationView.h"
 #include "base/Prompts.h"
 #include "base/Waits.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
 #include "link/PortOperation.h"
 #include "nvimage/NvbFile.h"
@@ -15,20 +16,21 @@ const QString CompletedText = QStringLiteral("Completed NV Bit Image Registratio
 const QString StoppedText = QStringLiteral("Stopped NV Bit Image Registration.");
 } // namespace
 
-QString NvCommands::DefineImages(int count) {
-    return QStringLiteral("1C710") + QString::number(count, 16).toUpper();
+QByteArray NvCommands::DefineImages(int count) {
+    return QByteArrayLiteral("\x1C\x71") + char(count);
 }
 
-QString NvCommands::Ending(int count, bool print) {
-    QString text;
+QByteArray NvCommands::Ending(int count, bool print) {
+    QByteArray bytes;
     if (print) {
+        // Each image under its label: FS p n 0, then a line feed.
         for (int i = 1; i <= count; ++i)
-            text += TextToHex(QStringLiteral("===== NVBI No.%1 =====").arg(i)) + QStringLiteral("0A") +
-                    QStringLiteral("1C700") + QString::number(i, 16).toUpper() + QStringLiteral("000A");
+            bytes += QStringLiteral("===== NVBI No.%1 =====").arg(i).toLatin1() + '\x0A' +
+                     QByteArrayLiteral("\x1C\x70") + char(i) + '\x00' + '\x0A';
     } else {
-        text = TextToHex(QStringLiteral("Completed Reg. NVBI Data"));
+        bytes = QByteArrayLiteral("Completed Reg. NVBI Data");
     }
-    return text + QStringLiteral("0A0A0A0A0A0A0A");
+    return bytes + QByteArray(7, '\x0A');
 }
 
 bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print) {
@@ -43,7 +45,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
 
     // Every file is checked before the printer hears FS q: one that failed half-way would leave the
     // printer taking whatever comes next as image data into its NV memory.
-    QStringList images;
+    QList<QByteArray> images;
     for (const QString& name : names) {
         const NvbDataResult data = ReadNvbForRegistration(NvbFilePath(op.state().AppPath, name));
         if (data.hex.isEmpty()) {
@@ -53,7 +55,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
             op.log().WriteLog(StoppedText);
             return false;
         }
-        images << data.hex;
+        images << HexToBytes(data.hex);
     }
 
     if (!op.open(Waits::PortSettleMs)) {

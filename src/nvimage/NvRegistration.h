@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 #include <QStringList>
 
 class IFCommon;
@@ -11,9 +11,9 @@ constexpr int MaxNvImages = 10;
 // The printer side of registering NV bit images: FS q with every listed image, then either each image
 // printed under its label or a completion line, and seven line feeds.
 namespace NvCommands {
-QString DefineImages(int count);
+QByteArray DefineImages(int count);
 // The labels and FS p of images 1..count, or the completion text; then the line feeds.
-QString Ending(int count, bool print);
+QByteArray Ending(int count, bool print);
 } // namespace NvCommands
 
 // Registers the NVB files of these names (1..10) as NV bit images 1..n. Every file is read and checked

@@ -1,51 +1,50 @@
 #include "printer/Commands.h"
 
-#include "link/IFCommon.h"
-
 namespace Commands {
 
 QString SetItemData(int code, qint32 value) {
     return QStringLiteral("%1,%2").arg(code, 4, 10, QLatin1Char('0')).arg(value);
 }
 
-QString SetItem(int code, qint32 value) {
-    const QString data = SetItemData(code, value);
-    return QStringLiteral("1D7E530") + QString::number(data.size(), 16).toUpper() + QStringLiteral("00") +
-           TextToHex(data);
+QByteArray SetItem(int code, qint32 value) {
+    const QByteArray data = SetItemData(code, value).toLatin1();
+    // GS ~ S, then the length of the data as two bytes, low byte first.
+    return QByteArrayLiteral("\x1D\x7E\x53") + char(data.size() & 0xFF) + char(data.size() >> 8) + data;
 }
 
-QString ReadItem(int code) {
-    return QStringLiteral("1D7E520400") + TextToHex(QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0')));
+QByteArray ReadItem(int code) {
+    return QByteArrayLiteral("\x1D\x7E\x52\x04\x00") +
+           QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0')).toLatin1();
 }
 
-QString TestPrint(int entry, int commandType) {
+QByteArray TestPrint(int entry, int commandType) {
     const bool escPos = commandType == 0;
     switch (entry) {
     case 0:
-        return QStringLiteral("1D284102000102");
+        return QByteArrayLiteral("\x1D\x28\x41\x02\x00\x01\x02");
     case 1:
-        return QStringLiteral("0A").repeated(10);
+        return QByteArray(10, '\x0A');
     case 2: {
-        QString cut;
+        QByteArray cut;
         if (commandType == 0)
-            cut = QStringLiteral("1D5601");
+            cut = QByteArrayLiteral("\x1D\x56\x01");
         else if (commandType == 1)
-            cut = QStringLiteral("1B6401");
+            cut = QByteArrayLiteral("\x1B\x64\x01");
         else if (commandType == 2 || commandType == 3)
-            cut = QStringLiteral("1B5001");
-        return QStringLiteral("0A").repeated(5) + cut;
+            cut = QByteArrayLiteral("\x1B\x50\x01");
+        return QByteArray(5, '\x0A') + cut;
     }
     case 3:
-        return escPos ? QStringLiteral("1B700032C8") : QStringLiteral("07");
+        return escPos ? QByteArrayLiteral("\x1B\x70\x00\x32\xC8") : QByteArrayLiteral("\x07");
     case 4:
-        return escPos ? QStringLiteral("1B700132C8") : QStringLiteral("1A");
+        return escPos ? QByteArrayLiteral("\x1B\x70\x01\x32\xC8") : QByteArrayLiteral("\x1A");
     case 5:
-        return escPos ? QStringLiteral("1B1E") : QStringLiteral("1E");
+        return escPos ? QByteArrayLiteral("\x1B\x1E") : QByteArrayLiteral("\x1E");
     case 6: {
-        QString chart;
+        QByteArray chart;
         for (int v = 0x20; v <= 0xFE; ++v)
-            chart += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
-        return chart + QStringLiteral("0A0A0A");
+            chart += char(v);
+        return chart + QByteArrayLiteral("\x0A\x0A\x0A");
     }
     default:
         return {};

@@ -1,20 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Printer commands as hexadecimal text.
+// Printer commands as the bytes that go to the printer.
 namespace Commands {
-inline const QString PrinterIdRequest = QStringLiteral("1D4901");
-inline const QString BeginCustomization = QStringLiteral("1D7E49");
-inline const QString EndCustomization = QStringLiteral("1D7E4F");
+inline const QByteArray PrinterIdRequest = QByteArrayLiteral("\x1D\x49\x01");
+inline const QByteArray BeginCustomization = QByteArrayLiteral("\x1D\x7E\x49");
+inline const QByteArray EndCustomization = QByteArrayLiteral("\x1D\x7E\x4F");
 
 // "0005,0": the item code as four digits, a comma and the value.
 QString SetItemData(int code, qint32 value);
-QString SetItem(int code, qint32 value);
-QString ReadItem(int code);
+QByteArray SetItem(int code, qint32 value);
+QByteArray ReadItem(int code);
 
 // Test-print entries 0..6 for the selected command type (-1 when none is selected).
-QString TestPrint(int entry, int commandType);
+QByteArray TestPrint(int entry, int commandType);
 QString TestPrintLogText(int entry);
 QString CommandTypeName(int commandType);
 } // namespace Commands

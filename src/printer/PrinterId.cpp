@@ -3,17 +3,19 @@
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
+#include "link/HexText.h"
 #include "link/PortOperation.h"
 #include "printer/Commands.h"
 
 bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
-    const QString received = op.request(Commands::PrinterIdRequest);
-    if (received == QLatin1String("59")) {
+    const QByteArray reply = op.request(Commands::PrinterIdRequest);
+    if (reply == QByteArrayLiteral("\x59")) {
         op.log().WriteLog(QStringLiteral("Got correct Printer ID."));
         return true;
     }
     op.stop();
     const AppState& state = op.state();
+    const QString received = BytesToHex(reply);
 
     const bool japanese = state.options.Japanese;
     const bool registering = operation == PrinterOperation::Registering;

@@ -6,6 +6,7 @@
 #include "base/Prompts.h"
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
 #include "link/PortOperation.h"
 #include "printer/Commands.h"
@@ -20,9 +21,8 @@ QString threeDigits(int code) {
 }
 
 // A reply cut at the bound is no item's, whatever its last bytes are.
-bool isFramedReply(const QString& hex) {
-    return hex.startsWith(QLatin1String("5F")) && hex.endsWith(QLatin1String("00")) && hex.size() > 5 &&
-           hex.size() < 2 * MaxReplyBytes;
+bool isFramedReply(const QByteArray& reply) {
+    return reply.startsWith('\x5F') && reply.endsWith('\x00') && reply.size() > 2 && reply.size() < MaxReplyBytes;
 }
 
 // Requests every item; false when the run stopped on the way.
@@ -34,12 +34,11 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
         if (code == 1)
             VerifyPrinterID(op, PrinterOperation::Receiving);
         if (IsTransferable(code)) {
-            state.port.ReceivedHex.clear();
             if (code == 5 && !op.send(Commands::BeginCustomization))
                 return false;
-            const QString reply = op.request(Commands::ReadItem(code));
+            const QByteArray reply = op.request(Commands::ReadItem(code));
             if (isFramedReply(reply)) {
-                state.customization[code] = HexDigitsToNumber(reply.mid(2, reply.size() - 4));
+                state.customization[code] = HexDigitsToNumber(BytesToHex(reply.mid(1, reply.size() - 2)));
                 ++result.answered;
             } else {
                 result.failedItems.append(code);
@@ -48,7 +47,7 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
                 op.log().WriteLog(QStringLiteral("Code:%1 > %2  %3")
                                       .arg(threeDigits(code))
                                       .arg(state.customization[code])
-                                      .arg(reply.isEmpty() ? QStringLiteral("No Receive Data") : reply));
+                                      .arg(reply.isEmpty() ? QStringLiteral("No Receive Data") : BytesToHex(reply)));
         }
         if (op.stopped())
             return false;
@@ -109,7 +108,6 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
     // A stop while the port settled: nothing was asked, and the items shown stay as they are.
     if (opened && !op.stopped()) {
         op.receive(); // drains anything pending
-        state.port.ReceivedHex.clear();
         op.wait(Waits::DrainSettleMs);
         const CustomizationData before = state.customization;
         state.customization.fill(255);

@@ -22,7 +22,7 @@ bool confirmed(IFCommon& port) {
                                                : QStringLiteral("Start the registration."));
 }
 
-// Sends everything from Begin to End customization; AbortRequested tells whether it stopped on the way.
+// Sends everything from Begin to End customization; the operation tells whether it stopped on the way.
 void transfer(PortOperation& op) {
     const AppState& state = op.state();
     OperationView& view = op.view();

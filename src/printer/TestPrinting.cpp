@@ -9,7 +9,7 @@ bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) 
     PortOperation op(port, view);
     if (!op.held())
         return false;
-    const QString command = Commands::TestPrint(entry, commandType);
+    const QByteArray command = Commands::TestPrint(entry, commandType);
     bool sent = false;
     if (!command.isEmpty()) {
         // No settle time and no reply: the command goes out as soon as the port is open.

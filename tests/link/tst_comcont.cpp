@@ -4,7 +4,9 @@
 #include "base/Log.h"
 #include "base/Waits.h"
 #include "link/COMCont.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
+#include "link/InterfaceInfo.h"
 #include "support/DeniedAccess.h"
 #include "support/FindChild.h"
 #include "support/ScriptedPrompts.h"
@@ -25,7 +27,7 @@ const QString BusyText = QStringLiteral("Printer is busy. Continue the printing?
 struct Rig : SerialRig {
     // Sends and waits until the printer has recorded `lines` commands in all.
     bool sendAndWait(const QString& hex, qsizetype lines) {
-        port.SendHex(hex);
+        port.SendHex(HexToBytes(hex));
         return printer.waitForTranscript(lines);
     }
 
@@ -68,7 +70,7 @@ private slots:
     void sendExactBytes_data();
     void sendExactBytes();
     void oddLastDigitIgnored();
-    void emptyCommandClearsAbort();
+    void emptyCommandSendsNothing();
     void receive_data();
     void receive();
     void busyQuestion_data();
@@ -219,18 +221,15 @@ void tst_ComCont::hexToBytes() {
 void tst_ComCont::openOverPseudoTerminal() {
     Rig rig;
     QVERIFY(rig.start());
-    rig.state.port.PortOpenFailed = true;
-    rig.state.port.ReceivedHex = QStringLiteral("59");
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    QVERIFY(rig.state.port.ReceivedHex.isEmpty());
+    const PortResult opened = rig.port.OpenPort();
+    QVERIFY(opened.ok());
+    QVERIFY(opened.received.isEmpty());
     QCOMPARE(rig.log.messages(), QStringList{"Opened COM Port"});
     QVERIFY(rig.prompts.shown().isEmpty());
 
     // The port really works both ways.
-    rig.port.SendHex(QStringLiteral("1D4901"));
-    rig.port.ReceiveHex();
-    QCOMPARE(rig.state.port.ReceivedHex, QStringLiteral("59"));
+    rig.port.SendHex(HexToBytes(QStringLiteral("1D4901")));
+    QCOMPARE(BytesToHex(rig.port.ReceiveHex().received), QStringLiteral("59"));
 
     rig.port.ClosePort();
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
@@ -242,8 +241,7 @@ void tst_ComCont::openOverPseudoTerminal() {
     rig.state.interface.ComParity = 1;
     rig.state.interface.ComStopBit = 2;
     rig.state.interface.ComFlow = 1;
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
+    QVERIFY(rig.port.OpenPort().ok());
     rig.port.ClosePort();
     QCOMPARE(rig.log.messages().mid(2), (QStringList{"Opened COM Port", "Port Closed"}));
 }
@@ -280,14 +278,14 @@ void tst_ComCont::openFailureNamesDeviceAndReason() {
     IFCommon port(state, log, prompts, clock);
     state.interface.ComPort = 9;
     state.interface.ComDevices[9] = device;
-    state.port.ReceivedHex = QStringLiteral("59");
 
+    PortResult opened;
     if (device == denied.path())
-        DeniedDevice::asNobody([&] { port.OpenPort(); });
+        DeniedDevice::asNobody([&] { opened = port.OpenPort(); });
     else
-        port.OpenPort();
-    QVERIFY(state.port.PortOpenFailed);
-    QVERIFY(state.port.ReceivedHex.isEmpty());
+        opened = port.OpenPort();
+    QCOMPARE(opened.status, PortResult::Status::OpenFailed);
+    QVERIFY(opened.received.isEmpty());
     QCOMPARE(log.messages().size(), 1);
     const QString line = log.messages().first();
     QVERIFY2(line.startsWith(QStringLiteral("COM Port Error! ") + device + QStringLiteral(": ") + reason + " (") &&
@@ -331,10 +329,8 @@ void tst_ComCont::sendExactBytes() {
     QFETCH(QStringList, transcript);
     Rig rig;
     QVERIFY(rig.start());
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    rig.port.SendHex(hex);
-    QVERIFY(!rig.state.port.AbortRequested);
+    QVERIFY(rig.port.OpenPort().ok());
+    QVERIFY(rig.port.SendHex(HexToBytes(hex)).ok());
     // An ID request after the command marks the end, so nothing sent can still be on its way.
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), transcript.size() + 1));
     rig.port.ClosePort();
@@ -346,25 +342,21 @@ void tst_ComCont::oddLastDigitIgnored() {
     QVERIFY(rig.start());
     rig.port.OpenPort();
     // Had "1D4" sent a second byte 04, the printer would see 1D 04 7E 49: no command at all.
-    rig.port.SendHex(QStringLiteral("1D4"));
+    rig.port.SendHex(HexToBytes(QStringLiteral("1D4")));
     QVERIFY(rig.sendAndWait(QStringLiteral("7E49"), 1));
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 2));
     rig.port.ClosePort();
     QCOMPARE(rig.printer.transcript(), (QStringList{"BEGIN", "ID"}));
 }
 
-void tst_ComCont::emptyCommandClearsAbort() {
+void tst_ComCont::emptyCommandSendsNothing() {
     Rig rig;
     QVERIFY(rig.start());
     rig.port.OpenPort();
-    rig.state.port.AbortRequested = true;
-    rig.port.SendHex(QString());
-    QVERIFY(!rig.state.port.AbortRequested);
+    QVERIFY(rig.port.SendHex(QByteArray()).ok());
 
-    // A flag left set by an earlier command does not stop the next one either.
-    rig.state.port.AbortRequested = true;
+    // The next command goes out as usual.
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
-    QVERIFY(!rig.state.port.AbortRequested);
     rig.port.ClosePort();
     QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
 }
@@ -409,15 +401,13 @@ void tst_ComCont::receive() {
     }
     QVERIFY(rig.start(switches));
     rig.port.OpenPort();
-    // Whatever was there before is replaced, also by nothing.
-    rig.state.port.ReceivedHex = QStringLiteral("AA");
-    rig.port.SendHex(command);
-    rig.port.ReceiveHex();
+    rig.port.SendHex(HexToBytes(command));
+    const PortResult reply = rig.port.ReceiveHex();
     QCOMPARE(rig.clock.waits(), QList<int>{Waits::ReplyMs});
-    QCOMPARE(rig.state.port.ReceivedHex, received);
+    QVERIFY(reply.ok());
+    QCOMPARE(BytesToHex(reply.received), received);
     // Collected means taken: a second look finds nothing new.
-    rig.port.ReceiveHex();
-    QCOMPARE(rig.state.port.ReceivedHex, QString());
+    QCOMPARE(BytesToHex(rig.port.ReceiveHex().received), QString());
     rig.port.ClosePort();
 }
 
@@ -448,20 +438,18 @@ void tst_ComCont::busyQuestion() {
     QElapsedTimer held;
     held.start();
     // The first line feed is taken by the port and stalls there; the second waits for the printer.
-    rig.port.SendHex(QStringLiteral("0A0A0A0A0A"));
+    const PortResult sent = rig.port.SendHex(HexToBytes(QStringLiteral("0A0A0A0A0A")));
     const qint64 elapsed = held.elapsed();
-    QCOMPARE(rig.state.port.AbortRequested, !goOn);
+    QCOMPARE(sent.status, goOn ? PortResult::Status::Done : PortResult::Status::BusyDeclined);
     QVERIFY2(elapsed >= atLeastMs, qPrintable(QString::number(elapsed)));
     QVERIFY2(rig.busyQuestions() >= 1, "the busy question came while the printer held the line");
     QCOMPARE(rig.busyQuestions(), rig.prompts.shown().size());
     if (!goOn)
         QCOMPARE(rig.prompts.shown().size(), 1);
-    QVERIFY(!rig.state.port.TimeOutExpired);
 
-    // The next command clears the flag again and goes through once the printer is back; as the last line it
-    // also shows that nothing more of the line feeds is on its way.
+    // The next command goes through once the printer is back; as the last line it also shows that nothing
+    // more of the line feeds is on its way.
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), transcript.size() + 1));
-    QVERIFY(!rig.state.port.AbortRequested);
     rig.port.ClosePort();
     QCOMPARE(rig.printer.transcript(), transcript + QStringList{"ID"});
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Port Closed"}));
@@ -479,8 +467,9 @@ void tst_ComCont::longCommandHeldMidway() {
     for (int i = 0; i < 5; ++i)
         images += QStringLiteral("3200") + QStringLiteral("3C00") +
                   QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')).repeated(50 * 8 * 60);
-    QVERIFY(rig.sendAndWait(QStringLiteral("1C7105") + images + QStringLiteral("1D4901"), 2));
-    QVERIFY(!rig.state.port.AbortRequested);
+    const PortResult sent = rig.port.SendHex(HexToBytes(QStringLiteral("1C7105") + images + QStringLiteral("1D4901")));
+    QVERIFY(sent.ok());
+    QVERIFY(rig.printer.waitForTranscript(2));
     QVERIFY2(rig.busyQuestions() >= 1, "the busy question came while the printer held the line");
     rig.port.ClosePort();
     QCOMPARE(rig.printer.transcript(), (QStringList{"FSQ 5 50x60 50x60 50x60 50x60 50x60", "ID"}));
@@ -497,13 +486,14 @@ void tst_ComCont::printerVanishes() {
     QSignalSpy lamp(&rig.port, &IFCommon::lampChanged);
     rig.port.OpenPort();
     // The printer takes the ID request and the first byte of Begin customization, then is unplugged.
-    rig.port.SendHex(QStringLiteral("1D49011D"));
+    rig.port.SendHex(HexToBytes(QStringLiteral("1D49011D")));
     QVERIFY(rig.printer.process().waitForFinished(5000));
     QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
 
     // The hang-up stops the send with the system's reason; no busy question for a printer that is gone.
-    rig.port.SendHex(QStringLiteral("7E49"));
-    QVERIFY(rig.state.port.AbortRequested);
+    const PortResult sent = rig.port.SendHex(HexToBytes(QStringLiteral("7E49")));
+    QCOMPARE(sent.status, PortResult::Status::PortFailed);
+    QVERIFY(!sent.reason.isEmpty());
     QCOMPARE(rig.busyQuestions(), 0);
 
     rig.port.ClosePort();
@@ -519,8 +509,7 @@ void tst_ComCont::printerVanishes() {
     QVERIFY(rig.prompts.shown().isEmpty());
 
     // A later operation finds the device gone and says so.
-    rig.port.OpenPort();
-    QVERIFY(rig.state.port.PortOpenFailed);
+    QCOMPARE(rig.port.OpenPort().status, PortResult::Status::OpenFailed);
     QVERIFY2(
         rig.log.messages().last().startsWith(QStringLiteral("COM Port Error! ") + link +
                                              QStringLiteral(": No such file or directory (the device is not there")),
@@ -542,7 +531,7 @@ void tst_ComCont::lampFollowsThePrinter() {
 
     // The printer holds the line: a byte stays queued, and the lamp turns red until it has gone.
     QVERIFY(rig.sendAndWait(QStringLiteral("1D4901"), 1));
-    rig.port.SendHex(QStringLiteral("0A"));
+    rig.port.SendHex(HexToBytes(QStringLiteral("0A")));
     QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Red, 4500);
     QTRY_COMPARE_WITH_TIMEOUT(rig.port.lamp(), IFCommon::Lamp::Green, 8000);
     QVERIFY(rig.printer.waitForTranscript(2));

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
@@ -78,8 +79,8 @@ struct Rig : SerialRig {
 };
 
 // A command far larger than what the socket buffers on both sides hold, followed by the printer ID request.
-QString largeCommandThenId() {
-    return QString(256 * 1024, QLatin1Char('A')) + QStringLiteral("1D4901");
+QByteArray largeCommandThenId() {
+    return HexToBytes(QString(256 * 1024, QLatin1Char('A')) + QStringLiteral("1D4901"));
 }
 
 } // namespace
@@ -151,9 +152,9 @@ void tst_LANCont::openFails() {
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(100);
-    rig.port.OpenPort();
+    const PortResult opened = rig.port.OpenPort();
     ticker.stop();
-    QVERIFY(rig.state.port.PortOpenFailed);
+    QCOMPARE(opened.status, PortResult::Status::OpenFailed);
     if (failure.startsWith(QLatin1String("time-out")))
         QVERIFY(ticks > 10);
     rig.port.ClosePort();
@@ -176,8 +177,7 @@ void tst_LANCont::stopWhileConnecting() {
     rig.state.interface.LanPort = socket.port();
     QVERIFY(rig.port.beginOperation());
     QTimer::singleShot(0, &rig.port, [&] { QVERIFY(rig.port.requestStop(QStringLiteral("SIGTERM"))); });
-    rig.port.OpenPort();
-    QVERIFY(rig.state.port.PortOpenFailed);
+    QCOMPARE(rig.port.OpenPort().status, PortResult::Status::OpenFailed);
     rig.port.ClosePort();
     rig.port.endOperation();
     QCOMPARE(rig.log.messages(),
@@ -203,11 +203,10 @@ void tst_LANCont::busyPrinter() {
         rig.prompts.answerEveryQuestion(true);
     else
         rig.prompts.setNextAnswers({false});
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    rig.port.SendHex(largeCommandThenId());
+    QVERIFY(rig.port.OpenPort().ok());
+    const PortResult sent = rig.port.SendHex(largeCommandThenId());
     QVERIFY(rig.busyQuestions() >= 1);
-    QCOMPARE(rig.state.port.AbortRequested, !goOn);
+    QCOMPARE(sent.status, goOn ? PortResult::Status::Done : PortResult::Status::BusyDeclined);
     if (goOn) {
         QVERIFY(rig.printer.waitForTranscript(2, 10000));
         QCOMPARE(rig.printer.transcript().last(), QStringLiteral("ID"));
@@ -219,17 +218,14 @@ void tst_LANCont::busyPrinter() {
 void tst_LANCont::peerClosesMidTransfer() {
     Rig rig;
     QVERIFY(rig.startTcp({"--vanish-after", "1000"}));
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    rig.port.SendHex(largeCommandThenId());
-    QVERIFY(rig.state.port.AbortRequested);
+    QVERIFY(rig.port.OpenPort().ok());
+    QCOMPARE(rig.port.SendHex(largeCommandThenId()).status, PortResult::Status::PortFailed);
     QCOMPARE(rig.log.messages().size(), 2);
     // The serial line's failure path: the reason in the log, and every wait of the operation ends at once.
     QVERIFY2(rig.log.messages().at(1).startsWith(QStringLiteral("Port Error: ")), qPrintable(rig.log.messages().at(1)));
     QVERIFY(rig.port.stopping());
     // A later command does not clear the stop.
-    rig.port.SendHex(QStringLiteral("1D4901"));
-    QVERIFY(rig.state.port.AbortRequested);
+    QCOMPARE(rig.port.SendHex(HexToBytes(QStringLiteral("1D4901"))).status, PortResult::Status::PortFailed);
     rig.port.ClosePort();
     QCOMPARE(rig.log.messages().last(), QStringLiteral("Port Closed"));
     QVERIFY(rig.busyQuestions() == 0);

@@ -4,8 +4,10 @@
 #include "ParallelPeripheral.h"
 #include "base/AppState.h"
 #include "base/Log.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
 #include "link/LPTCont.h"
+#include "link/PortContext.h"
 #include "link/PpdevRegisterIo.h"
 #include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
@@ -118,13 +120,13 @@ void tst_LptCont::baseAddress() {
     QFETCH(int, base);
     Rig rig;
     rig.state.interface.LptPort = quint8(lptPort);
-    rig.state.port.ReceivedHex = QStringLiteral("59");
-    LPTCont lpt(rig.port, rig.printer.connection());
+    PortContext context(rig.state.interface, rig.log, rig.scripted, rig.clock);
+    LPTCont lpt(context, rig.printer.connection());
     QCOMPARE(lpt.baseAddress(), quint16(0x378));
-    lpt.open();
+    const PortResult opened = lpt.open();
     QCOMPARE(lpt.baseAddress(), quint16(base));
-    QVERIFY(rig.state.port.ReceivedHex.isEmpty());
-    QVERIFY(!rig.state.port.PortOpenFailed);
+    QVERIFY(opened.received.isEmpty());
+    QVERIFY(opened.ok());
     QVERIFY(rig.printer.writes().isEmpty());
 }
 
@@ -155,11 +157,8 @@ void tst_LptCont::sendStrobesEachByte() {
     QFETCH(QString, writes);
     Rig rig(lptPort);
     rig.state.interface.LptStrobeLength = qint16(strobeLength);
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    rig.state.port.AbortRequested = true; // every parallel send starts by clearing it
-    rig.port.SendHex(command);
-    QVERIFY(!rig.state.port.AbortRequested);
+    QVERIFY(rig.port.OpenPort().ok());
+    QVERIFY(rig.port.SendHex(HexToBytes(command)).ok());
     QCOMPARE(rig.printer.writes(), writesAt(LptBaseAddressOf(lptPort, 0x378), writes));
     QCOMPARE(rig.printer.received(), bytes);
     QVERIFY(rig.scripted.shown().isEmpty());
@@ -171,10 +170,10 @@ void tst_LptCont::sendWaitsOutShortBusy() {
     Rig rig;
     rig.printer.setBusyReadsPerByte(5);
     rig.port.OpenPort();
-    rig.port.SendHex(QStringLiteral("1B401D"));
+    const PortResult sent = rig.port.SendHex(HexToBytes(QStringLiteral("1B401D")));
     QCOMPARE(rig.printer.received(), QByteArray("\x1B\x40\x1D", 3));
     QVERIFY(rig.scripted.shown().isEmpty());
-    QVERIFY(!rig.state.port.AbortRequested);
+    QVERIFY(sent.ok());
     bool sawBusy = false;
     for (const ParallelPeripheral::Access& a : rig.printer.accesses())
         sawBusy |= a.kind == ParallelPeripheral::Access::Kind::Read && a.address == 0x379 && (a.value & 0xF8) == 0x58;
@@ -211,8 +210,8 @@ void tst_LptCont::busyPrinterAsks() {
     else
         rig.printer.setByteHandler([&](quint8) { rig.printer.setStayBusy(true); });
     rig.port.OpenPort();
-    rig.port.SendHex(QStringLiteral("1B40"));
-    QCOMPARE(rig.state.port.AbortRequested, received.size() < 2);
+    const PortResult sent = rig.port.SendHex(HexToBytes(QStringLiteral("1B40")));
+    QCOMPARE(sent.status, received.size() < 2 ? PortResult::Status::BusyDeclined : PortResult::Status::Done);
     QCOMPARE(rig.printer.received(), received);
     QCOMPARE(rig.scripted.shown().size(), questions);
     for (const ScriptedPrompts::Shown& s : rig.scripted.shown()) {
@@ -298,9 +297,9 @@ void tst_LptCont::receive() {
         break;
     }
     rig.port.OpenPort();
-    rig.state.port.ReceivedHex = QStringLiteral("FF"); // replaced, also by nothing
-    rig.port.ReceiveHex();
-    QCOMPARE(rig.state.port.ReceivedHex, receivedHex);
+    const PortResult received = rig.port.ReceiveHex();
+    QVERIFY(received.ok());
+    QCOMPARE(BytesToHex(received.received), receivedHex);
     QCOMPARE(rig.log.messages(), logLines);
     QCOMPARE(rig.printer.writes(), writesAt(0x378, writes));
     QCOMPARE(rig.printer.extensibilityRequest(), quint8(0x00));
@@ -317,8 +316,7 @@ void tst_LptCont::receiveStopsAfter201Bytes() {
         reply.append(char(i * 7));
     rig.printer.queueReply(reply);
     rig.port.OpenPort();
-    rig.port.ReceiveHex();
-    QCOMPARE(rig.state.port.ReceivedHex, QString::fromLatin1(reply.left(201).toHex().toUpper()));
+    QCOMPARE(rig.port.ReceiveHex().received, reply.left(201));
     QCOMPARE(rig.printer.pendingReply(), reply.mid(201));
     QCOMPARE(rig.printer.writes(), writesAt(0x378, Negotiation + ' ' + repeated(NibbleByte, 201) + ' ' + Termination));
     QVERIFY(rig.log.messages().isEmpty());
@@ -329,8 +327,7 @@ void tst_LptCont::receiveOverLpt2() {
     Rig rig(2);
     rig.printer.queueReply(QByteArray("\x59", 1));
     rig.port.OpenPort();
-    rig.port.ReceiveHex();
-    QCOMPARE(rig.state.port.ReceivedHex, QStringLiteral("59"));
+    QCOMPARE(BytesToHex(rig.port.ReceiveHex().received), QStringLiteral("59"));
     QCOMPARE(rig.printer.writes(), writesAt(0x278, Negotiation + ' ' + NibbleByte + ' ' + Termination));
     rig.port.ClosePort();
 }
@@ -343,16 +340,11 @@ void tst_LptCont::registerAndReadBack() {
         if (rig.printer.received().endsWith(idRequest) && byte == 0x01)
             rig.printer.queueReply(QByteArray("\x59", 1));
     });
-    rig.state.port.AbortRequested = false;
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
+    QVERIFY(rig.port.OpenPort().ok());
     rig.port.ReceiveHex();
-    rig.state.port.ReceivedHex.clear();
-    rig.port.SendHex(QStringLiteral("1D4901"));
-    QVERIFY(!rig.state.port.AbortRequested);
-    rig.port.ReceiveHex();
-    QCOMPARE(rig.state.port.ReceivedHex, QStringLiteral("59"));
-    rig.port.SendHex(QStringLiteral("1D7E49"));
+    QVERIFY(rig.port.SendHex(HexToBytes(QStringLiteral("1D4901"))).ok());
+    QCOMPARE(BytesToHex(rig.port.ReceiveHex().received), QStringLiteral("59"));
+    rig.port.SendHex(HexToBytes(QStringLiteral("1D7E49")));
     rig.port.ClosePort();
     QCOMPARE(rig.printer.received(), QByteArray("\x1D\x49\x01\x1D\x7E\x49", 6));
     QCOMPARE(rig.log.messages(), QStringList{"Port Closed"});
@@ -362,7 +354,7 @@ void tst_LptCont::registerAndReadBack() {
 void tst_LptCont::closeReleasesPort() {
     Rig rig;
     rig.port.OpenPort();
-    rig.port.SendHex(QStringLiteral("1B"));
+    rig.port.SendHex(HexToBytes(QStringLiteral("1B")));
     QCOMPARE(rig.printer.releases(), 0);
     rig.port.ClosePort();
     QVERIFY(rig.printer.releases() >= 1);
@@ -419,13 +411,11 @@ void tst_LptCont::virtualWritesBytes() {
     Rig rig(2);
     rig.state.interface.InterfaceKind = VirtualParallel;
     rig.state.interface.LptDevices[2] = path;
-    rig.state.port.PortOpenFailed = true;
-    rig.port.OpenPort();
-    QVERIFY(!rig.state.port.PortOpenFailed);
-    rig.port.SendHex(QStringLiteral("1B401D4900FF"));
-    rig.state.port.ReceivedHex.clear();
-    rig.port.ReceiveHex();
-    QVERIFY(rig.state.port.ReceivedHex.isEmpty());
+    QVERIFY(rig.port.OpenPort().ok());
+    QVERIFY(rig.port.SendHex(HexToBytes(QStringLiteral("1B401D4900FF"))).ok());
+    const PortResult reply = rig.port.ReceiveHex();
+    QVERIFY(reply.ok());
+    QVERIFY(reply.received.isEmpty());
     rig.port.ClosePort();
 
     const QByteArray sent("\x1B\x40\x1D\x49\x00\xFF", 6);
@@ -474,10 +464,11 @@ void tst_LptCont::virtualOpenFails() {
         if (makeFifo)
             QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
     }
-    rig.port.OpenPort();
-    QVERIFY(rig.state.port.PortOpenFailed);
+    const PortResult opened = rig.port.OpenPort();
+    QCOMPARE(opened.status, PortResult::Status::OpenFailed);
+    QVERIFY2(opened.reason.startsWith(path + QStringLiteral(": ") + reason), qPrintable(opened.reason));
     QCOMPARE(QFile::exists(path), makeFifo);
-    rig.port.SendHex(QStringLiteral("1B40"));
+    rig.port.SendHex(HexToBytes(QStringLiteral("1B40")));
     rig.port.ClosePort();
     // The device and the system's reason, with what to check, in the log and in the box.
     const QString failure = path + QStringLiteral(": ") + reason + QStringLiteral(" (the device is not there: ");
@@ -498,11 +489,12 @@ void tst_LptCont::virtualStopsOnAbort() {
     Rig rig;
     rig.state.interface.InterfaceKind = VirtualParallel;
     rig.state.interface.LptDevices[1] = path;
+    QVERIFY(rig.port.beginOperation());
     rig.port.OpenPort();
-    rig.state.port.AbortRequested = true; // the virtual port neither clears nor sets it
-    rig.port.SendHex(QStringLiteral("1B40"));
-    QVERIFY(rig.state.port.AbortRequested);
+    QVERIFY(rig.port.requestStop(QStringLiteral("window closed")));
+    QCOMPARE(rig.port.SendHex(HexToBytes(QStringLiteral("1B40"))).status, PortResult::Status::Stopped);
     rig.port.ClosePort();
+    rig.port.endOperation();
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().isEmpty());

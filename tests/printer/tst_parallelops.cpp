@@ -62,7 +62,7 @@ QStringList repeated(const QString& line, int times) {
     return lines;
 }
 
-// The replies the printer model owes, as the operations see them in ReceivedHex.
+// The replies the printer model owes, as hexadecimal text like the special-mode log lines show them.
 QString readReplyHex(long long value) {
     return QStringLiteral("5F") + QString::fromLatin1(QByteArray::number(value).toHex().toUpper()) +
            QStringLiteral("00");
@@ -335,7 +335,6 @@ void tst_ParallelOps::testPrintSendsExactBytes() {
     // Sending only: four register writes per byte, no reverse transfer.
     QCOMPARE(rig.printer.peripheral().writes().size(), 4 * bytes.size());
     QCOMPARE(rig.printer.peripheral().nibblesSent(), 0);
-    QVERIFY(!rig.state.port.AbortRequested);
 }
 
 void tst_ParallelOps::busySpellHoldsTheNextByte_data() {
@@ -365,7 +364,6 @@ void tst_ParallelOps::busySpellHoldsTheNextByte() {
     const bool sent = TestPrint(rig.port, rig.view, 1, 0);
 
     QCOMPARE(sent, bytesTaken == 10);
-    QCOMPARE(rig.state.port.AbortRequested, bytesTaken != 10);
     QCOMPARE(rig.printer.peripheral().received(), QByteArray(bytesTaken, '\x0A'));
     QCOMPARE(rig.printer.transcript(), repeated(QStringLiteral("LF"), bytesTaken));
     QCOMPARE(handed, rig.printer.transcript());

@@ -298,7 +298,6 @@ void tst_Printer::receiveBusyAnsweredNo() {
     QVERIFY(!result.completed);
     // Item 20 went unanswered before the flag was looked at, so it is reported along with the bad one.
     QCOMPARE(result.failedItems, (QList<int>{16, 20}));
-    QVERIFY(rig.state.port.AbortRequested);
 
     QCOMPARE(rig.prompts.titles(), (QStringList{"Communication Error", "Data Receive"}));
     QCOMPARE(rig.prompts.shown().at(1).text, QStringLiteral("Failed to receiving the part of data.\r\nItem=016,020,"));
@@ -561,7 +560,6 @@ void tst_Printer::receivePrinterVanishesDuringEnd() {
     QVERIFY(!result.completed);
     QVERIFY(result.failedItems.isEmpty());
     QCOMPARE(result.answered, 28);
-    QVERIFY(rig.state.port.AbortRequested);
 
     const QStringList log = rig.log.messages();
     QVERIFY2(log.at(1).startsWith(QLatin1String("Port Error: ")), qPrintable(log.join('|')));

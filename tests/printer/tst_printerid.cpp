@@ -140,7 +140,6 @@ void tst_PrinterId::rejected() {
         QCOMPARE(rig.view.testMenu, (QList<bool>{false, true}));
         QCOMPARE(rig.view.shown, 0);
     }
-    QVERIFY(rig.state.port.AbortRequested);
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
     QCOMPARE(rig.log.messages(), logLines);
     QCOMPARE(rig.prompts.titles(), QStringList{"Printer Error"});

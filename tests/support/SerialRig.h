@@ -6,6 +6,7 @@
 
 #include "base/AppState.h"
 #include "base/Log.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
 
 // Everything the printer got, once an ID request sent on a fresh opening of the line has arrived: anything an
@@ -14,7 +15,7 @@
 inline QStringList SettledTranscript(IFCommon& port, const SimulatedPrinter& printer) {
     const qsizetype before = printer.transcript().size();
     port.OpenPort();
-    port.SendHex(QStringLiteral("1D4901"));
+    port.SendHex(HexToBytes(QStringLiteral("1D4901")));
     const bool marked = printer.waitForTranscript(before + 1, 10000);
     port.ClosePort();
     QStringList lines = printer.transcript();

@@ -1,0 +1,86 @@
+#include "link/PortContext.h"
+
+#include "base/Clock.h"
+#include "base/InterfaceSettings.h"
+#include "base/Log.h"
+#include "base/Prompts.h"
+#include "base/Waits.h"
+#include "link/DeviceFailure.h"
+#include "link/InterfaceInfo.h"
+
+#include <QEventLoop>
+
+namespace {
+// Busy tests made at once before the wait sleeps; each costs about a microsecond (one status read).
+constexpr int QuickLooks = 100;
+} // namespace
+
+PortContext::PortContext(const InterfaceSettings& settings, Log& log, Prompts& prompts, Clock& clock, QObject* parent)
+    : QObject(parent), m_settings(settings), m_log(log), m_prompts(prompts), m_clock(clock) {
+    m_timeOut.setInterval(Waits::BusyTimeoutMs);
+    m_timeOut.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the busy question must not come before the full time-out.
+    m_timeOut.setTimerType(Qt::PreciseTimer);
+}
+
+void PortContext::requestStop() {
+    if (!stopping())
+        m_stop = PortResult::failed(PortResult::Status::Stopped);
+    emit stopped();
+}
+
+void PortContext::portFailed(const QString& reason) {
+    const QString device = PortDeviceName(m_settings);
+    m_log.WriteLog(QStringLiteral("Port Error: ") +
+                   (reason.startsWith(device) ? QString() : device + QStringLiteral(": ")) +
+                   TransferFailureText(reason));
+    if (!stopping())
+        m_stop = PortResult::failed(PortResult::Status::PortFailed, reason);
+    emit stopped();
+}
+
+void PortContext::waitMs(int ms) {
+    if (stopping())
+        return;
+    m_clock.waitMs(
+        ms, [this](std::function<void()> end) { return connect(this, &PortContext::stopped, this, std::move(end)); });
+}
+
+PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy) {
+    // A printer that is busy only while it takes a byte (a parallel printer after the strobe) is ready
+    // again within microseconds: look a few times before sleeping a millisecond or more per byte.
+    for (int look = 0; look < QuickLooks && busy(); ++look) {
+    }
+    while (busy()) {
+        if (stopping())
+            return m_stop;
+        bool timeOutExpired = false;
+        // The wait ends on the time-out or as soon as the printer is ready; a short poll timer
+        // wakes the loop to look, so the CPU stays idle meanwhile.
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(1);
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!busy() || stopping())
+                loop.quit();
+        });
+        const auto expired = connect(&m_timeOut, &QTimer::timeout, &loop, [&] {
+            timeOutExpired = true;
+            loop.quit();
+        });
+        connect(this, &PortContext::stopped, &loop, &QEventLoop::quit);
+        m_timeOut.start();
+        poll.start();
+        loop.exec();
+        poll.stop();
+        m_timeOut.stop();
+        disconnect(expired);
+        if (stopping())
+            return m_stop;
+        if ((busy() || timeOutExpired) &&
+            !m_prompts.askYesNo(QStringLiteral("Communication Error"),
+                                QStringLiteral("Printer is busy. Continue the printing?")))
+            return PortResult::failed(PortResult::Status::BusyDeclined);
+    }
+    return m_stop;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "link/PortResult.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+struct InterfaceSettings;
+class Clock;
+class Log;
+class Prompts;
+
+// What a transport needs of the port layer: the settings, the log and the user, the one stop of the
+// running operation, and the waits, the busy wait with its question among them.
+class PortContext : public QObject {
+    Q_OBJECT
+public:
+    PortContext(const InterfaceSettings& settings, Log& log, Prompts& prompts, Clock& clock, QObject* parent = nullptr);
+
+    const InterfaceSettings& settings() const { return m_settings; }
+    Log& log() { return m_log; }
+    Prompts& prompts() { return m_prompts; }
+
+    // Why the running operation stops: Stopped once a stop was requested, PortFailed (with the reason)
+    // once its port failed; Done while it goes on. The first cause is kept.
+    const PortResult& stop() const { return m_stop; }
+    bool stopping() const { return !m_stop.ok(); }
+    void requestStop();
+    // The port hung up or failed: the operation stops with the system's reason in the log.
+    void portFailed(const QString& reason);
+    // A new operation, or the port used again on its own, starts without a stop.
+    void clearStop() { m_stop = {}; }
+
+    // Returns once the printer can take a byte (Done), asking every busy time-out whether to go on;
+    // BusyDeclined when the user did not, the stop when the operation stops meanwhile or had stopped.
+    PortResult waitWhileBusy(const std::function<bool()>& busy);
+    // Waits on the clock; ends early when the operation stops, and does not begin once it has.
+    void waitMs(int ms);
+    // How long one byte may be held before the busy question comes (5 s in the window).
+    void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
+
+signals:
+    // Every wait ends: a stop was requested or the port failed.
+    void stopped();
+
+private:
+    const InterfaceSettings& m_settings;
+    Log& m_log;
+    Prompts& m_prompts;
+    Clock& m_clock;
+    QTimer m_timeOut; // TmrTimeOut
+    PortResult m_stop;
+};

@@ -8,7 +8,7 @@
 #include "base/Prompts.h"
 #include "customization/ItemPages.h"
 #include "files/DlgFile.h"
-#include "files/DlgIF.h"
+#include "link/DlgIF.h"
 #include "nvimage/DlgNVBI.h"
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"

@@ -1,5 +1,5 @@
 #include "base/AppState.h"
-#include "files/DlgIF.h"
+#include "link/DlgIF.h"
 #include "support/FindChild.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/InterfaceSettings.h"
-#include "files/DeviceCandidates.h"
+#include "link/DeviceCandidates.h"
 
 #include <QDialog>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "files/DeviceCandidates.h"
+#include "link/DeviceCandidates.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "files/DlgIF.h"
+#include "link/DlgIF.h"
 
 #include "base/AppState.h"
 

@@ -8,6 +8,7 @@
 #include "NvbCommands.h"
 #include "PrinterDevice.h"
 #include "Report.h"
+#include "SimulatedParallel.h"
 #include "StreamPrompts.h"
 
 #include "app/DataFolders.h"
@@ -26,8 +27,6 @@
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
-
-#include "ParallelPrinter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -250,10 +249,10 @@ int run(const CtlOptions& o, Report& report) {
     if (state.interface.InterfaceKind == Parallel)
         StartPortIo(log);
     // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
-    sim::ParallelPrinter simulated;
     if (o.simulateParallel) {
-        port.setRegisterIoFactory(simulated.registerIoFactory());
-        simulated.setTranscriptHandler([](const QString& line) { PrintError(QStringLiteral("printer: ") + line); });
+        const QString error = PlugSimulatedParallelPrinter(port);
+        if (!error.isEmpty())
+            return report.fail(Failed, QStringLiteral("cannot load the simulated parallel printer: ") + error);
     }
 
     if (o.command == QLatin1String("nvb"))

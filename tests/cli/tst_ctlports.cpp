@@ -36,21 +36,24 @@ private slots:
     void logFileKeepsEveryRun();
     void logFailureNeverStopsTheOperation_data();
     void logFailureNeverStopsTheOperation();
+    void simulatedParallelPrinterComesFromItsModule_data();
+    void simulatedParallelPrinterComesFromItsModule();
 
 private:
-    Run ctl(const QStringList& arguments, const QString& workdir = {});
+    Run ctl(const QStringList& arguments, const QString& workdir = {},
+            const QString& program = QStringLiteral(VRK_CTL_PATH));
     QTemporaryDir m_work;
     std::unique_ptr<QTemporaryDir> m_stateDir; // a fresh state folder per case
     QString m_state;
 };
 
-Run TestCtlPorts::ctl(const QStringList& arguments, const QString& workdir) {
+Run TestCtlPorts::ctl(const QStringList& arguments, const QString& workdir, const QString& program) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_state);
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_stateDir->filePath(QStringLiteral("data")));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VRK_CTL_PATH),
+    process.start(program,
                   QStringList{QStringLiteral("--workdir"), workdir.isEmpty() ? m_work.path() : workdir} + arguments);
     Run run;
     if (!process.waitForFinished(60000))
@@ -182,6 +185,36 @@ void TestCtlPorts::logFailureNeverStopsTheOperation() {
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardError().contains("  Port Closed\n"));
     QVERIFY(printer.waitForTranscript(1));
+}
+
+void TestCtlPorts::simulatedParallelPrinterComesFromItsModule_data() {
+    QTest::addColumn<bool>("besideModule");
+    QTest::newRow("the built tool, its module where it looks") << true;
+    QTest::newRow("a copy of the tool away from the module") << false;
+}
+
+// The tool links no simulator: --simulate-parallel loads the printer from its module, and without the
+// module it says so and sends nothing.
+void TestCtlPorts::simulatedParallelPrinterComesFromItsModule() {
+    QFETCH(bool, besideModule);
+    QString program = QStringLiteral(VRK_CTL_PATH);
+    if (!besideModule) {
+        program = m_work.filePath(QStringLiteral("vrk740ctl"));
+        QVERIFY(QFile::copy(QStringLiteral(VRK_CTL_PATH), program));
+    }
+    const Run run = ctl({"--simulate-parallel", "register"}, {}, program);
+    if (besideModule) {
+        QCOMPARE(run.exitCode, 0);
+        // Registered over the parallel port's registers: every item reached the printer's parser.
+        QVERIFY2(run.err.contains(QLatin1String("\nprinter: BEGIN\n")), qPrintable(run.err));
+        QCOMPARE(run.err.count(QLatin1String("\nprinter: SET ")), 28);
+        QVERIFY2(run.err.contains(QLatin1String("\nprinter: END\n")), qPrintable(run.err));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("vrk740ctl: cannot load the simulated parallel printer: ")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QLatin1String("\nprinter: ")), qPrintable(run.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCtlPorts)

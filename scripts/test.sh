@@ -20,10 +20,17 @@ for f in bin/vrk740-customizer bin/vrk740ctl bin/vrk740-sim bin/vrk740-customize
          share/applications/vrk740-customizer.desktop share/icons/hicolor/scalable/apps/vrk740-customizer.svg \
          share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/vrk740-customizer.png \
          share/man/man1/{vrk740-customizer,vrk740-customizer-start,vrk740ctl,vrk740-sim}.1.gz \
-         share/doc/vrk740-customizer/copyright share/doc/vrk740-customizer/changelog.gz; do
+         share/doc/vrk740-customizer/copyright share/doc/vrk740-customizer/changelog.gz \
+         lib/vrk740-customizer/vrk740-parallel-sim.so; do
     [ -e "$SCRATCH/root/usr/$f" ] || { echo "Package check: /usr/$f is missing" >&2; exit 1; }
 done
 # Captured first: grep -q would leave early and the tool would die of SIGPIPE under pipefail.
 HELP=$("$SCRATCH/root/usr/bin/vrk740ctl" --help)
 grep -q '^Usage: vrk740ctl' <<<"$HELP" || { echo "Package check: vrk740ctl --help has no usage line" >&2; exit 1; }
+# The installed tool finds the simulated parallel printer's module where the package puts it.
+mkdir -p "$SCRATCH/work/NVBI" "$SCRATCH/work/CmdData"
+touch "$SCRATCH/work/NVBI/Dummy" "$SCRATCH/work/CmdData/Dummy"
+TRIAL=$(XDG_STATE_HOME="$SCRATCH/state" "$SCRATCH/root/usr/bin/vrk740ctl" -w "$SCRATCH/work" --simulate-parallel \
+        register 2>&1) || { echo "Package check: vrk740ctl --simulate-parallel failed: $TRIAL" >&2; exit 1; }
+grep -q '^printer: END$' <<<"$TRIAL" || { echo "Package check: no registration reached the simulated printer" >&2; exit 1; }
 echo "Package check passed: $(basename "$SCRATCH"/out/*.deb)"

@@ -4,7 +4,9 @@
 #include "base/Log.h"
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
+#include "link/HexText.h"
 #include "link/IFCommon.h"
+#include "printer/Commands.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
@@ -81,6 +83,8 @@ class tst_Printer : public QObject {
     Q_OBJECT
 
 private slots:
+    void setItemCommand_data();
+    void setItemCommand();
     void registerDefaults();
     void registerSpecialModeThenReceive();
     void registerCancelled();
@@ -106,6 +110,25 @@ private slots:
     void virtualDeviceStalls();
     void parallelPortMissing();
 };
+
+void tst_Printer::setItemCommand_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("six characters") << 5 << 0 << "1D7E530600303030352C30";
+    QTest::newRow("ten characters") << 24 << 65501 << "1D7E530A00303032342C3635353031";
+    QTest::newRow("negative value") << 5 << -1 << "1D7E530700303030352C2D31";
+    // Sixteen characters: the length takes a whole byte, so the data is not shifted by half a byte.
+    QTest::newRow("sixteen characters") << 43 << -1000000000 << "1D7E531000303034332C2D31303030303030303030";
+}
+
+// GS ~ S: the length of the data as two bytes, low byte first, then the code, a comma and the value.
+void tst_Printer::setItemCommand() {
+    QFETCH(int, code);
+    QFETCH(int, value);
+    QFETCH(QString, hex);
+    QCOMPARE(BytesToHex(Commands::SetItem(code, value)), hex);
+}
 
 void tst_Printer::registerDefaults() {
     Rig rig;

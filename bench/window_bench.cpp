@@ -3,6 +3,7 @@
 // keeps (a session of some hours), and prints the resident set size every 20 operations. With
 // --unbounded the box keeps every line, as it did before it was bounded, for comparison.
 
+#include "app/Application.h"
 #include "app/Main.h"
 #include "base/EventLoopClock.h"
 #include "base/Log.h"
@@ -55,8 +56,9 @@ int main(int argc, char* argv[]) {
     ScriptedPrompts prompts;
     EventLoopClock clock;
     Main window(prompts, clock);
+    Application application(window, prompts, clock);
     window.setEndProcess([] {});
-    if (!window.Form_Load({false, work.path(), {}, false})) {
+    if (!application.Form_Load({false, work.path(), {}, false})) {
         std::fprintf(stderr, "the window did not start\n");
         return 1;
     }

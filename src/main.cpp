@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/MessageBoxPrompts.h"
 #include "base/EventLoopClock.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     MessageBoxPrompts prompts;
     EventLoopClock clock;
     Main window(prompts, clock);
+    Application application(window, prompts, clock);
     prompts.setParent(&window);
     LogFile logFile(QStringLiteral("vrk740-customizer"));
     logFile.follow(window.log());
@@ -24,7 +26,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window, &Main::closeOnSignal);
 
     const StartOptions options{specialMode, QDir::currentPath(), QFontDatabase::families(), true};
-    if (!window.Form_Load(options))
+    if (!application.Form_Load(options))
         return 0;
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // vrk740-screenshots OUTPUT_DIR: pictures of the main window (each page, English and Japanese),
 // the title window, the interface window, the command data file window in both roles and the NV bit image
 // window (also in special mode with a double frame), taken off screen.
+#include "app/Application.h"
 #include "app/DlgTitle.h"
 #include "app/Main.h"
 #include "base/AppState.h"
@@ -113,8 +114,9 @@ int main(int argc, char* argv[]) {
     SilentPrompts prompts;
     EventLoopClock clock;
     Main window(prompts, clock);
+    Application application(window, prompts, clock);
     window.setEndProcess([] {});
-    if (!window.Form_Load({{}, work.path(), QFontDatabase::families(), false}))
+    if (!application.Form_Load({{}, work.path(), QFontDatabase::families(), false}))
         return 1;
 
     bool ok = true;
@@ -156,8 +158,7 @@ int main(int argc, char* argv[]) {
         ok &= save(nvWindow, QStringLiteral("%1/nvbi-%2.png").arg(out, QLatin1String(language)));
     }
 
-    DlgTitle title(
-        window.state(), clock, [] {}, &window);
+    DlgTitle title(window.state(), clock, &window);
     title.show();
     ok &= save(title, out + QStringLiteral("/title.png"));
 

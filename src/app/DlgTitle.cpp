@@ -32,9 +32,8 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QRect g
 
 } // namespace
 
-DlgTitle::DlgTitle(AppState& state, Clock& clock, std::function<void()> readIniFile, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_state(state), m_clock(clock),
-      m_readIniFile(std::move(readIniFile)) {
+DlgTitle::DlgTitle(AppState& state, Clock& clock, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), m_state(state), m_clock(clock) {
     setObjectName(QStringLiteral("DlgTitle"));
     setWindowTitle(QStringLiteral("Customization for VR-K740"));
     setFixedSize(499, 119);
@@ -82,8 +81,8 @@ void DlgTitle::TmrTitle_Timer() {
     if (r == 0)
         r = CheckDataFolder(m_state.AppPath, QStringLiteral("CMDDATA"));
     m_clock.waitMs(Waits::TitleFolderMs);
+    // The start-up work reads the settings once this window has closed.
     m_lblCopyright->setText(QStringLiteral("Loading INI File... "));
-    m_readIniFile();
     m_clock.waitMs(Waits::TitleStepMs);
     m_lblCopyright->setText(QStringLiteral("Written by the VR-K740 tool developers"));
     m_clock.waitMs(Waits::TitleStepMs);

@@ -2,20 +2,17 @@
 
 #include <QDialog>
 #include <QTimer>
-#include <functional>
 
 struct AppState;
 class Clock;
 class QLabel;
 class QPushButton;
 
-// The title window: the start-up display that checks the data folders and reads the settings,
-// and later the version view.
+// The title window: the start-up display that checks the data folders, and later the version view.
 class DlgTitle : public QDialog {
     Q_OBJECT
 public:
-    // readIniFile is the start-up work's settings reader; it is not called in the version view.
-    DlgTitle(AppState& state, Clock& clock, std::function<void()> readIniFile, QWidget* parent = nullptr);
+    DlgTitle(AppState& state, Clock& clock, QWidget* parent = nullptr);
 
 protected:
     // During start-up only the start-up work closes the window.
@@ -27,7 +24,6 @@ private:
 
     AppState& m_state;
     Clock& m_clock;
-    std::function<void()> m_readIniFile;
     QTimer m_tmrTitle;
     QLabel* m_lblCopyright;
     QPushButton* m_cmdClose;

@@ -1,6 +1,5 @@
 #include "app/Main.h"
 
-#include "app/DataFolders.h"
 #include "app/DlgTitle.h"
 #include "app/Language.h"
 #include "app/LedIndicator.h"
@@ -15,7 +14,6 @@
 #include "files/DlgFile.h"
 #include "files/FilePaths.h"
 #include "files/ItemDifferences.h"
-#include "files/SettingsFile.h"
 #include "link/DlgIF.h"
 #include "link/InterfaceInfo.h"
 #include "link/LPTCont.h"
@@ -27,17 +25,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
-#include <QLockFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTimer>
 #include <utility>
 
@@ -247,33 +242,7 @@ QAction* Main::action(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool Main::Form_Load(const StartOptions& options) {
-    m_state.Initializing = true;
-    if (options.singleInstance && !takeInstanceLock()) {
-        Form_Unload();
-        return false;
-    }
-    m_state.AppPath = options.workingFolder;
-    m_state.SpecialMode = options.specialMode;
-    m_cboBaseModel->setCurrentIndex(0);
-    InitProgram(options.fontFamilies);
-    setWindowTitle(windowTitle() + QStringLiteral("   Version ") + Version::text());
-
-    DlgTitle title(
-        m_state, m_clock, [this] { readIniFile(); }, this);
-    title.exec();
-    // An exit during start-up (SIGTERM, SIGINT) ends the program at once; nothing is saved.
-    if (m_unloaded)
-        return false;
-    QCoreApplication::processEvents();
-
-    if (m_state.JapaneseFontKind == 0) {
-        action("MnuViewJapanese")->setEnabled(false);
-        action("MnuViewEnglish")->setVisible(false);
-        m_state.options.Japanese = false;
-    } else if (m_state.options.Japanese) {
-        MnuViewJapanese_Click();
-    }
+void Main::showStarted() {
     showCustomizationData();
     ShowInterfaceInfo();
     show();
@@ -283,48 +252,15 @@ bool Main::Form_Load(const StartOptions& options) {
     m_ledOnline->hide();
     m_cboBaseModel->setCurrentIndex(m_state.options.BaseModel);
     m_log.WriteLog(QStringLiteral("End of Initialization"));
-
-    if (m_state.SystemError != 0) {
-        // Which data folder or marker is missing, and where the tool looked for it.
-        const QStringList problems = DataFolderProblems(m_state.AppPath);
-        for (const QString& problem : problems)
-            m_log.WriteLog(problem);
-        m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
-                          QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software.\r\n\r\n") +
-                              problems.join(QStringLiteral("\r\n")) +
-                              QStringLiteral("\r\n\r\nThe tool works in the folder it is started in. The menu "
-                                             "entry starts it in %1 and prepares that folder.")
-                                  .arg(QDir::toNativeSeparators(MenuWorkingFolder())));
-        Form_Unload();
-        return false;
-    }
-    if (m_unloaded)
-        return false;
-    m_state.Initializing = false;
-    return true;
 }
 
-bool Main::takeInstanceLock() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/vrk740-customizer.lock");
-    m_instanceLock = std::make_unique<QLockFile>(path);
-    if (m_instanceLock->tryLock(0))
-        return true;
-    // A running instance holds a lock whose owner can be read (a dead owner's lock is taken over by
-    // tryLock); it ends this one silently. Anything else would keep the program from ever starting.
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (m_instanceLock->error() == QLockFile::LockFailedError && m_instanceLock->getLockInfo(&pid, &host, &application))
-        return false;
-    m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
-                      QStringLiteral("Cannot take the lock file that keeps a second instance from starting: ") + path,
-                      Prompts::Icon::Critical);
-    return false;
+void Main::withoutJapaneseFont() {
+    action("MnuViewJapanese")->setEnabled(false);
+    action("MnuViewEnglish")->setVisible(false);
 }
 
 void Main::InitProgram(const QStringList& fontFamilies) {
+    m_cboBaseModel->setCurrentIndex(0);
     m_log.start();
     StartPortIo(m_log);
     if (m_state.SpecialMode)
@@ -347,13 +283,16 @@ void Main::InitProgram(const QStringList& fontFamilies) {
 
     m_state.CommandFileName.clear();
     m_log.WriteLog(QStringLiteral("Selected Font >> ") + m_state.SelectedFontName);
+    setWindowTitle(windowTitle() + QStringLiteral("   Version ") + Version::text());
 }
 
-void Main::readIniFile() {
-    if (const QString problem = ReadIniFile(m_state); !problem.isEmpty())
-        m_log.WriteLog(problem);
+void Main::showOptions() {
     action("MnuSetPrnID")->setChecked(m_state.options.CheckPrinterID);
     action("MnuSetBeforeRegMsg")->setChecked(m_state.options.BeforeRegMsg);
+}
+
+int Main::baseModelIndex() const {
+    return m_cboBaseModel->currentIndex();
 }
 
 void Main::closeOnSignal(int signalNumber) {
@@ -381,13 +320,7 @@ void Main::Form_Unload() {
     m_unloaded = true;
     SetBusy(true);
     if (!m_state.Initializing) {
-        // The old file stays whole when the new one cannot be written; the user must know the changes are lost.
-        if (const QString error = WriteIniFile(m_state, m_pages.controls(), m_cboBaseModel->currentIndex());
-            !error.isEmpty())
-            m_prompts.message(QStringLiteral("Settings"),
-                              QStringLiteral("The settings could not be saved: ") + SettingsFilePath(m_state.AppPath) +
-                                  QStringLiteral(" (") + error + QLatin1Char(')'),
-                              Prompts::Icon::Warning);
+        emit unloading();
         m_clock.waitMs(Waits::ExitMs);
     }
     SetBusy(false);
@@ -590,47 +523,39 @@ void Main::applyCaptions(bool japanese) {
         findChild<QLabel*>(QString::fromLatin1(caption.name))->setText(CaptionText(caption, japanese));
 }
 
-void Main::applyCaptionFont(const QString& labelFont, const QString& controlFont) {
+void Main::applyCaptionFont(const QString& fontName) {
     for (const Caption& caption : LabelCaptions()) {
         QLabel* label = findChild<QLabel*>(QString::fromLatin1(caption.name));
         QFont f = label->font();
-        f.setFamily(labelFont);
+        f.setFamily(fontName);
         label->setFont(f);
     }
     for (const Caption& caption : ControlCaptions()) {
         QWidget* w = findChild<QWidget*>(QString::fromLatin1(caption.name));
         QFont f = w->font();
-        f.setFamily(controlFont);
+        f.setFamily(fontName);
         w->setFont(f);
     }
 }
 
+void Main::showLanguage(bool japanese, const QString& fontName) {
+    action("MnuViewEnglish")->setVisible(japanese);
+    action("MnuViewJapanese")->setVisible(!japanese);
+    applyCaptionFont(fontName);
+    applyCaptions(japanese);
+}
+
 void Main::MnuViewJapanese_Click() {
-    m_log.WriteLog(QStringLiteral("Change menu to Japanese"));
-    action("MnuViewEnglish")->setVisible(true);
-    action("MnuViewJapanese")->setVisible(false);
-    // Qt draws every script from Unicode, so there is no character set to switch.
-    m_state.SelectedFontName =
-        m_state.JapaneseFontKind == 0 ? m_state.EnglishFontName : JapaneseFontName(m_state.JapaneseFontKind);
-    applyCaptionFont(m_state.SelectedFontName, m_state.SelectedFontName);
-    applyCaptions(true);
-    m_state.options.Japanese = true;
+    emit languageChosen(true);
 }
 
 void Main::MnuViewEnglish_Click() {
-    m_log.WriteLog(QStringLiteral("Change menu to English"));
-    action("MnuViewJapanese")->setVisible(true);
-    action("MnuViewEnglish")->setVisible(false);
-    m_state.SelectedFontName = m_state.EnglishFontName;
-    applyCaptionFont(m_state.EnglishFontName, m_state.SelectedFontName);
-    applyCaptions(false);
-    m_state.options.Japanese = false;
+    emit languageChosen(false);
 }
 
 void Main::MnuHelpVersion_Click() {
     m_log.WriteLog(QStringLiteral("View of Version Info."));
-    DlgTitle title(
-        m_state, m_clock, [] {}, this);
+    DlgTitle title(m_state, m_clock, this);
     title.exec();
 }
 

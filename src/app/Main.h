@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,29 +18,30 @@ class Prompts;
 class QAction;
 class QComboBox;
 class QLabel;
-class QLockFile;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-// How the program was started.
-struct StartOptions {
-    bool specialMode = false; // the command line asked for special mode (IsSpecialModeCommandLine)
-    QString workingFolder;    // becomes AppPath
-    QStringList fontFamilies; // installed font families, in the order the system lists them
-    bool singleInstance = true;
-};
-
-// The main window: owns the program's state, the log and the port layer.
+// The main window: owns the program's state, the log and the port layer; the Application starts it.
 class Main : public QMainWindow, public OperationView {
     Q_OBJECT
 public:
     Main(Prompts& prompts, Clock& clock, QWidget* parent = nullptr);
     ~Main() override;
 
-    // The start-up sequence; false when the program must end (second instance, system error).
-    bool Form_Load(const StartOptions& options);
+    // Start-up steps, in the order the Application takes them.
+    void InitProgram(const QStringList& fontFamilies);
+    void showOptions();
+    void withoutJapaneseFont();
+    void showStarted();
+    // The shut-down: the settings are saved (unloading) unless the program is still starting.
+    void Form_Unload();
+    bool unloaded() const { return m_unloaded; }
+
+    // Captions and fonts of a language; the Application decides the switch.
+    void showLanguage(bool japanese, const QString& fontName);
+    int baseModelIndex() const;
 
     AppState& state() { return m_state; }
     IFCommon& port() { return *m_port; }
@@ -81,21 +83,20 @@ public:
     void MnuFileExit_Click();
     void ShowInterfaceInfo();
 
+signals:
+    void languageChosen(bool japanese);
+    void unloading();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildWindow();
     void buildMenus();
-    void InitProgram(const QStringList& fontFamilies);
-    void Form_Unload();
-    // False when another instance runs (silently) or the lock cannot be taken at all (with a message).
-    bool takeInstanceLock();
-    void readIniFile();
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
     void rememberCommandFile();
     void applyCaptions(bool japanese);
-    void applyCaptionFont(const QString& labelFont, const QString& controlFont);
+    void applyCaptionFont(const QString& fontName);
     QAction* action(const char* name) const;
 
     Prompts& m_prompts;
@@ -103,7 +104,6 @@ private:
     AppState m_state;
     Log m_log;
     std::unique_ptr<IFCommon> m_port;
-    std::unique_ptr<QLockFile> m_instanceLock;
     std::function<void()> m_endProcess;
     bool m_unloaded = false;
     std::optional<CustomizationData> m_commandFileItems;

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/Main.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
@@ -29,13 +30,14 @@ struct Started {
     // With a printer, the waits take their time: its replies come in real time.
     RecordingClock clock;
     Main window{prompts, clock};
+    Application application{window, prompts, clock};
     bool loaded = false;
 
     explicit Started(const SimulatedPrinter* printer = nullptr) : clock(printer != nullptr) {
         if (printer)
             dir.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer->slavePath().toUtf8() + "\r\n");
         window.setEndProcess([] {});
-        loaded = window.Form_Load({{}, dir.path(), {}, false});
+        loaded = application.Form_Load({{}, dir.path(), {}, false});
     }
     QAction* action(const char* name) { return child<QAction>(&window, name); }
     QComboBox* list(int code) { return window.pages().list(code); }

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/Main.h"
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
@@ -36,13 +37,14 @@ struct Started {
     ScriptedPrompts prompts;
     RecordingClock clock;
     Main window{prompts, clock};
+    Application application{window, prompts, clock};
     bool ended = false;
     bool loaded = false;
 
     Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {}, Time time = Time::Skipped)
         : clock(time == Time::Real) {
         window.setEndProcess([this] { ended = true; });
-        loaded = window.Form_Load({specialMode, folder.path(), fonts, false});
+        loaded = application.Form_Load({specialMode, folder.path(), fonts, false});
     }
     QAction* action(const char* name) { return child<QAction>(&window, name); }
     QComboBox* list(int code) { return window.pages().list(code); }
@@ -176,9 +178,10 @@ void TestMain::secondInstanceEndsSilently() {
     ScriptedPrompts prompts;
     RecordingClock clock;
     Main window(prompts, clock);
+    Application application(window, prompts, clock);
     bool ended = false;
     window.setEndProcess([&] { ended = true; });
-    QVERIFY(!window.Form_Load({{}, work.path(), {}, true}));
+    QVERIFY(!application.Form_Load({{}, work.path(), {}, true}));
     QVERIFY(ended);
     QVERIFY(prompts.shown().isEmpty());
     QVERIFY(!QFile::exists(work.settings()));
@@ -193,8 +196,9 @@ void TestMain::lockThatCannotBeTakenStopsWithMessage() {
     ScriptedPrompts prompts;
     RecordingClock clock;
     Main window(prompts, clock);
+    Application application(window, prompts, clock);
     window.setEndProcess([] {});
-    const bool loaded = window.Form_Load({{}, work.path(), {}, true});
+    const bool loaded = application.Form_Load({{}, work.path(), {}, true});
     QDir(lock).removeRecursively();
     QVERIFY(!loaded);
     QCOMPARE(prompts.titles(), QStringList{QStringLiteral("SYSTEM ERROR!")});
@@ -616,10 +620,11 @@ void TestMain::exitDuringStartUpEndsWithoutSaving() {
     ScriptedPrompts prompts;
     RecordingClock clock;
     Main window(prompts, clock);
+    Application application(window, prompts, clock);
     bool ended = false;
     window.setEndProcess([&] { ended = true; });
     QTimer::singleShot(0, &window, &QWidget::close);
-    QVERIFY(!window.Form_Load({{}, folder.path(), {}, false}));
+    QVERIFY(!application.Form_Load({{}, folder.path(), {}, false}));
     QVERIFY(ended);
     QVERIFY(!QFile::exists(folder.settings()));
 }

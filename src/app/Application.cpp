@@ -1,0 +1,119 @@
+#include "app/Application.h"
+
+#include "app/DataFolders.h"
+#include "app/DlgTitle.h"
+#include "app/Language.h"
+#include "app/Main.h"
+#include "base/Prompts.h"
+#include "files/FilePaths.h"
+#include "files/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+Application::Application(Main& window, Prompts& prompts, Clock& clock)
+    : m_window(window), m_prompts(prompts), m_clock(clock) {
+    connect(&m_window, &Main::languageChosen, this, &Application::switchLanguage);
+    connect(&m_window, &Main::unloading, this, &Application::writeIniFile);
+}
+
+Application::~Application() = default;
+
+bool Application::Form_Load(const StartOptions& options) {
+    AppState& state = m_window.state();
+    state.Initializing = true;
+    if (options.singleInstance && !takeInstanceLock()) {
+        m_window.Form_Unload();
+        return false;
+    }
+    state.AppPath = options.workingFolder;
+    state.SpecialMode = options.specialMode;
+    m_window.InitProgram(options.fontFamilies);
+
+    {
+        DlgTitle title(state, m_clock, &m_window);
+        title.exec();
+    }
+    readIniFile();
+    // An exit during start-up (SIGTERM, SIGINT) ends the program at once; nothing is saved.
+    if (m_window.unloaded())
+        return false;
+    QCoreApplication::processEvents();
+
+    if (state.JapaneseFontKind == 0) {
+        m_window.withoutJapaneseFont();
+        state.options.Japanese = false;
+    } else if (state.options.Japanese) {
+        switchLanguage(true);
+    }
+    m_window.showStarted();
+
+    if (state.SystemError != 0) {
+        // Which data folder or marker is missing, and where the tool looked for it.
+        const QStringList problems = DataFolderProblems(state.AppPath);
+        for (const QString& problem : problems)
+            m_window.log().WriteLog(problem);
+        m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
+                          QStringLiteral("SYSTEM ERROR!!  Please check the environment of the software.\r\n\r\n") +
+                              problems.join(QStringLiteral("\r\n")) +
+                              QStringLiteral("\r\n\r\nThe tool works in the folder it is started in. The menu "
+                                             "entry starts it in %1 and prepares that folder.")
+                                  .arg(QDir::toNativeSeparators(MenuWorkingFolder())));
+        m_window.Form_Unload();
+        return false;
+    }
+    if (m_window.unloaded())
+        return false;
+    state.Initializing = false;
+    return true;
+}
+
+bool Application::takeInstanceLock() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/vrk740-customizer.lock");
+    m_instanceLock = std::make_unique<QLockFile>(path);
+    if (m_instanceLock->tryLock(0))
+        return true;
+    // A running instance holds a lock whose owner can be read (a dead owner's lock is taken over by
+    // tryLock); it ends this one silently. Anything else would keep the program from ever starting.
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (m_instanceLock->error() == QLockFile::LockFailedError && m_instanceLock->getLockInfo(&pid, &host, &application))
+        return false;
+    m_prompts.message(QStringLiteral("SYSTEM ERROR!"),
+                      QStringLiteral("Cannot take the lock file that keeps a second instance from starting: ") + path,
+                      Prompts::Icon::Critical);
+    return false;
+}
+
+void Application::readIniFile() {
+    if (const QString problem = ReadIniFile(m_window.state()); !problem.isEmpty())
+        m_window.log().WriteLog(problem);
+    m_window.showOptions();
+}
+
+void Application::writeIniFile() {
+    // The old file stays whole when the new one cannot be written; the user must know the changes are lost.
+    AppState& state = m_window.state();
+    if (const QString error = WriteIniFile(state, m_window.pages().controls(), m_window.baseModelIndex());
+        !error.isEmpty())
+        m_prompts.message(QStringLiteral("Settings"),
+                          QStringLiteral("The settings could not be saved: ") + SettingsFilePath(state.AppPath) +
+                              QStringLiteral(" (") + error + QLatin1Char(')'),
+                          Prompts::Icon::Warning);
+}
+
+void Application::switchLanguage(bool japanese) {
+    AppState& state = m_window.state();
+    m_window.log().WriteLog(japanese ? QStringLiteral("Change menu to Japanese")
+                                     : QStringLiteral("Change menu to English"));
+    // Qt draws every script from Unicode, so there is no character set to switch.
+    state.SelectedFontName =
+        japanese && state.JapaneseFontKind != 0 ? JapaneseFontName(state.JapaneseFontKind) : state.EnglishFontName;
+    m_window.showLanguage(japanese, state.SelectedFontName);
+    state.options.Japanese = japanese;
+}

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -60,4 +61,11 @@ PortResult USBCont::open() {
     adopt(fd, false);
     context().log().WriteLog(QStringLiteral("Opened USB Port"));
     return {};
+}
+
+// usblp takes a write and returns at once, and closing the device cancels a write still on its way to the
+// printer: until the device is writable again, the last write has not reached the printer.
+int USBCont::bytesNotTaken() {
+    pollfd entry{fd(), POLLOUT, 0};
+    return ::poll(&entry, 1, 0) == 0 ? 1 : 0;
 }

@@ -9,4 +9,7 @@ public:
     explicit USBCont(PortContext& context);
 
     PortResult open() override;
+
+protected:
+    int bytesNotTaken() override;
 };

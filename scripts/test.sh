@@ -8,8 +8,9 @@ build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DVRK_SANITIZE=ON
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 export UBSAN_OPTIONS=print_stacktrace=1
 cd "$ROOT/build-test"
-# The driver rig (drivers/vm) runs alone: it is marked to run serially.
-ctest --output-on-failure --parallel 2
+# The tests mostly wait on the simulated printer, so three run at once on two cores; the driver rig
+# (drivers/vm) runs alone: it is marked to run serially.
+ctest --output-on-failure --parallel 3
 
 # The package of this build, unpacked into a scratch root: its files are there and its command-line tool runs.
 SCRATCH=$(mktemp -d)

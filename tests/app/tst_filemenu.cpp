@@ -27,13 +27,13 @@ constexpr int PaperEnd = 10;
 struct Started {
     WorkFolder dir;
     ScriptedPrompts prompts;
-    // With a printer, the waits take their time: its replies come in real time.
+    // With a printer, the waits for its replies take their time: they come in real time.
     RecordingClock clock;
     Main window{prompts, clock};
     Application application{window, prompts, clock};
     bool loaded = false;
 
-    explicit Started(const SimulatedPrinter* printer = nullptr) : clock(printer != nullptr) {
+    explicit Started(const SimulatedPrinter* printer = nullptr) : clock(printer ? RealTime::Replies : RealTime::None) {
         if (printer)
             dir.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer->slavePath().toUtf8() + "\r\n");
         window.setEndProcess([] {});

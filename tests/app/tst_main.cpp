@@ -30,7 +30,7 @@ namespace {
 
 const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
 
-// Runs against the simulated printer take the program's clock: its replies come in real time.
+// Runs against the simulated printer wait for its replies in real time.
 enum class Time { Skipped, Real };
 
 struct Started {
@@ -42,7 +42,7 @@ struct Started {
     bool loaded = false;
 
     Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {}, Time time = Time::Skipped)
-        : clock(time == Time::Real) {
+        : clock(time == Time::Real ? RealTime::Replies : RealTime::None) {
         window.setEndProcess([this] { ended = true; });
         loaded = application.Form_Load({specialMode, folder.path(), fonts, false});
     }

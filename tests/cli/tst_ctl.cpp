@@ -15,6 +15,10 @@ struct Run {
     QString err;
 };
 
+// The tool built without its fixed waits, or as it is installed: where the printer must go or act while the
+// tool waits.
+enum class Timing { Quick, Real };
+
 } // namespace
 
 // Drives the command-line tool as a script would, against the simulated printer.
@@ -73,15 +77,16 @@ private slots:
 private:
     QString makeLogo(const QString& name, int width, int height);
     void writeFile(const QString& name, const QByteArray& text);
-    Run ctl(const QStringList& arguments, int timeoutMs = 60000);
+    Run ctl(const QStringList& arguments, Timing timing = Timing::Quick);
     WorkFolder m_work;
 };
 
-Run TestCtl::ctl(const QStringList& arguments, int timeoutMs) {
+Run TestCtl::ctl(const QStringList& arguments, Timing timing) {
     QProcess process;
-    process.start(QStringLiteral(VRK_CTL_PATH), QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
+    process.start(timing == Timing::Quick ? QStringLiteral(VRK_QUICK_CTL_PATH) : QStringLiteral(VRK_CTL_PATH),
+                  QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
     Run run;
-    if (!process.waitForFinished(timeoutMs))
+    if (!process.waitForFinished(60000))
         return run;
     run.exitCode = process.exitCode();
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -420,7 +425,9 @@ void TestCtl::receiveWithoutEveryReply() {
     QVERIFY(printer.start(switches));
     const QStringList arguments =
         command == QLatin1String("receive") ? QStringList{"receive", "-o", kept} : QStringList{"diff", kept};
-    const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments);
+    // A printer that goes during End customization does so while the tool waits for it to store the items.
+    const Timing timing = switches.contains(QLatin1String("--vanish-after")) ? Timing::Real : Timing::Quick;
+    const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments, timing);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), printed);
     for (const QString& text : said)

@@ -41,7 +41,7 @@ private slots:
 
 private:
     Run ctl(const QStringList& arguments, const QString& workdir = {},
-            const QString& program = QStringLiteral(VRK_CTL_PATH));
+            const QString& program = QStringLiteral(VRK_QUICK_CTL_PATH));
     QTemporaryDir m_work;
     std::unique_ptr<QTemporaryDir> m_stateDir; // a fresh state folder per case
     QString m_state;
@@ -180,7 +180,8 @@ void TestCtlPorts::logFailureNeverStopsTheOperation() {
     env.insert(QStringLiteral("XDG_STATE_HOME"),
                place == QLatin1String("below a file") ? m_stateDir->filePath(QStringLiteral("x/y")) : m_state);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VRK_CTL_PATH), QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
+    process.start(QStringLiteral(VRK_QUICK_CTL_PATH),
+                  QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardError().contains("  Port Closed\n"));

@@ -648,7 +648,7 @@ void TestDlgNVBI::closeDuringRegistration() {
     QVERIFY(printer.start({"--busy-after", "1000", "--busy-seconds", "3600"}));
     Window w;
     // The printer answers in real time: so do the waits.
-    w.clock.setRealTime(true);
+    w.clock.setRealTime(RealTime::Replies);
     printer.bind(w.state.interface);
     w.storeImage(QStringLiteral("LOGO"), 50, 60);
     w.list("LstNVBIFile")->setCurrentRow(1);

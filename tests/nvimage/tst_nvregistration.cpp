@@ -26,7 +26,7 @@ QString textHex(const QByteArray& text) {
 struct Rig : SerialRig {
     Rig() {
         // Registration only sends: nothing comes back to wait for, so the waits are only noted.
-        clock.setRealTime(false);
+        clock.setRealTime(RealTime::None);
         state.AppPath = work.path();
         QDir(work.path()).mkdir(QStringLiteral("NVBI"));
     }

@@ -134,7 +134,7 @@ void tst_Printer::registerDefaults() {
     Rig rig;
     QVERIFY(rig.start());
     // Nothing comes back to wait for: the waits are only noted.
-    rig.clock.setRealTime(false);
+    rig.clock.setRealTime(RealTime::None);
     SetDefaultData(rig.state.customization, VRK740);
     rig.prompts.setNextAnswers({true});
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
@@ -383,7 +383,7 @@ void tst_Printer::receiveFromSilentPrinter() {
     Rig rig;
     QVERIFY(rig.start({"--silent"}));
     // Nothing comes back to wait for: the waits are only noted.
-    rig.clock.setRealTime(false);
+    rig.clock.setRealTime(RealTime::None);
     rig.state.options.Japanese = true;
     // Items whose fallbacks differ from them: a silent printer must leave every one as it was.
     SetDefaultData(rig.state.customization, VRK740);
@@ -562,6 +562,8 @@ void tst_Printer::stopFromOutside() {
 void tst_Printer::printerVanishes() {
     Rig rig;
     QVERIFY(rig.start({"--vanish-after", "200"}));
+    // The tool learns of it while it waits for the printer to store the items.
+    rig.clock.setRealTime(RealTime::All);
     rig.state.options.BeforeRegMsg = false;
     SetDefaultData(rig.state.customization, VRK740);
     QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
@@ -578,6 +580,7 @@ void tst_Printer::receivePrinterVanishesDuringEnd() {
     const int throughEndsFirstByte = 3 + 28 * 9 + 1; // Begin, 28 Read items of nine bytes, one byte of End
     Rig rig;
     QVERIFY(rig.start({"--vanish-after", QString::number(throughEndsFirstByte)}));
+    rig.clock.setRealTime(RealTime::All);
     rig.state.customization.fill(7);
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(!result.completed);

@@ -38,7 +38,7 @@ struct Rig {
             port.setRegisterIoFactory(parallel->registerIoFactory());
             return true;
         }
-        clock.setRealTime(true);
+        clock.setRealTime(RealTime::Replies);
         const QStringList switches = reply == Reply::OtherId        ? QStringList{"--id", "58"}
                                      : reply == Reply::TrailingByte ? QStringList{"--long-reply"}
                                                                     : QStringList{"--silent"};

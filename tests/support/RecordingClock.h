@@ -2,28 +2,39 @@
 
 #include "base/Clock.h"
 #include "base/EventLoopClock.h"
+#include "base/Waits.h"
 
+#include <QCoreApplication>
 #include <QList>
 
-// A clock that notes every wait asked of it and returns at once: the tests do not pay for the fixed
-// waits, and can check which were asked for. Runs against the simulated printer, whose replies come
-// in real time, let each wait take its full time as well (realTime).
+// Which of the waits a test pays in real time.
+enum class RealTime {
+    None,    // every wait returns at once
+    Replies, // only the wait for a reply: a simulated printer's replies come in real time
+    All,     // every wait, where the timing itself is under test
+};
+
+// A clock that notes every wait asked of it and returns at once unless told otherwise: the tests do not
+// pay for the fixed waits, and can check which were asked for. A skipped wait still serves the events
+// already pending, as the program's clock would have while it waited.
 class RecordingClock : public Clock {
 public:
-    explicit RecordingClock(bool realTime = false) : m_realTime(realTime) {}
+    explicit RecordingClock(RealTime realTime = RealTime::None) : m_realTime(realTime) {}
 
     void waitMs(int ms, const EndEarly& endEarly = {}) override {
         m_waits << ms;
-        if (m_realTime)
+        if (m_realTime == RealTime::All || (m_realTime == RealTime::Replies && ms == Waits::ReplyMs))
             m_real.waitMs(ms, endEarly);
+        else if (m_realTime == RealTime::Replies)
+            QCoreApplication::processEvents();
     }
 
     const QList<int>& waits() const { return m_waits; }
     void clear() { m_waits.clear(); }
-    void setRealTime(bool realTime) { m_realTime = realTime; }
+    void setRealTime(RealTime realTime) { m_realTime = realTime; }
 
 private:
     QList<int> m_waits;
-    bool m_realTime;
+    RealTime m_realTime;
     EventLoopClock m_real;
 };

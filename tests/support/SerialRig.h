@@ -41,8 +41,8 @@ struct SerialRig {
     AppState state;
     Log log;
     ScriptedPrompts prompts;
-    // The printer's replies come in real time, so the waits take theirs; a run that only sends may skip them.
-    RecordingClock clock{true};
+    // The printer's replies come in real time, so the waits for them take theirs; a run that only sends may skip them.
+    RecordingClock clock{RealTime::Replies};
     SimulatedPrinter printer; // before the port, so the port lets go of the line first
     IFCommon port;
 };

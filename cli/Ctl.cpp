@@ -1,0 +1,340 @@
+#include "Ctl.h"
+
+#include "ApplyCommand.h"
+#include "CtlOptions.h"
+#include "DataFileArgument.h"
+#include "DeviceList.h"
+#include "Fleet.h"
+#include "ItemTables.h"
+#include "NvbCommands.h"
+#include "PrinterDevice.h"
+#include "Report.h"
+#include "SimulatedParallel.h"
+#include "StreamPrompts.h"
+
+#include "app/DataFolders.h"
+#include "base/AppState.h"
+#include "base/Log.h"
+#include "base/LogFile.h"
+#include "base/OperationView.h"
+#include "base/UnixSignals.h"
+#include "customization/CustomizationItem.h"
+#include "files/ItemDifferences.h"
+#include "files/SettingsFile.h"
+#include "link/IFCommon.h"
+#include "link/InterfaceInfo.h"
+#include "link/LPTCont.h"
+#include "printer/Receiving.h"
+#include "printer/Registration.h"
+#include "printer/TestPrinting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+
+namespace {
+
+// Every received item as a Key=value line of the command data file, defaults included; an item without
+// a proper reply is left out, so no script takes the value it kept for the printer's.
+QString receivedItemLines(const CustomizationData& data, const QList<int>& failedItems) {
+    QString lines;
+    for (int code : TransferableItems)
+        if (!failedItems.contains(code))
+            lines += QString::fromLatin1(FindItem(code)->key) + QLatin1Char('=') + QString::number(data[code]) +
+                     QLatin1Char('\n');
+    return lines;
+}
+
+// Why a receive does not count: it stopped before its end, or items got no proper reply (named).
+void reportNotReceived(const ReceiveResult& result, Report& report) {
+    if (!result.completed)
+        report.stop(Failed, QStringLiteral("the receive stopped before its end"));
+    if (result.failedItems.isEmpty())
+        return;
+    QStringList names;
+    for (int code : result.failedItems)
+        names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code);
+    report.stop(Failed, QStringLiteral("no proper reply for %1 item(s): ").arg(result.failedItems.size()) +
+                            names.join(QStringLiteral(", ")));
+    if (result.answered == 0)
+        report.stop(Failed, QStringLiteral("the printer did not answer: check its power, the cable and the interface "
+                                           "settings"));
+}
+
+void applyOptions(const CtlOptions& o, AppState& state) {
+    InterfaceSettings& s = state.interface;
+    if (o.simulateParallel)
+        s.InterfaceKind = Parallel;
+    if (o.interface == QLatin1String("serial"))
+        s.InterfaceKind = Serial;
+    else if (o.interface == QLatin1String("parallel"))
+        s.InterfaceKind = Parallel;
+    else if (o.interface == QLatin1String("virtual"))
+        s.InterfaceKind = VirtualParallel;
+    else if (o.interface == QLatin1String("usb"))
+        s.InterfaceKind = USB;
+    else if (o.interface == QLatin1String("lan"))
+        s.InterfaceKind = LAN;
+    if (o.lpt != 0)
+        s.LptPort = quint8(o.lpt);
+    if (o.usb != 0)
+        s.UsbPort = quint8(o.usb);
+    if (!o.host.isEmpty())
+        s.LanHost = o.host.trimmed();
+    if (o.port != 0)
+        s.LanPort = quint16(o.port);
+    if (!o.devices.isEmpty()) {
+        if (s.InterfaceKind == VirtualParallel)
+            s.LptDevices.insert(s.LptPort, o.devices[0]);
+        else if (s.InterfaceKind == USB)
+            s.UsbDevices.insert(s.UsbPort, o.devices[0]);
+        else
+            s.ComDevices.insert(s.ComPort, o.devices[0]);
+    }
+    if (o.checkId)
+        state.options.CheckPrinterID = *o.checkId;
+    state.SpecialMode = o.special;
+}
+
+int info(const AppState& state, Report& report) {
+    const InterfaceSettings& s = state.interface;
+    const QStringList summary = InterfaceInfoText(s).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    report.set(QStringLiteral("interface"), InterfaceOptionName(s.InterfaceKind));
+    report.set(QStringLiteral("summary"), QJsonArray::fromStringList(summary));
+    report.set(QStringLiteral("device"), PrinterDevice(s));
+    QString text = summary.join(QLatin1Char('\n')).trimmed() + QLatin1Char('\n');
+    // A network printer's summary names its address already.
+    if (s.InterfaceKind != LAN)
+        text += QStringLiteral("Device: ") + PrinterDevice(s) + QLatin1Char('\n');
+    report.set(QStringLiteral("logFile"), LogFile::path());
+    text += QStringLiteral("Log file: ") + LogFile::path() + QLatin1Char('\n');
+    report.print(text);
+    return Completed;
+}
+
+int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& report) {
+    const ReceiveResult result = Receive(port, view);
+    const CustomizationData& items = port.state().customization;
+    QJsonArray failed;
+    for (int code : result.failedItems)
+        failed.append(code);
+    report.set(QStringLiteral("failedItems"), failed);
+    report.set(QStringLiteral("replaced"), result.replaced);
+    if (result.completed) {
+        QJsonObject values = ItemValuesJson(items);
+        QJsonObject entries = ItemEntriesJson(items);
+        for (int code : result.failedItems) {
+            values.remove(QString::fromLatin1(FindItem(code)->key));
+            entries.remove(QString::fromLatin1(FindItem(code)->key));
+        }
+        report.set(QStringLiteral("items"), values);
+        report.set(QStringLiteral("entries"), entries);
+        report.print(receivedItemLines(items, result.failedItems));
+    }
+    if (!result.completed || !result.failedItems.isEmpty()) {
+        reportNotReceived(result, report);
+        // A file of kept values would pass for the printer's data; the file there stays as it was.
+        if (!o.file.isEmpty())
+            report.warn(QStringLiteral("nothing written to ") + o.file);
+        return Failed;
+    }
+    if (!o.file.isEmpty()) {
+        if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(items), port.clock()); !error.isEmpty())
+            return report.fail(Failed, QStringLiteral("cannot write ") + o.file + QStringLiteral(": ") + error);
+    }
+    if (result.replaced > 0)
+        return report.fail(Failed, QStringLiteral("%1 received value(s) were out of range and replaced by their "
+                                                  "fallbacks")
+                                       .arg(result.replaced));
+    return Completed;
+}
+
+int diff(const CustomizationData& expected, IFCommon& port, OperationView& view, Report& report) {
+    report.set(QStringLiteral("differences"), QJsonValue::Null);
+    const ReceiveResult result = Receive(port, view);
+    if (!result.completed || !result.failedItems.isEmpty()) {
+        report.stop(Failed, result.failedItems.isEmpty()
+                                ? QStringLiteral("nothing was compared")
+                                : QStringLiteral("the printer's items were not all received, so nothing was compared"));
+        reportNotReceived(result, report);
+        return Failed;
+    }
+    const CustomizationData& printer = port.state().customization;
+    const QList<int> codes = DifferingItems(expected, printer);
+    report.set(QStringLiteral("differences"), DifferenceJson(codes, expected, printer));
+    report.print(DifferenceTable(codes, expected, printer));
+    return codes.isEmpty() ? Completed : Differs;
+}
+
+bool takesDataFile(const CtlOptions& o) {
+    return o.command == QLatin1String("register") || o.command == QLatin1String("diff") ||
+           o.command == QLatin1String("show") || o.command == QLatin1String("apply");
+}
+
+int run(const CtlOptions& o, Clock& clock, Report& report) {
+    AppState state;
+    state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
+    // As the window does: a folder without its data folders is not a working folder, and a run there
+    // would register factory defaults.
+    if (const QStringList problems = DataFolderProblems(state.AppPath); !problems.isEmpty()) {
+        const int status = report.fail(
+            BadUsage, state.AppPath + QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
+        for (const QString& problem : problems)
+            report.warn(problem);
+        report.warn(QStringLiteral("give --workdir, or run in the menu entry's working folder ") + MenuWorkingFolder());
+        return status;
+    }
+    state.Initializing = false;
+    SetDefaultData(state.customization, VRK740);
+    // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
+    if (const QString problem = ReadIniFile(state); !problem.isEmpty())
+        PrintError(problem);
+    applyOptions(o, state);
+    // Nobody is there to answer the question before registering.
+    state.options.BeforeRegMsg = false;
+
+    if (o.command == QLatin1String("info"))
+        return info(state, report);
+
+    const bool receives = o.command == QLatin1String("receive") || o.command == QLatin1String("diff") ||
+                          o.command == QLatin1String("apply");
+    if (receives && !CanReceive(state.interface.InterfaceKind))
+        return report.fail(BadUsage, o.command + QStringLiteral(" needs an interface that can read replies; this one "
+                                                                "only sends"));
+
+    // The items the printer is compared with or given: the file's over the VR-K740 defaults, or the
+    // settings file's as the window starts with them.
+    CustomizationData expected = state.customization;
+    if (takesDataFile(o) && !o.file.isEmpty()) {
+        const std::optional<CustomizationData> items =
+            ReadDataFileArgument(state.AppPath, o.file, o.strict, clock, report);
+        if (!items)
+            return BadUsage;
+        expected = *items;
+    }
+    if (o.command == QLatin1String("show")) {
+        report.set(QStringLiteral("items"), ItemValuesJson(expected));
+        report.set(QStringLiteral("entries"), ItemEntriesJson(expected));
+        QJsonArray defaults;
+        for (int code : TransferableItems)
+            if (expected[code] == DefaultValue(code, state.options.BaseModel))
+                defaults.append(QString::fromLatin1(FindItem(code)->key));
+        report.set(QStringLiteral("defaults"), defaults);
+        report.print(ItemTable(expected, state.options.BaseModel));
+        return Completed;
+    }
+    state.customization = expected;
+
+    Log log;
+    QObject::connect(&log, &Log::appended, [&report](const QString& line) {
+        PrintError(line.chopped(2));
+        // "Failed to open the port.", "COM Port Error! ...": what a script most needs to hear of a stop.
+        const QString message = line.mid(10).chopped(2);
+        if (message.contains(QLatin1String("Error")) || message.contains(QLatin1String("Fail")))
+            report.noteProblem(message);
+    });
+    LogFile logFile(QStringLiteral("vrk740ctl"));
+    logFile.follow(log);
+    log.start();
+    logFile.append(QStringLiteral("Command line: ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
+    IFCommon port(state, log, prompts, clock);
+    port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
+    OperationView view;
+    // SIGTERM and SIGINT stop the operation at its next step; it closes the port and the run ends stopped.
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port,
+                     [&port](int signalNumber) { port.requestStop(SignalName(signalNumber)); });
+    if (state.interface.InterfaceKind == Parallel)
+        StartPortIo(log);
+    // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
+    if (o.simulateParallel) {
+        const QString error = PlugSimulatedParallelPrinter(port);
+        if (!error.isEmpty())
+            return report.fail(Failed, QStringLiteral("cannot load the simulated parallel printer: ") + error);
+    }
+
+    if (o.command == QLatin1String("nvb"))
+        return RunNvb(o, port, view, report);
+    if (o.command == QLatin1String("register"))
+        return Register(port, view) == RegistrationResult::Completed ? Completed : Failed;
+    if (o.command == QLatin1String("diff"))
+        return diff(expected, port, view, report);
+    if (o.command == QLatin1String("apply"))
+        return RunApply(expected, o.check, port, view, report);
+    if (o.command == QLatin1String("receive"))
+        return receive(o, port, view, report);
+    report.set(QStringLiteral("entry"), o.testEntry);
+    return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Failed;
+}
+
+int badUsage(const QString& error, Report& report) {
+    report.fail(BadUsage, error);
+    PrintError(QStringLiteral("vrk740ctl: see vrk740ctl --help, or vrk740ctl help COMMAND"));
+    return report.finish(BadUsage);
+}
+
+// The printers named by --device and --devices-from, checked before any of them is touched.
+int runOnDevices(const CtlOptions& o, Clock& clock) {
+    Report report(o.json);
+    QStringList devices = o.devices;
+    if (!o.devicesFrom.isEmpty()) {
+        const DeviceList list = ReadDeviceList(o.devicesFrom);
+        if (!list.error.isEmpty())
+            return badUsage(list.error, report);
+        devices += list.devices;
+    }
+    if (devices.size() > MaxDevices)
+        return badUsage(QStringLiteral("at most %1 printers at once").arg(MaxDevices), report);
+    for (const QString& device : devices) {
+        if (!DeviceArguments(device))
+            return badUsage(QStringLiteral("a LAN printer is lan:HOST or lan:HOST:PORT (1..65535), not ") + device,
+                            report);
+        if (devices.count(device) > 1)
+            return badUsage(QStringLiteral("the printer ") + device + QStringLiteral(" is named twice"), report);
+    }
+    // Two runs on one printer would interleave their commands on it.
+    QList<PrinterTarget> targets;
+    if (devices.size() > 1)
+        for (const QString& device : devices)
+            targets << ResolvePrinter(device);
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        for (qsizetype j = i + 1; j < targets.size(); ++j)
+            if (SamePrinter(targets[i], targets[j]))
+                return badUsage(devices[i] + QStringLiteral(" and ") + devices[j] + QStringLiteral(" are one printer"),
+                                report);
+    if (devices.size() <= 1 && o.devicesFrom.isEmpty()) {
+        if (devices.isEmpty() || !devices[0].startsWith(QLatin1String("lan:")))
+            return report.finish(run(o, clock, report));
+        // A single LAN printer: the same run as with its interface options written out.
+        const ParsedOptions lan = ParseCtlOptions(o.passThrough + *DeviceArguments(devices[0]));
+        return lan.error.isEmpty() ? report.finish(run(lan.options, clock, report)) : badUsage(lan.error, report);
+    }
+    // Every printer would write the same file.
+    if (!o.file.isEmpty() && o.command == QLatin1String("receive"))
+        return badUsage(QStringLiteral("receive -o takes one printer"), report);
+    return RunFleet(QCoreApplication::applicationFilePath(), o, devices);
+}
+
+} // namespace
+
+int RunCtl(int argc, char* argv[], Clock& clock) {
+    IgnoreFileSizeSignal();
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const ParsedOptions parsed = ParseCtlOptions(arguments);
+    if (!parsed.error.isEmpty()) {
+        // A script that asked for JSON gets it for a usage error too.
+        Report report(arguments.contains(QStringLiteral("--json")));
+        return badUsage(parsed.error, report);
+    }
+    if (parsed.options.version) {
+        PrintOut(CtlVersion());
+        return Completed;
+    }
+    if (parsed.options.help) {
+        PrintOut(CtlUsage(parsed.options.helpCommand));
+        return Completed;
+    }
+    return runOnDevices(parsed.options, clock);
+}

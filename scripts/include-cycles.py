@@ -2,7 +2,9 @@
 """Finds include cycles between the units of the given source folders.
 
 A unit is a header and its source (Foo.h with Foo.cpp); unit A uses unit B when a file of A includes
-B's header with #include "...". Prints each cycle found and exits 1 when there is one, else exits 0.
+B's header with #include "...". An include that climbs folders with ".." is refused as well: it would
+reach a layer the build does not let this one see. Prints each cycle and each such include, and exits 1
+when there is one, else exits 0.
 Usage: include-cycles.py SRC_ROOT [FOLDER ...]   (folders relative to SRC_ROOT; all of it by default)
 """
 import pathlib
@@ -12,7 +14,7 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
-def units(root, folders):
+def units(root, folders, climbing):
     uses = {}
     for folder in folders:
         for path in sorted((root / folder).rglob("*")):
@@ -21,6 +23,8 @@ def units(root, folders):
             unit = path.relative_to(root).with_suffix("").as_posix()
             targets = uses.setdefault(unit, set())
             for name in INCLUDE.findall(path.read_text(encoding="utf-8")):
+                if ".." in pathlib.PurePosixPath(name).parts:
+                    climbing.append(f"{path.relative_to(root).as_posix()}: #include \"{name}\"")
                 included = pathlib.PurePosixPath(name).with_suffix("").as_posix()
                 if included != unit:
                     targets.add(included)
@@ -56,10 +60,13 @@ def main():
         return 2
     root = pathlib.Path(sys.argv[1])
     folders = sys.argv[2:] or ["."]
-    found = cycles(units(root, folders))
+    climbing = []
+    found = cycles(units(root, folders, climbing))
     for cycle in found:
         print("include cycle: " + " -> ".join(cycle))
-    return 1 if found else 0
+    for include in climbing:
+        print("include out of its folder: " + include)
+    return 1 if found or climbing else 0
 
 
 if __name__ == "__main__":

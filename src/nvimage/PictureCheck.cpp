@@ -97,6 +97,23 @@ bool isStartOfFrame(quint8 marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// The next marker, or -1 when the file ends first. Bytes before an 0xFF are passed over, as the decoder
+// does with stray bytes where a marker belongs; fill bytes are skipped; 0xFF 0x00 is a stuffed byte, and
+// in entropy-coded data so is a restart marker.
+int nextMarker(ByteReader& in, bool entropyCoded) {
+    for (;;) {
+        if (!in.findFF())
+            return -1;
+        std::optional<quint8> next = in.get();
+        while (next && *next == 0xFF)
+            next = in.get();
+        if (!next)
+            return -1;
+        if (*next != 0x00 && !(entropyCoded && *next >= 0xD0 && *next <= 0xD7))
+            return *next;
+    }
+}
+
 // Segments up to EOI, the entropy-coded data after each SOS scanned for the next marker. A
 // progressive picture, or one whose first scan leaves out a component, is decoded through buffers of
 // coefficients for the whole picture: about two bytes per sample, whatever size it is scaled to.
@@ -105,22 +122,7 @@ QString jpegFault(ByteReader& in) {
     bool wholeImageBuffers = false;
     qint64 coefficientBytes = 0;
     int components = 0;
-    std::optional<quint8> marker;
-    for (;;) {
-        if (!marker) {
-            const std::optional<quint8> lead = in.get();
-            if (!lead)
-                return Incomplete;
-            if (*lead != 0xFF)
-                return {}; // not where a marker belongs: the decoder says what is wrong
-            do
-                marker = in.get();
-            while (marker && *marker == 0xFF);
-            if (!marker)
-                return Incomplete;
-        }
-        const quint8 m = *marker;
-        marker.reset();
+    for (int m = nextMarker(in, false); m >= 0; m = nextMarker(in, m == 0xDA)) {
         if (m == 0xD9)
             return wholeImageBuffers && coefficientBytes > MaxDecodeBytes ? TooLarge : QString();
         if (m == 0x01 || (m >= 0xD0 && m <= 0xD7))
@@ -129,7 +131,7 @@ QString jpegFault(ByteReader& in) {
         if (!length || *length < 2 || *length - 2 > in.left())
             return Incomplete;
         const qint64 end = in.pos() + *length - 2;
-        if (isStartOfFrame(m) && *length >= 8) {
+        if (isStartOfFrame(quint8(m)) && *length >= 8) {
             in.skip(1);
             const quint32 height = in.number(2, true).value_or(0);
             const quint32 width = in.number(2, true).value_or(0);
@@ -157,21 +159,8 @@ QString jpegFault(ByteReader& in) {
                 wholeImageBuffers = true;
         }
         in.skip(end - in.pos());
-        if (m != 0xDA)
-            continue;
-        // Entropy-coded data: 0xFF is followed by 0x00 (a stuffed byte) or a restart marker within it.
-        while (!marker) {
-            if (!in.findFF())
-                return Incomplete;
-            std::optional<quint8> next = in.get();
-            while (next && *next == 0xFF)
-                next = in.get();
-            if (!next)
-                return Incomplete;
-            if (*next != 0x00 && (*next < 0xD0 || *next > 0xD7))
-                marker = next;
-        }
     }
+    return Incomplete;
 }
 
 // Data sub-blocks: a length byte and that many bytes, up to a length of 0.

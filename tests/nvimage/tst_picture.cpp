@@ -190,6 +190,8 @@ void TestPicture::completePicturesOpen_data() {
         << bmp8(8, 2, 1, QByteArray("\x08\x01\0\0\x04\x00\x04\x01\0\0\0\x01", 12)) << QSize(8, 2);
     QTest::newRow("JPEG") << encoded(noise(40, 30), "jpeg") << QSize(40, 30);
     QTest::newRow("progressive JPEG") << encoded(noise(40, 30), "jpeg", true) << QSize(40, 30);
+    QTest::newRow("JPEG with stray bytes before a marker")
+        << encoded(noise(40, 30), "jpeg").insert(2, "\x12\x34", 2) << QSize(40, 30);
     QTest::newRow("GIF") << gif(40, 30) << QSize(40, 30);
     QTest::newRow("icon") << encoded(noise(32, 32), "ico") << QSize(32, 32);
 }
@@ -221,6 +223,12 @@ void TestPicture::hostileOrIncompleteRefused_data() {
         << QByteArray("\xFF\xD8\xFF\xC2\0\x11\x08\x1F\x40\x1F\x40\x03\x01\x11\0\x02\x11\0\x03\x11\0"
                       "\xFF\xDA\0\x08\x01\x01\0\0\0\0\x12\x34\xFF\xD9",
                       35)
+        << tooLarge;
+    // The decoder passes over stray bytes before a marker, so the check must look past them too.
+    QTest::newRow("progressive JPEG of 8000 x 8000, stray bytes before its frame")
+        << QByteArray("\xFF\xD8\x12\xFF\x00\x34\xFF\xC2\0\x11\x08\x1F\x40\x1F\x40\x03\x01\x11\0\x02\x11\0\x03\x11\0"
+                      "\xFF\xDA\0\x08\x01\x01\0\0\0\0\x12\x34\xFF\xD9",
+                      39)
         << tooLarge;
     QTest::newRow("GIF cut in half") << half(gif(64, 64)) << incomplete;
     QTest::newRow("BMP cut in half") << half(encoded(noise(64, 64), "bmp")) << incomplete;

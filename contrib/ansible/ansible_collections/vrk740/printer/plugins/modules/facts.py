@@ -12,17 +12,9 @@ description:
   - Reads the printer's 28 memory-switch items with C(vrk740ctl receive) and sets them as facts.
   - Changes nothing on the printer.
 version_added: "1.2.0"
+extends_documentation_fragment:
+  - vrk740.printer.connection
 options:
-  device:
-    description:
-      - The printer's device on the managed host (C(/dev/ttyUSB0), a USB printer device), or C(lan:HOST[:PORT]).
-    type: str
-    required: true
-  interface:
-    description: How the printer is reached. Ignored for a C(lan:) device.
-    type: str
-    default: serial
-    choices: [serial, parallel, usb, lan]
   workdir:
     description: The tool's working folder; without it a fresh one with the defaults is used.
     type: path
@@ -30,12 +22,6 @@ options:
     description: Check that the printer identifies itself as a VR-K740 first.
     type: bool
     default: false
-  busy_timeout:
-    description: Seconds a busy printer may hold a byte before the run stops (vrk740ctl's default is 30).
-    type: int
-  ctl:
-    description: The vrk740ctl program; by default the one found on C(PATH).
-    type: path
 notes:
   - Supports check mode.
 author:

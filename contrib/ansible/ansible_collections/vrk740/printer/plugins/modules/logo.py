@@ -15,17 +15,9 @@ description:
     on each printer in the working folder and skips when they match; a logo changed by another tool (or from
     another working folder) is not seen.
 version_added: "1.2.0"
+extends_documentation_fragment:
+  - vrk740.printer.connection
 options:
-  device:
-    description:
-      - The printer's device on the managed host (C(/dev/ttyUSB0), a USB printer device), or C(lan:HOST[:PORT]).
-    type: str
-    required: true
-  interface:
-    description: How the printer is reached. Ignored for a C(lan:) device.
-    type: str
-    default: serial
-    choices: [serial, parallel, usb, lan]
   workdir:
     description: The tool's working folder, whose C(NVBI) holds the images and which keeps the fingerprints.
     type: path
@@ -39,12 +31,6 @@ options:
     description: Print each image under its label after registering.
     type: bool
     default: true
-  busy_timeout:
-    description: Seconds a busy printer may hold a byte before the run stops (vrk740ctl's default is 30).
-    type: int
-  ctl:
-    description: The vrk740ctl program; by default the one found on C(PATH).
-    type: path
 notes:
   - Check mode is not supported (the printer cannot tell what it holds); the task is skipped.
 author:

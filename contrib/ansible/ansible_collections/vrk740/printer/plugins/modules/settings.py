@@ -16,17 +16,9 @@ description:
     items described.
   - Check mode compares only and sends no Set command. Diff mode shows the differing items.
 version_added: "1.2.0"
+extends_documentation_fragment:
+  - vrk740.printer.connection
 options:
-  device:
-    description:
-      - The printer's device on the managed host (C(/dev/ttyUSB0), a USB printer device), or C(lan:HOST[:PORT]).
-    type: str
-    required: true
-  interface:
-    description: How the printer is reached. Ignored for a C(lan:) device.
-    type: str
-    default: serial
-    choices: [serial, parallel, usb, lan]
   workdir:
     description:
       - The tool's working folder (with C(NVBI/Dummy) and C(CmdData/Dummy)); its settings file gives the serial
@@ -37,9 +29,6 @@ options:
     description: Check that the printer identifies itself as a VR-K740 before anything is sent.
     type: bool
     default: false
-  busy_timeout:
-    description: Seconds a busy printer may hold a byte before the run stops (vrk740ctl's default is 30).
-    type: int
   file:
     description:
       - A command data file (C(.K74)) on the managed host, or the name of a data set in the working folder's C(CmdData).
@@ -57,9 +46,6 @@ options:
         out of range).
     type: bool
     default: true
-  ctl:
-    description: The vrk740ctl program; by default the one found on C(PATH).
-    type: path
 notes:
   - Supports check mode and diff mode.
   - The exit statuses of vrk740ctl are 0 done, 1 failed, 2 bad usage and 3 differs.

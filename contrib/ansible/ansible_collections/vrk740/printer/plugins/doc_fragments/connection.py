@@ -1,0 +1,26 @@
+# The options by which every vrk740.printer module reaches its printer, documented once.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+
+class ModuleDocFragment(object):
+    DOCUMENTATION = r'''
+options:
+  device:
+    description:
+      - The printer's device on the managed host (C(/dev/ttyUSB0), a USB printer device), or C(lan:HOST[:PORT]).
+    type: str
+    required: true
+  interface:
+    description: How the printer is reached. Ignored for a C(lan:) device.
+    type: str
+    default: serial
+    choices: [serial, parallel, usb, lan]
+  busy_timeout:
+    description: Seconds a busy printer may hold a byte before the run stops (vrk740ctl's default is 30).
+    type: int
+  ctl:
+    description: The vrk740ctl program; by default the one found on C(PATH).
+    type: path
+'''

@@ -1,30 +1,16 @@
 // libFuzzer target: an NVB file read for viewing and for registration.
 
+#include "FuzzInput.h"
+
 #include "nvimage/NvbFile.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 
-namespace {
-QTemporaryDir* folder = nullptr;
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir dir;
-    folder = &dir;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString path = folder->filePath(QStringLiteral("LOGO.NVB"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+    const QString path =
+        FuzzInputFile(QStringLiteral("LOGO.NVB"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    if (path.isEmpty())
         return 0;
-    file.close();
     const NvbViewResult view = ReadNvbForView(path);
     if (view.status == NvbViewResult::Status::Shown &&
         (view.image.data.size() != qsizetype(view.image.xb) * view.image.yb * 8 || view.image.xb > MaxWidthBytes ||

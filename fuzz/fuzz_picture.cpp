@@ -1,25 +1,12 @@
 // libFuzzer target: a picture file through the structure walk and the whole loading path, both fits.
 
+#include "FuzzInput.h"
+
 #include "nvimage/Picture.h"
 #include "nvimage/PictureCheck.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
-
-namespace {
-QTemporaryDir* folder = nullptr;
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // The image plugins (JPEG, GIF, icons) are found through the application.
-    static QCoreApplication app(*argc, *argv);
-    static QTemporaryDir dir;
-    folder = &dir;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -27,11 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     PictureFault(buffer);
 
-    const QString path = folder->filePath(QStringLiteral("picture"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    const QString path = FuzzInputFile(QStringLiteral("picture"), bytes);
+    if (path.isEmpty())
         return 0;
-    file.close();
     const PictureFit fit = size % 2 ? PictureFit::Scale : PictureFit::Crop;
     const LoadedPicture loaded = LoadPicture(path, [fit](QSize) { return fit; });
     if (!loaded.image.isNull() &&

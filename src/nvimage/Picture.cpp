@@ -33,6 +33,19 @@ qint64 decodeBytes(const QImageReader& reader, QSize size) {
     return width * height * bitsPerPixel / 8;
 }
 
+// Where a rectangle of the picture as shown lies in the picture as stored (`stored` its size), when the
+// shown one is the stored one mirrored or flipped as `turn` says and then, with Rotate90, turned clockwise.
+QRect storedRect(QRect shown, QSize stored, QImageIOHandler::Transformations turn) {
+    QRect r = shown;
+    if (turn & QImageIOHandler::TransformationRotate90)
+        r = QRect(shown.y(), stored.height() - shown.x() - shown.width(), shown.height(), shown.width());
+    if (turn & QImageIOHandler::TransformationMirror)
+        r.moveLeft(stored.width() - r.x() - r.width());
+    if (turn & QImageIOHandler::TransformationFlip)
+        r.moveTop(stored.height() - r.y() - r.height());
+    return r;
+}
+
 } // namespace
 
 QSize ScaledToFit(QSize picture) {
@@ -61,10 +74,15 @@ LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QS
         return {{}, QStringLiteral("Cannot read %1: %2").arg(name, fault)};
 
     QImageReader reader(&file);
-    reader.setAutoTransform(false);
+    // A photo is shown upright as its camera noted (a phone's portrait photo is stored on its side); the
+    // reader scales and crops the picture as stored, before it is turned.
+    reader.setAutoTransform(true);
+    const QImageIOHandler::Transformations turn = reader.transformation();
     // A backstop for what the size checks below cannot see.
     QImageReader::setAllocationLimit(int(MaxDecodeBytes >> 20));
-    const QSize size = reader.size();
+    const QSize stored = reader.size();
+    const bool onItsSide = turn & QImageIOHandler::TransformationRotate90;
+    const QSize size = onItsSide ? stored.transposed() : stored;
     // Refused before the question, which would be asked in vain.
     if (size.isValid() && decodeBytes(reader, size) > MaxDecodeBytes)
         return {{},
@@ -74,10 +92,12 @@ LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QS
                     .arg(size.width())
                     .arg(size.height())};
     if (size.isValid() && exceeds(size, MaxPictureSize)) {
-        if (chooseFit(size) == PictureFit::Scale)
-            reader.setScaledSize(ScaledToFit(size));
-        else
-            reader.setClipRect({{0, 0}, size.boundedTo(MaxPictureSize)});
+        if (chooseFit(size) == PictureFit::Scale) {
+            const QSize fitted = ScaledToFit(size);
+            reader.setScaledSize(onItsSide ? fitted.transposed() : fitted);
+        } else {
+            reader.setClipRect(storedRect({{0, 0}, size.boundedTo(MaxPictureSize)}, stored, turn));
+        }
     }
     QImage decoded = reader.read();
     if (decoded.isNull())

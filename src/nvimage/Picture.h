@@ -23,9 +23,9 @@ constexpr QSize MaxPictureSize(400, 480);
 // The size a picture of this size takes when scaled down to fit, keeping its proportions.
 QSize ScaledToFit(QSize picture);
 
-// Decodes at most what a logo can use: a picture larger than the largest bit image is scaled or
-// cropped as chooseFit answers (asked only then). Incomplete pictures and pictures whose decoding would
-// take far more memory than a logo is worth are refused with the reason.
+// Decodes at most what a logo can use, upright as its camera noted: a picture larger than the largest bit image is
+// scaled or cropped as chooseFit answers (asked only then). Incomplete pictures and pictures whose decoding would take
+// far more memory than a logo is worth are refused with the reason.
 LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QSize picture)>& chooseFit);
 
 // The open dialog's filter: BMP, JPEG and icons first, then every format the readers know.

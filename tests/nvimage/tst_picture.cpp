@@ -115,6 +115,8 @@ class TestPicture : public QObject {
 private slots:
     void fitting_data();
     void fitting();
+    void photoShownUpright_data();
+    void photoShownUpright();
     void completePicturesOpen_data();
     void completePicturesOpen();
     void hostileOrIncompleteRefused_data();
@@ -176,6 +178,77 @@ void TestPicture::fitting() {
         QVERIFY(qBlue(result.image.pixel(loaded.width() * 3 / 4, y)) > 192);
     else
         QVERIFY(qBlue(result.image.pixel(loaded.width() - 1, y)) < 64);
+}
+
+void TestPicture::photoShownUpright_data() {
+    QTest::addColumn<int>("orientation"); // as the camera notes it in the photo's EXIF data
+    QTest::addColumn<bool>("scale");
+    const char* names[] = {"",           "upright",           "mirrored",    "upside down",     "flipped",
+                           "transposed", "on its right side", "transversed", "on its left side"};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        QTest::addRow("%s, cropped", names[orientation]) << orientation << false;
+        QTest::addRow("%s, scaled", names[orientation]) << orientation << true;
+    }
+}
+
+// A photo is stored as the camera's sensor saw it and shown as its orientation says; the logo is taken
+// from the photo as shown, both when it is scaled and when its top-left part is cut out.
+void TestPicture::photoShownUpright() {
+    QFETCH(int, orientation);
+    QFETCH(bool, scale);
+    // As shown: red at the top left, blue at the bottom right of the part a crop keeps, green at the
+    // bottom right of the whole.
+    QImage shown(800, 600, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    const auto block = [&shown](int x, int y, QRgb colour) {
+        for (int dy = 0; dy < 64; ++dy)
+            for (int dx = 0; dx < 64; ++dx)
+                shown.setPixel(x + dx, y + dy, colour);
+    };
+    block(0, 0, qRgb(255, 0, 0));
+    block(336, 416, qRgb(0, 0, 255));
+    block(736, 536, qRgb(0, 255, 0));
+    // Stored so that the orientation's own meaning brings it back: where the stored first row and
+    // column lie in the picture as shown.
+    const QTransform left = QTransform().rotate(-90);
+    const QTransform right = QTransform().rotate(90);
+    const QImage stored[] = {{},
+                             shown,
+                             shown.mirrored(true, false),
+                             shown.mirrored(true, true),
+                             shown.mirrored(false, true),
+                             shown.transformed(right).mirrored(true, false),
+                             shown.transformed(left),
+                             shown.transformed(left).mirrored(true, false),
+                             shown.transformed(right)};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(stored[orientation].save(&buffer, "JPEG", 100));
+    // EXIF: one IFD entry, Orientation (0x0112), a SHORT.
+    const QByteArray exif = QByteArray::fromHex("FFE10022") + QByteArray("Exif\0\0", 6) +
+                            QByteArray::fromHex("4D4D002A000000080001011200030000000100") + char(orientation) +
+                            QByteArray(6, '\0');
+    const QString path = write(QStringLiteral("photo.jpg"), QByteArray(buffer.data()).insert(2, exif));
+
+    QList<QSize> asked;
+    const LoadedPicture result = LoadPicture(path, [&](QSize size) {
+        asked << size;
+        return scale ? PictureFit::Scale : PictureFit::Crop;
+    });
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(asked, QList<QSize>{QSize(800, 600)});
+    const QImage& logo = result.image;
+    QCOMPARE(logo.size(), scale ? QSize(400, 300) : QSize(400, 480));
+    const auto is = [&logo](int x, int y, QRgb colour) {
+        const QRgb seen = logo.pixel(x, y);
+        return qAbs(qRed(seen) - qRed(colour)) < 64 && qAbs(qGreen(seen) - qGreen(colour)) < 64 &&
+               qAbs(qBlue(seen) - qBlue(colour)) < 64;
+    };
+    QVERIFY(is(scale ? 16 : 32, scale ? 16 : 32, qRgb(255, 0, 0)));
+    if (scale)
+        QVERIFY(is(384, 284, qRgb(0, 255, 0)));
+    else
+        QVERIFY(is(368, 448, qRgb(0, 0, 255)));
 }
 
 void TestPicture::completePicturesOpen_data() {

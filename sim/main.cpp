@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 volatile std::sig_atomic_t g_releaseRequested = 0;
+volatile std::sig_atomic_t g_settleRequested = 0;
 
 void requestStop(int) {
     g_stopRequested = 1;
@@ -33,6 +34,18 @@ void requestStop(int) {
 
 void requestRelease(int) {
     g_releaseRequested = 1;
+}
+
+void requestSettle(int) {
+    g_settleRequested = 1;
+}
+
+// Answers SIGUSR2 once everything that came in before it has been taken in, so a test reads a transcript
+// that holds all the tool sent.
+void reportSettled() {
+    g_settleRequested = 0;
+    std::printf("settled\n");
+    std::fflush(stdout);
 }
 
 struct FileCloser {
@@ -81,8 +94,11 @@ private:
                 entry.events |= POLLIN;
             if (!m_output.empty())
                 entry.events |= POLLOUT;
+            // A held line stays held: what waits on it is not taken in.
+            if (g_settleRequested && m_busy)
+                reportSettled();
             timespec timeout{};
-            const timespec* timeoutPtr = nullptr;
+            const timespec* timeoutPtr = g_settleRequested ? &timeout : nullptr;
             if (m_busy) {
                 const auto left = std::max(Clock::duration::zero(), m_busyUntil - Clock::now());
                 const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
@@ -91,12 +107,15 @@ private:
                 timeoutPtr = &timeout;
             }
             // Stop signals are let through only while waiting here, so none is lost between the check and the wait.
-            if (::ppoll(&entry, 1, timeoutPtr, &waitMask) < 0) {
+            const int ready = ::ppoll(&entry, 1, timeoutPtr, &waitMask);
+            if (ready < 0) {
                 if (errno == EINTR)
                     continue;
                 std::perror("vrk740-sim: ppoll");
                 return End::Failed;
             }
+            if (ready == 0 && g_settleRequested)
+                reportSettled();
             if (entry.revents & POLLNVAL) {
                 std::fprintf(stderr, "vrk740-sim: the line failed\n");
                 return End::Failed;
@@ -284,11 +303,18 @@ int serveTcp(const sim::Options& options, Simulator& simulator, const sigset_t& 
     std::fflush(stdout);
     while (!g_stopRequested) {
         pollfd entry{listener.fd(), POLLIN, 0};
-        if (::ppoll(&entry, 1, nullptr, &waitMask) < 0) {
+        // Settled between connections once none waits to be taken.
+        const timespec now{};
+        const int ready = ::ppoll(&entry, 1, g_settleRequested ? &now : nullptr, &waitMask);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             std::perror("vrk740-sim: ppoll");
             return 1;
+        }
+        if (ready == 0) {
+            reportSettled();
+            continue;
         }
         const int connection = ::accept4(listener.fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (connection < 0)
@@ -330,19 +356,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The stop and release signals stay blocked except inside ppoll().
+    // The stop, release and settle signals stay blocked except inside ppoll().
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGHUP);
     sigaddset(&stopSignals, SIGUSR1);
+    sigaddset(&stopSignals, SIGUSR2);
     sigset_t waitMask;
     sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
     sigdelset(&waitMask, SIGTERM);
     sigdelset(&waitMask, SIGINT);
     sigdelset(&waitMask, SIGHUP);
     sigdelset(&waitMask, SIGUSR1);
+    sigdelset(&waitMask, SIGUSR2);
     struct sigaction action {};
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
@@ -352,6 +380,8 @@ int main(int argc, char** argv) {
     // SIGUSR1 ends a busy spell at once, so a test can hold the line exactly as long as it needs.
     action.sa_handler = requestRelease;
     sigaction(SIGUSR1, &action, nullptr);
+    action.sa_handler = requestSettle;
+    sigaction(SIGUSR2, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     // A write past the file size limit then fails and is reported instead of ending the printer.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -138,6 +139,21 @@ public:
 
     QByteArray readAnything(int quietMs) { return read(-1, quietMs); }
 
+    // Asks the simulator to take in all that is on its line (SIGUSR2) and waits for its "settled".
+    bool settle() {
+        if (::kill(pid_t(m_process.processId()), SIGUSR2) != 0)
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            while (m_process.canReadLine())
+                if (m_process.readLine().trimmed() == "settled")
+                    return true;
+            if (timer.hasExpired(5000) || !m_process.waitForReadyRead(5000))
+                return false;
+        }
+    }
+
     QStringList transcript() const {
         QFile file(m_dir.filePath("transcript.txt"));
         if (!file.open(QIODevice::ReadOnly))
@@ -180,6 +196,7 @@ private slots:
     void transcriptSplitAnywhere_data() { transcript_data(); }
     void transcriptSplitAnywhere();
     void busyHoldsTheLine();
+    void settleTakesInWhatCame();
     void vanishLikeUnplugged();
     void linkSurvivesReopening();
     void linkNeverReplacesAFile();
@@ -383,6 +400,31 @@ void tst_Simulator::busyHoldsTheLine() {
     QVERIFY(printer.write(idRequest()));
     QCOMPARE(printer.read(1, 2000).toHex(), QByteArray("59"));
     QTRY_COMPARE_WITH_TIMEOUT(printer.transcript(), (QStringList{"ID", "BEGIN", "ID"}), 5000);
+}
+
+// A test reads the transcript right after the tool sent its last bytes: asked to settle, the simulator
+// first takes in everything on the line. A held line stays held, and settling does not wait for it.
+void tst_Simulator::settleTakesInWhatCame() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--busy-after", "4000", "--busy-seconds", "3600"}));
+    QVERIFY(printer.openLine());
+    QByteArray burst = beginCustomization();
+    QStringList lines{"BEGIN"};
+    for (int i = 0; i < 300; ++i) {
+        burst += setItem("0016," + QByteArray::number(i % 10));
+        lines << QStringLiteral("SET 0016,%1").arg(i % 10);
+    }
+    QVERIFY(printer.write(burst));
+    QVERIFY(printer.settle());
+    QCOMPARE(printer.transcript(), lines);
+
+    // Past the busy count: the end command waits on the held line.
+    QVERIFY(printer.write(QByteArray(4000 - burst.size(), '\0') + endCustomization()));
+    QVERIFY(printer.settle());
+    QVERIFY(!printer.transcript().contains(QStringLiteral("END")));
+    QVERIFY(::kill(pid_t(printer.process().processId()), SIGUSR1) == 0);
+    QVERIFY(printer.settle());
+    QCOMPARE(printer.transcript().last(), QStringLiteral("END"));
 }
 
 void tst_Simulator::vanishLikeUnplugged() {

@@ -55,9 +55,31 @@ bool SimulatedPrinter::stop() {
 }
 
 bool SimulatedPrinter::holding() {
-    while (!m_holding && m_process.canReadLine())
-        m_holding = m_process.readLine().trimmed() == "busy";
+    readStatus();
     return m_holding;
+}
+
+void SimulatedPrinter::readStatus() const {
+    while (m_process.canReadLine()) {
+        const QByteArray line = m_process.readLine().trimmed();
+        m_holding = m_holding || line == "busy";
+        m_settled += line == "settled";
+    }
+}
+
+void SimulatedPrinter::settle() const {
+    if (m_process.state() != QProcess::Running)
+        return;
+    readStatus();
+    const int answered = m_settled + 1;
+    if (::kill(pid_t(m_process.processId()), SIGUSR2) != 0)
+        return;
+    // A printer that goes away meanwhile has taken in what it ever will.
+    const QDeadlineTimer deadline(10000);
+    while (m_settled < answered && m_process.state() == QProcess::Running && !deadline.hasExpired()) {
+        m_process.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 100)));
+        readStatus();
+    }
 }
 
 bool SimulatedPrinter::release() {
@@ -91,6 +113,7 @@ void SimulatedPrinter::bindUsb(InterfaceSettings& settings, int usbPort) const {
 }
 
 QStringList SimulatedPrinter::transcript() const {
+    settle();
     QFile file(transcriptPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};

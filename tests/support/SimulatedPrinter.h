@@ -44,14 +44,22 @@ public:
     // Ends the busy spell at once (SIGUSR1).
     bool release();
 
-    // The transcript lines written so far (one per completed command).
+    // The transcript lines (one per completed command), once the printer has taken in all that is on its
+    // line: what the tool sent before is there, though nothing waited for a reply to it. A held line stays
+    // held.
     QStringList transcript() const;
     // Serves events until the transcript holds at least `count` lines; false on time-out.
     bool waitForTranscript(qsizetype count, int timeoutMs = 5000) const;
 
 private:
+    // Has the printer take in everything on its line (SIGUSR2, answered "settled").
+    void settle() const;
+    // Takes in the simulator's lines after the first: "busy", "settled".
+    void readStatus() const;
+
     QTemporaryDir m_dir;
-    QProcess m_process;
+    mutable QProcess m_process;
     QString m_slavePath;
-    bool m_holding = false;
+    mutable bool m_holding = false;
+    mutable int m_settled = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "CommandParser.h"
 
+#include "support/SimulatedPrinter.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +12,8 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,44 +52,14 @@ const QList<QPair<int, int>> FactoryItems = {
     {36, 1}, {37, 4}, {38, 0}, {39, 0}, {40, 0}, {41, 0}, {42, 1}, {43, 1},
 };
 
-// One simulator process and the tool's end of its line.
-class SimulatedPrinter {
+// The tool's end of a simulated printer's line, raw and without blocking.
+class Line {
 public:
-    ~SimulatedPrinter() {
-        closeLine();
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(1000);
-        }
-    }
+    ~Line() { close(); }
 
-    QString dir() const { return m_dir.path(); }
-    QString slavePath() const { return m_slavePath; }
-    QProcess& process() { return m_process; }
-
-    // Starts the simulator and takes the slave path from its first line of output.
-    bool start(const QStringList& arguments) {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(VRK_SIM_PATH),
-                        QStringList{"--transcript", m_dir.filePath("transcript.txt")} + arguments);
-        if (!m_process.waitForStarted(5000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_process.canReadLine()) {
-            if (timer.hasExpired(5000) || !m_process.waitForReadyRead(5000))
-                return false;
-        }
-        m_slavePath = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return m_slavePath.startsWith("/dev/pts/");
-    }
-
-    bool openLine(const QString& path = {}) {
-        closeLine();
-        m_fd = ::open(QFile::encodeName(path.isEmpty() ? m_slavePath : path).constData(),
-                      O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    bool open(const QString& path) {
+        close();
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (m_fd < 0)
             return false;
         termios settings{};
@@ -99,7 +69,7 @@ public:
         return ::tcsetattr(m_fd, TCSANOW, &settings) == 0;
     }
 
-    void closeLine() {
+    void close() {
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
@@ -139,34 +109,7 @@ public:
 
     QByteArray readAnything(int quietMs) { return read(-1, quietMs); }
 
-    // Asks the simulator to take in all that is on its line (SIGUSR2) and waits for its "settled".
-    bool settle() {
-        if (::kill(pid_t(m_process.processId()), SIGUSR2) != 0)
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            while (m_process.canReadLine())
-                if (m_process.readLine().trimmed() == "settled")
-                    return true;
-            if (timer.hasExpired(5000) || !m_process.waitForReadyRead(5000))
-                return false;
-        }
-    }
-
-    QStringList transcript() const {
-        QFile file(m_dir.filePath("transcript.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
-        lines.removeLast();
-        return lines;
-    }
-
 private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_slavePath;
     int m_fd = -1;
 };
 
@@ -270,6 +213,7 @@ void tst_Simulator::replies() {
     QFETCH(QByteArray, reply);
 
     SimulatedPrinter printer;
+    Line line;
     if (!itemsFile.isEmpty()) {
         QFile file(printer.dir() + "/items.txt");
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -278,12 +222,12 @@ void tst_Simulator::replies() {
         arguments << "--items" << file.fileName();
     }
     QVERIFY(printer.start(arguments));
-    QVERIFY(printer.openLine());
-    QVERIFY(printer.write(input + idRequest()));
+    QVERIFY(line.open(printer.slavePath()));
+    QVERIFY(line.write(input + idRequest()));
     QTRY_VERIFY_WITH_TIMEOUT(printer.transcript().value(printer.transcript().size() - 1) == "ID", 5000);
 
-    QCOMPARE(printer.read(reply.size(), 2000).toHex(' '), reply.toHex(' '));
-    QCOMPARE(printer.readAnything(200).toHex(' '), QByteArray());
+    QCOMPARE(line.read(reply.size(), 2000).toHex(' '), reply.toHex(' '));
+    QCOMPARE(line.readAnything(200).toHex(' '), QByteArray());
 }
 
 void tst_Simulator::transcript_data() {
@@ -349,9 +293,10 @@ void tst_Simulator::transcript() {
     QFETCH(QStringList, lines);
 
     SimulatedPrinter printer;
+    Line line;
     QVERIFY(printer.start({}));
-    QVERIFY(printer.openLine());
-    QVERIFY(printer.write(input));
+    QVERIFY(line.open(printer.slavePath()));
+    QVERIFY(line.write(input));
     QTRY_COMPARE_WITH_TIMEOUT(printer.transcript(), lines, 5000);
 }
 
@@ -366,16 +311,17 @@ void tst_Simulator::transcriptSplitAnywhere() {
 
 void tst_Simulator::busyHoldsTheLine() {
     SimulatedPrinter printer;
+    Line line;
     QVERIFY(printer.start({"--busy-after", "3", "--busy-seconds", "1.5"}));
-    QVERIFY(printer.openLine());
+    QVERIFY(line.open(printer.slavePath()));
     // The begin command reaches the line before the spell but is read only after it.
-    QVERIFY(printer.write(idRequest() + beginCustomization()));
-    QCOMPARE(printer.read(1, 2000).toHex(), QByteArray("59"));
+    QVERIFY(line.write(idRequest() + beginCustomization()));
+    QCOMPARE(line.read(1, 2000).toHex(), QByteArray("59"));
     QElapsedTimer held;
     held.start();
 
     const char byte = 0x1D;
-    const ssize_t written = ::write(printer.fd(), &byte, 1);
+    const ssize_t written = ::write(line.fd(), &byte, 1);
     const int error = errno;
     QCOMPARE(written, ssize_t(-1));
     QCOMPARE(error, EAGAIN);
@@ -385,7 +331,7 @@ void tst_Simulator::busyHoldsTheLine() {
     int looks = 0;
     for (;;) {
         const QStringList seen = printer.transcript();
-        pollfd probe{printer.fd(), POLLOUT, 0};
+        pollfd probe{line.fd(), POLLOUT, 0};
         if (::poll(&probe, 1, 0) != 0)
             break;
         ++looks;
@@ -394,11 +340,11 @@ void tst_Simulator::busyHoldsTheLine() {
     }
     QVERIFY2(looks > 0, "the line was free again before the first look");
 
-    pollfd entry{printer.fd(), POLLOUT, 0};
+    pollfd entry{line.fd(), POLLOUT, 0};
     QCOMPARE(::poll(&entry, 1, 5000), 1);
     QVERIFY2(held.elapsed() >= 1200, qPrintable(QString::number(held.elapsed())));
-    QVERIFY(printer.write(idRequest()));
-    QCOMPARE(printer.read(1, 2000).toHex(), QByteArray("59"));
+    QVERIFY(line.write(idRequest()));
+    QCOMPARE(line.read(1, 2000).toHex(), QByteArray("59"));
     QTRY_COMPARE_WITH_TIMEOUT(printer.transcript(), (QStringList{"ID", "BEGIN", "ID"}), 5000);
 }
 
@@ -406,57 +352,57 @@ void tst_Simulator::busyHoldsTheLine() {
 // first takes in everything on the line. A held line stays held, and settling does not wait for it.
 void tst_Simulator::settleTakesInWhatCame() {
     SimulatedPrinter printer;
+    Line line;
     QVERIFY(printer.start({"--busy-after", "4000", "--busy-seconds", "3600"}));
-    QVERIFY(printer.openLine());
+    QVERIFY(line.open(printer.slavePath()));
     QByteArray burst = beginCustomization();
     QStringList lines{"BEGIN"};
     for (int i = 0; i < 300; ++i) {
         burst += setItem("0016," + QByteArray::number(i % 10));
         lines << QStringLiteral("SET 0016,%1").arg(i % 10);
     }
-    QVERIFY(printer.write(burst));
-    QVERIFY(printer.settle());
+    QVERIFY(line.write(burst));
     QCOMPARE(printer.transcript(), lines);
 
     // Past the busy count: the end command waits on the held line.
-    QVERIFY(printer.write(QByteArray(4000 - burst.size(), '\0') + endCustomization()));
-    QVERIFY(printer.settle());
+    QVERIFY(line.write(QByteArray(4000 - burst.size(), '\0') + endCustomization()));
     QVERIFY(!printer.transcript().contains(QStringLiteral("END")));
-    QVERIFY(::kill(pid_t(printer.process().processId()), SIGUSR1) == 0);
-    QVERIFY(printer.settle());
+    QVERIFY(printer.release());
     QCOMPARE(printer.transcript().last(), QStringLiteral("END"));
 }
 
 void tst_Simulator::vanishLikeUnplugged() {
     SimulatedPrinter printer;
+    Line line;
     const QString link = printer.dir() + "/printer";
     QVERIFY(printer.start({"--vanish-after", "5", "--link", link}));
-    QVERIFY(printer.openLine(link));
-    QVERIFY(printer.write(idRequest() + beginCustomization()));
+    QVERIFY(line.open(link));
+    QVERIFY(line.write(idRequest() + beginCustomization()));
 
     QVERIFY(printer.process().waitForFinished(5000));
     QCOMPARE(printer.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(printer.process().exitCode(), 0);
     QCOMPARE(printer.transcript(), QStringList{"ID"});
     QVERIFY(!QFileInfo(link).isSymLink());
-    pollfd entry{printer.fd(), POLLIN, 0};
+    pollfd entry{line.fd(), POLLIN, 0};
     QCOMPARE(::poll(&entry, 1, 1000), 1);
     QVERIFY(entry.revents & POLLHUP);
-    QCOMPARE(printer.readAnything(100), QByteArray());
+    QCOMPARE(line.readAnything(100), QByteArray());
 }
 
 void tst_Simulator::linkSurvivesReopening() {
     SimulatedPrinter printer;
+    Line line;
     const QString link = printer.dir() + "/printer";
     QVERIFY(QFile::link("/nonexistent/old-printer", link));
     QVERIFY(printer.start({"--link", link}));
     QCOMPARE(QFileInfo(link).symLinkTarget(), printer.slavePath());
 
     for (int round = 0; round < 3; ++round) {
-        QVERIFY(printer.openLine(link));
-        QVERIFY(printer.write(idRequest()));
-        QCOMPARE(printer.read(1, 2000).toHex(), QByteArray("59"));
-        printer.closeLine();
+        QVERIFY(line.open(link));
+        QVERIFY(line.write(idRequest()));
+        QCOMPARE(line.read(1, 2000).toHex(), QByteArray("59"));
+        line.close();
     }
 
     printer.process().terminate();

@@ -22,6 +22,12 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --id HEX                answer the printer ID request with this byte (default 59)
   --long-reply            answer the printer ID request with one more byte 00
   --silent                never answer
+  --baud N                answer only at N bit/s (1200, 2400, 4800, 9600, 19200), as set on the line
+  --parity N|O|E          answer only at this parity
+  --stop-bits 1|2         answer only at this number of stop bits
+  --flow dtr|xon          answer only with this flow control (XON/XOFF set on the line or not); bytes
+                          sent at other line settings are noise to the printer: neither parsed nor answered
+  --exclusive             take the line for itself (TIOCEXCL), as a program that holds the port does
   --bad-reply CODES       answer Read item for these codes (comma list) with 5F 00
   --nondigit-reply CODES  answer Read item for these codes with 5F 2D 31 00
   --flood-reply CODES     answer Read item for these codes with 5F, 4096 digits and the value, 00
@@ -80,6 +86,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.behaviour.longIdReply = true;
             continue;
         }
+        if (name == "--exclusive") {
+            options.exclusive = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return "unknown option or missing value: " + std::string(name);
         const std::string_view value = argv[++i];
@@ -94,6 +104,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         } else if (name == "--device") {
             options.devicePath = value;
             good = !options.devicePath.empty();
+        } else if (name == "--baud" || name == "--parity" || name == "--stop-bits" || name == "--flow") {
+            good = parseLineSetting(std::string(name), std::string(value), options.line);
         } else if (name == "--transcript") {
             options.transcriptPath = value;
         } else if (name == "--nv-png-dir") {
@@ -126,6 +138,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     }
     if (!options.tcpAddress.empty() && !options.devicePath.empty())
         return std::string("--tcp and --device exclude each other");
+    if ((options.line.any() || options.exclusive) && !options.tcpAddress.empty())
+        return std::string("line settings and --exclusive need a serial line, not --tcp");
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineSettings.h"
 #include "PrinterModel.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@ namespace sim {
 
 struct Options {
     Behaviour behaviour;
+    LineSettings line;          // answers only while the line is set up like this
+    bool exclusive = false;     // holds its line for itself, as a program using the port does
     std::string linkPath;       // symbolic link to the slave, empty for none
     std::string tcpAddress;     // HOST:PORT to listen on instead of a pseudo-terminal, empty for none
     std::string devicePath;     // an existing character device to serve instead, empty for none

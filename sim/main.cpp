@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -153,6 +154,8 @@ private:
     // Parses and answers the bytes; true when the printer is to vanish now.
     bool receive(const std::uint8_t* bytes, std::size_t count) {
         m_received += count;
+        if (!lineSetRight())
+            return checkCounts();
         std::vector<sim::Command> commands;
         m_parser.feed(bytes, count, commands);
         const bool vanish = m_options.vanishAfter && m_received >= *m_options.vanishAfter;
@@ -163,6 +166,13 @@ private:
                 m_output.insert(m_output.end(), reply.begin(), reply.end());
         }
         return checkCounts();
+    }
+
+    // Bytes sent at other line settings than the printer's own reach it as noise.
+    bool lineSetRight() const {
+        termios line{};
+        return !m_options.line.any() || m_holdFd < 0 ||
+               (::tcgetattr(m_holdFd, &line) == 0 && sim::lineMatches(line, m_options.line));
     }
 
     // Starts the busy spell when its count is reached; true when the vanish count is reached.
@@ -264,6 +274,10 @@ int servePseudoTerminal(const sim::Options& options, Simulator& simulator, const
     sim::PseudoTerminal line;
     if (const std::string error = line.open(); !error.empty()) {
         std::fprintf(stderr, "vrk740-sim: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.exclusive && ::ioctl(line.slave(), TIOCEXCL) != 0) {
+        std::perror("vrk740-sim: TIOCEXCL");
         return 1;
     }
     sim::SymbolicLink link;

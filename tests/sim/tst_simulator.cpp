@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -77,6 +78,21 @@ public:
 
     int fd() const { return m_fd; }
 
+    // Sets the line up as a serial port would be: speed, parity ('N', 'O', 'E') with its input check, stop bits,
+    // XON/XOFF.
+    bool setUp(speed_t speed, char parity, int stopBits, bool xonXoff) {
+        termios settings{};
+        if (::tcgetattr(m_fd, &settings) != 0)
+            return false;
+        ::cfsetspeed(&settings, speed);
+        settings.c_cflag &= ~tcflag_t(PARENB | PARODD | CSIZE | CSTOPB);
+        settings.c_cflag |=
+            (parity == 'N' ? 0 : PARENB) | (parity == 'O' ? PARODD : 0) | CS8 | (stopBits == 2 ? CSTOPB : 0);
+        settings.c_iflag = parity == 'N' ? settings.c_iflag & ~tcflag_t(INPCK) : settings.c_iflag | INPCK;
+        settings.c_iflag = xonXoff ? settings.c_iflag | IXON | IXOFF : settings.c_iflag & ~tcflag_t(IXON | IXOFF);
+        return ::tcsetattr(m_fd, TCSANOW, &settings) == 0;
+    }
+
     bool write(const QByteArray& data) {
         qsizetype done = 0;
         while (done < data.size()) {
@@ -138,6 +154,9 @@ private slots:
     void transcript();
     void transcriptSplitAnywhere_data() { transcript_data(); }
     void transcriptSplitAnywhere();
+    void answersOnlyAtItsLineSettings_data();
+    void answersOnlyAtItsLineSettings();
+    void exclusiveLineIsHeld();
     void busyHoldsTheLine();
     void settleTakesInWhatCame();
     void vanishLikeUnplugged();
@@ -309,6 +328,62 @@ void tst_Simulator::transcriptSplitAnywhere() {
     QCOMPARE(parseAll(input, 7), lines);
 }
 
+void tst_Simulator::answersOnlyAtItsLineSettings_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("speed");      // as set on the line, with the frame below
+    QTest::addColumn<QString>("parity"); // N, O or E
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<bool>("xonXoff");
+    QTest::addColumn<bool>("answered");
+
+    const QStringList all{"--baud", "9600", "--parity", "E", "--stop-bits", "2", "--flow", "xon"};
+    QTest::newRow("every setting its own") << all << int(B9600) << "E" << 2 << true << true;
+    QTest::newRow("other speed") << all << int(B19200) << "E" << 2 << true << false;
+    QTest::newRow("other parity") << all << int(B9600) << "O" << 2 << true << false;
+    QTest::newRow("no parity") << all << int(B9600) << "N" << 2 << true << false;
+    QTest::newRow("other stop bits") << all << int(B9600) << "E" << 1 << true << false;
+    QTest::newRow("other flow control") << all << int(B9600) << "E" << 2 << false << false;
+    QTest::newRow("odd parity its own") << QStringList{"--parity", "O"} << int(B1200) << "O" << 1 << false << true;
+    QTest::newRow("only the speed given") << QStringList{"--baud", "1200"} << int(B1200) << "O" << 1 << false << true;
+    QTest::newRow("none given: any line") << QStringList{} << int(B2400) << "E" << 2 << true << true;
+}
+
+// The tool's settings reach the simulator through the pseudo-terminal's own settings; a request sent at
+// others is noise to it: not in the transcript, not answered.
+void tst_Simulator::answersOnlyAtItsLineSettings() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, speed);
+    QFETCH(QString, parity);
+    QFETCH(int, stopBits);
+    QFETCH(bool, xonXoff);
+    QFETCH(bool, answered);
+
+    SimulatedPrinter printer;
+    Line line;
+    QVERIFY(printer.start(arguments));
+    QVERIFY(line.open(printer.slavePath()));
+    QVERIFY(line.setUp(speed_t(speed), parity.at(0).toLatin1(), stopBits, xonXoff));
+    QVERIFY(line.write(idRequest()));
+    QCOMPARE(printer.transcript(), answered ? QStringList{"ID"} : QStringList{});
+    QCOMPARE(line.readAnything(answered ? 2000 : 200).toHex(' '), answered ? bytes("59").toHex(' ') : QByteArray());
+}
+
+// A program that uses a port marks it as its own; --exclusive plays one on the simulator's line.
+void tst_Simulator::exclusiveLineIsHeld() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--exclusive"}));
+    const int fd = ::open(QFile::encodeName(printer.slavePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // Refused outright, unless the test runs with the privilege to pass the mark: then the mark shows.
+    if (fd >= 0) {
+        int held = 0;
+        QCOMPARE(::ioctl(fd, TIOCGEXCL, &held), 0);
+        ::close(fd);
+        QCOMPARE(held, 1);
+    } else {
+        QCOMPARE(errno, EBUSY);
+    }
+}
+
 void tst_Simulator::busyHoldsTheLine() {
     SimulatedPrinter printer;
     Line line;
@@ -467,6 +542,9 @@ void tst_Simulator::commandLine_data() {
     QTest::newRow("items file missing") << QStringList{"--items", "/nonexistent/items.txt"} << 2;
     QTest::newRow("network and device at once") << QStringList{"--tcp", "127.0.0.1:0", "--device", "/dev/null"} << 2;
     QTest::newRow("device missing") << QStringList{"--device", "/nonexistent/g_printer0"} << 1;
+    QTest::newRow("speed not a printer's") << QStringList{"--baud", "38400"} << 2;
+    QTest::newRow("parity not a letter of NOE") << QStringList{"--parity", "M"} << 2;
+    QTest::newRow("line settings on the network") << QStringList{"--tcp", "127.0.0.1:0", "--flow", "xon"} << 2;
     QTest::newRow("device a plain file") << QStringList{"--device", QStringLiteral(VRK_SIM_PATH)} << 1;
 }
 

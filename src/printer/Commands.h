@@ -6,6 +6,7 @@
 // Printer commands as the bytes that go to the printer.
 namespace Commands {
 inline const QByteArray PrinterIdRequest = QByteArrayLiteral("\x1D\x49\x01");
+inline const QByteArray PrinterIdReply = QByteArrayLiteral("\x59"); // a VR-K740 family printer
 inline const QByteArray BeginCustomization = QByteArrayLiteral("\x1D\x7E\x49");
 inline const QByteArray EndCustomization = QByteArrayLiteral("\x1D\x7E\x4F");
 

@@ -9,7 +9,7 @@
 
 bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
     const QByteArray reply = op.request(Commands::PrinterIdRequest);
-    if (reply == QByteArrayLiteral("\x59")) {
+    if (reply == Commands::PrinterIdReply) {
         op.log().WriteLog(QStringLiteral("Got correct Printer ID."));
         return true;
     }
@@ -35,4 +35,8 @@ bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
                       received);
     op.prompts().message(QStringLiteral("Printer Error"), text);
     return false;
+}
+
+SearchProbe PrinterIdProbe() {
+    return {Commands::PrinterIdRequest, Commands::PrinterIdReply, QStringLiteral("VR-K740")};
 }

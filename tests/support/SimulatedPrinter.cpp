@@ -42,9 +42,9 @@ bool SimulatedPrinter::startTcp(const QStringList& arguments) {
 }
 
 quint16 SimulatedPrinter::tcpPort() const {
-    if (!m_slavePath.startsWith(QLatin1String("127.0.0.1:")))
+    if (m_slavePath.startsWith(QLatin1String("/dev/")))
         return 0;
-    return m_slavePath.section(QLatin1Char(':'), 1).toUShort();
+    return m_slavePath.section(QLatin1Char(':'), -1).toUShort();
 }
 
 bool SimulatedPrinter::stop() {

@@ -1,0 +1,253 @@
+#include "link/LanSweep.h"
+
+#include "link/DeviceFailure.h"
+
+#include <QDeadlineTimer>
+#include <QHostInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Connections open at once: far below the usual limit of 1024 descriptors.
+constexpr int MaxOpen = 256;
+constexpr int SliceMs = 20;
+
+struct Attempt {
+    qsizetype index = 0;
+    int fd = -1;
+    bool connected = false;
+    QDeadlineTimer deadline;
+    bool whole = false;
+    QByteArray received;
+};
+
+int startConnect(const LanTarget& target, int& error) {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (target.address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(target.port);
+        const Q_IPV6ADDR bytes = target.address.toIPv6Address();
+        std::memcpy(&in6->sin6_addr, bytes.c, sizeof bytes.c);
+        length = sizeof *in6;
+    } else {
+        auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
+        in4->sin_family = AF_INET;
+        in4->sin_port = htons(target.port);
+        in4->sin_addr.s_addr = htonl(target.address.toIPv4Address());
+        length = sizeof *in4;
+    }
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    error = ::connect(fd, reinterpret_cast<sockaddr*>(&storage), length) == 0 ? 0 : errno;
+    if (error == 0 || error == EINPROGRESS)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+QString connectFailure(int error) {
+    switch (error) {
+    case ECONNREFUSED:
+        return QStringLiteral("connection refused");
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+        return QStringLiteral("no route to the host");
+    default:
+        return SystemErrorText(error);
+    }
+}
+
+std::optional<quint16> portOf(const QString& text) {
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && port >= 1 && port <= 65535 && text.at(0).isDigit() ? std::optional<quint16>(quint16(port))
+                                                                    : std::nullopt;
+}
+
+} // namespace
+
+QString LanTarget::text() const {
+    const QString host = address.toString();
+    return (address.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + host + QLatin1Char(']') : host) +
+           QLatin1Char(':') + QString::number(port);
+}
+
+LanTargets ParseLanTargets(const QString& text, bool lookUpNames) {
+    LanTargets result;
+    const QString spec = text.trimmed();
+    const QString usage =
+        QStringLiteral("a network search takes ADDRESS/PREFIX, ADDRESS-LAST, HOST or HOST:PORT, not ");
+    // A range of IPv4 addresses: a.b.c.d/n or a.b.c.d-e.
+    const qsizetype slash = spec.indexOf(QLatin1Char('/'));
+    const qsizetype dash = spec.indexOf(QLatin1Char('-'));
+    if ((slash > 0 || dash > 0) && spec.count(QLatin1Char(':')) <= 1) {
+        // ADDRESS/PREFIX or ADDRESS-LAST, then an optional :PORT for every address of the range.
+        quint16 port = 9100;
+        QString range = spec;
+        if (spec.contains(QLatin1Char(':'))) {
+            const std::optional<quint16> given = portOf(spec.section(QLatin1Char(':'), 1));
+            if (!given) {
+                result.error = usage + spec;
+                return result;
+            }
+            port = *given;
+            range = spec.section(QLatin1Char(':'), 0, 0);
+        }
+        QHostAddress first;
+        quint32 from = 0;
+        quint32 to = 0;
+        const QString base = range.left(slash > 0 ? slash : dash);
+        bool ok = first.setAddress(base) && first.protocol() == QAbstractSocket::IPv4Protocol;
+        if (ok && slash > 0) {
+            const int prefix = range.mid(slash + 1).toInt(&ok);
+            ok = ok && prefix >= 0 && prefix <= 32;
+            const quint32 mask = !ok || prefix == 0 ? 0 : ~quint32(0) << (32 - prefix);
+            from = first.toIPv4Address() & mask;
+            to = from | ~mask;
+            // The network's own address and its broadcast address are no printer's.
+            if (ok && prefix < 31) {
+                ++from;
+                --to;
+            }
+        } else if (ok) {
+            const int last = range.mid(dash + 1).toInt(&ok);
+            from = first.toIPv4Address();
+            to = (from & 0xFFFFFF00U) | quint32(last);
+            ok = ok && last >= 0 && last <= 255 && to >= from;
+        }
+        if (!ok) {
+            result.error = usage + spec;
+            return result;
+        }
+        if (quint64(to) - from + 1 > quint64(MaxLanTargets)) {
+            result.error = QStringLiteral("%1 holds more than %2 addresses").arg(spec).arg(MaxLanTargets);
+            return result;
+        }
+        for (quint64 a = from; a <= to; ++a)
+            result.targets.append({QHostAddress(quint32(a)), port, false});
+        return result;
+    }
+    // HOST, HOST:PORT, [IPv6]:PORT or a bare IPv6 address.
+    QString host = spec;
+    quint16 port = 9100;
+    QHostAddress literal;
+    if (spec.startsWith(QLatin1Char('['))) {
+        const qsizetype end = spec.indexOf(QLatin1Char(']'));
+        host = spec.mid(1, end - 1);
+        const QString rest = spec.mid(end + 1);
+        const std::optional<quint16> given = rest.startsWith(QLatin1Char(':')) ? portOf(rest.mid(1)) : std::nullopt;
+        if (end < 0 || (!rest.isEmpty() && !given)) {
+            result.error = usage + spec;
+            return result;
+        }
+        port = given.value_or(9100);
+    } else if (spec.count(QLatin1Char(':')) == 1) {
+        host = spec.section(QLatin1Char(':'), 0, 0);
+        const std::optional<quint16> given = portOf(spec.section(QLatin1Char(':'), 1));
+        if (!given) {
+            result.error = usage + spec;
+            return result;
+        }
+        port = *given;
+    }
+    if (host.isEmpty() || host.contains(QLatin1Char(' '))) {
+        result.error = usage + spec;
+        return result;
+    }
+    if (literal.setAddress(host)) {
+        result.targets.append({literal, port, true});
+        return result;
+    }
+    if (!lookUpNames) {
+        result.error = QStringLiteral("%1: not an address").arg(host);
+        return result;
+    }
+    const QHostInfo info = QHostInfo::fromName(host);
+    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+        result.error = QStringLiteral("%1: host not found").arg(host);
+        return result;
+    }
+    result.targets.append({info.addresses().first(), port, true});
+    return result;
+}
+
+void SweepLan(const QList<LanTarget>& targets, const SearchProbe& probe, int connectMs, int replyMs,
+              const std::atomic_bool& stop, const std::function<void(const LanAnswer&)>& done) {
+    std::vector<Attempt> open;
+    qsizetype next = 0;
+    const auto finish = [&](Attempt& attempt, const QString& reason) {
+        if (attempt.fd >= 0)
+            ::close(attempt.fd);
+        attempt.fd = -1;
+        LanAnswer answer{targets[attempt.index], reason.isEmpty(), reason};
+        done(answer);
+    };
+    while ((next < targets.size() || !open.empty()) && !stop) {
+        // Start connections up to the limit; an address refused at once is settled at once.
+        while (next < targets.size() && int(open.size()) < MaxOpen) {
+            int error = 0;
+            Attempt attempt{next++, -1, false, QDeadlineTimer(connectMs), false, {}};
+            attempt.fd = startConnect(targets[attempt.index], error);
+            if (attempt.fd < 0)
+                finish(attempt, connectFailure(error));
+            else
+                open.push_back(std::move(attempt));
+        }
+        std::vector<pollfd> entries;
+        for (const Attempt& attempt : open)
+            entries.push_back({attempt.fd, short(attempt.connected ? POLLIN : POLLOUT), 0});
+        ::poll(entries.data(), nfds_t(entries.size()), SliceMs);
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            Attempt& attempt = open[i];
+            const short events = entries[i].revents;
+            if (!attempt.connected && events) {
+                int error = 0;
+                socklen_t length = sizeof error;
+                ::getsockopt(attempt.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+                if (error != 0) {
+                    finish(attempt, connectFailure(error));
+                    continue;
+                }
+                // Connected: the request goes out at once; it is small enough for any socket buffer.
+                attempt.connected = true;
+                attempt.deadline = QDeadlineTimer(replyMs);
+                if (::send(attempt.fd, probe.request.constData(), size_t(probe.request.size()), MSG_NOSIGNAL) !=
+                    probe.request.size()) {
+                    finish(attempt, QStringLiteral("the request did not go out"));
+                    continue;
+                }
+            } else if (attempt.connected && events) {
+                char buffer[64];
+                const ssize_t n = ::recv(attempt.fd, buffer, sizeof buffer, 0);
+                if (n > 0)
+                    attempt.received.append(buffer, qMin<qsizetype>(n, 64 - attempt.received.size()));
+                if (!attempt.whole && attempt.received.size() >= probe.reply.size()) {
+                    // Anything that follows the reply comes with it or right after.
+                    attempt.whole = true;
+                    attempt.deadline = QDeadlineTimer(qMin(replyMs, 20));
+                }
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+                    attempt.deadline = QDeadlineTimer(0); // closed by the other end: judge what came
+            }
+            if (attempt.deadline.hasExpired())
+                finish(attempt, !attempt.connected ? QStringLiteral("no answer within %1 ms").arg(connectMs)
+                                : attempt.received == probe.reply ? QString()
+                                                                  : JudgeReply(attempt.received, probe));
+        }
+        std::erase_if(open, [](const Attempt& attempt) { return attempt.fd < 0; });
+    }
+    for (Attempt& attempt : open)
+        finish(attempt, QStringLiteral("stopped"));
+}

@@ -22,7 +22,7 @@ for f in bin/vrk740-customizer bin/vrk740ctl bin/vrk740-sim bin/vrk740-customize
          share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/vrk740-customizer.png \
          share/man/man1/{vrk740-customizer,vrk740-customizer-start,vrk740ctl,vrk740-sim}.1.gz \
          share/doc/vrk740-customizer/copyright share/doc/vrk740-customizer/changelog.gz \
-         lib/vrk740-customizer/vrk740-parallel-sim.so; do
+         lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/vrk740-customizer/vrk740-parallel-sim.so; do
     [ -e "$SCRATCH/root/usr/$f" ] || { echo "Package check: /usr/$f is missing" >&2; exit 1; }
 done
 # Captured first: grep -q would leave early and the tool would die of SIGPIPE under pipefail.

@@ -18,7 +18,9 @@ trap 'rm -rf "$SCRATCH"' EXIT
 make_package "$ROOT/build-test" "$SCRATCH/out"
 dpkg-deb -x "$SCRATCH"/out/vrk740-customizer_*.deb "$SCRATCH/root"
 for f in bin/vrk740-customizer bin/vrk740ctl bin/vrk740-sim bin/vrk740-customizer-start \
-         share/applications/vrk740-customizer.desktop share/icons/hicolor/scalable/apps/vrk740-customizer.svg \
+         share/applications/example.c_seed_e18443d3.vrk740_customizer.desktop \
+         share/metainfo/example.c_seed_e18443d3.vrk740_customizer.metainfo.xml \
+         share/icons/hicolor/scalable/apps/vrk740-customizer.svg \
          share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/vrk740-customizer.png \
          share/man/man1/{vrk740-customizer,vrk740-customizer-start,vrk740ctl,vrk740-sim}.1.gz \
          share/doc/vrk740-customizer/copyright share/doc/vrk740-customizer/changelog.gz \

@@ -15,6 +15,8 @@ int main(int argc, char* argv[]) {
     // Decided before QApplication takes its own options out of argv.
     const bool specialMode = IsSpecialModeCommandLine(argc, argv);
     QApplication app(argc, argv);
+    // Ties the window to its menu entry and metadata (the desktop shows their icon and name for it).
+    QGuiApplication::setDesktopFileName(QStringLiteral(VRK_APP_ID));
     MessageBoxPrompts prompts;
     EventLoopClock clock;
     Main window(prompts, clock);

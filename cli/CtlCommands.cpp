@@ -26,10 +26,11 @@ const std::vector<CtlCommand>& CtlCommands() {
         {"nvb show", "NAME [--png FILE] [--width N]",
          "Draw a stored image on the terminal, two dots per character, shrunk to fit the terminal's\n"
          "width (or N columns); --png also saves it as a PNG picture."},
-        {"nvb register", "NAME... [--no-print] [--if-changed]",
+        {"nvb register", "NAME... [--no-print] [--if-changed] [--check]",
          "Register up to ten stored images as NV bit images 1..n, printing each one unless\n"
          "--no-print. --if-changed sends nothing when this working folder registered the same\n"
-         "images on the printer last (a logo changed by another tool is not seen)."},
+         "images on the printer last (a logo changed by another tool is not seen). --check only\n"
+         "tells whether --if-changed would send them and sends nothing (exit status 3 when it would)."},
     };
     return commands;
 }
@@ -78,7 +79,7 @@ const std::vector<CtlOption>& CtlOptionTable() {
          "of range, past the 90th line) is a usage error",
          dataFileCommands},
         {{"o", "output"}, "FILE.K74", "also save the received items as a command data file", {"receive"}},
-        {{"check"}, "", "compare only; send no Set command", {"apply"}},
+        {{"check"}, "", "compare only; send nothing", {"apply", "nvb register"}},
         {{"method"}, "M", "blue (default), threshold=1..255, floyd or atkinson", {"nvb convert"}},
         {{"fit"}, "HOW", "scale (default) or crop a picture larger than 400 x 480", {"nvb convert"}},
         {{"png"}, "FILE", "also save the image as a PNG picture", {"nvb show"}},

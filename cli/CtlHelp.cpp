@@ -44,7 +44,7 @@ QString commandLines(const QString& prefix) {
 
 const QString ExitStatus =
     QStringLiteral("Exit status:\n"
-                   "  0  done (diff, apply --check: no item differs)\n"
+                   "  0  done (diff, apply --check: no item differs; nvb register --check: nothing to send)\n"
                    "  1  failed: the printer, the port or a file (the port could not be opened, the printer\n"
                    "     ID was wrong, the busy time-out ran out, the port failed or hung up, an item was not\n"
                    "     received or was replaced by its fallback value, a file could not be written, apply\n"
@@ -52,7 +52,7 @@ const QString ExitStatus =
                    "  2  bad usage: an unknown or out-of-range option, a missing or unreadable file, a working\n"
                    "     folder without its data folders NVBI and CmdData, receive, diff or apply on the\n"
                    "     virtual parallel port (send only), or --strict and a data file line that is not applied\n"
-                   "  3  differs (diff, apply --check)\n");
+                   "  3  differs (diff, apply --check, nvb register --check)\n");
 
 } // namespace
 

@@ -197,12 +197,30 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
     report.set(QStringLiteral("printed"), false);
     report.set(QStringLiteral("changed"), false);
     QStringList images;
-    for (const QString& name : o.nvbNames)
-        images << ReadNvbForRegistration(NvbFilePath(appPath, name)).hex;
+    QString damaged; // what is wrong with the first file that fails the check
+    for (const QString& name : o.nvbNames) {
+        const NvbDataResult data = ReadNvbForRegistration(NvbFilePath(appPath, name));
+        images << data.hex;
+        if (data.hex.isEmpty() && damaged.isEmpty())
+            damaged = data.error;
+    }
     // A file that fails the check gives no fingerprint; the registration then reports it.
-    const QString fingerprint = images.contains(QString()) ? QString() : NvFingerprint(images);
+    const QString fingerprint = damaged.isEmpty() ? NvFingerprint(images) : QString();
     const QString printer = PrinterDevice(port.state().interface);
-    if (o.ifChanged && !fingerprint.isEmpty() && fingerprint == StoredNvFingerprint(appPath, printer)) {
+    const bool same = !fingerprint.isEmpty() && fingerprint == StoredNvFingerprint(appPath, printer);
+    if (o.check) {
+        // What a run with --if-changed would do; a damaged file would stop that run before the port opens.
+        if (!damaged.isEmpty())
+            return report.fail(Failed, QStringLiteral("Error! ") + damaged);
+        report.set(QStringLiteral("changed"), !same);
+        report.print(same ? QStringLiteral("The NV bit images registered last on %1 are the same; nothing to send.\n")
+                                .arg(printer)
+                          : QStringLiteral("%1 NV bit image(s) would be sent to %2; --check sends nothing.\n")
+                                .arg(o.nvbNames.size())
+                                .arg(printer));
+        return same ? Completed : Differs;
+    }
+    if (o.ifChanged && same) {
         report.warn(QStringLiteral("the NV bit images registered last on ") + printer +
                     QStringLiteral(" are the same; nothing sent"));
         return Completed;

@@ -170,7 +170,7 @@ void TestCtl::commandLineConventions_data() {
     QTest::newRow("-d PATH") << QStringList{"-d", "/tmp/printer", "info"} << 0 << "Device: /tmp/printer\n";
     QTest::newRow("-dPATH") << QStringList{"info", "-d/tmp/printer"} << 0 << "Device: /tmp/printer\n";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "vrk740ctl 1.2\n";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "  3  differs (diff, apply --check)\n";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "  3  differs (diff, apply --check, nvb register --check)\n";
     QTest::newRow("help COMMAND") << QStringList{"help", "diff"} << 0 << "Usage: vrk740ctl [options] diff [FILE.K74]\n";
     QTest::newRow("COMMAND --help") << QStringList{"apply", "--help"} << 0
                                     << "Usage: vrk740ctl [options] apply FILE.K74 [--check]\n";
@@ -184,7 +184,7 @@ void TestCtl::commandLineConventions_data() {
     QTest::newRow("help for a mistyped command") << QStringList{"help", "dif"} << 2 << "did you mean diff?";
     QTest::newRow("nothing like it") << QStringList{"format"} << 2 << "vrk740ctl: unknown command format\n";
     QTest::newRow("option of another command")
-        << QStringList{"--check", "diff"} << 2 << "vrk740ctl: --check belongs to apply\n";
+        << QStringList{"--check", "diff"} << 2 << "vrk740ctl: --check belongs to apply, nvb register\n";
     QTest::newRow("option value missing") << QStringList{"info", "-w"} << 2 << "vrk740ctl: Missing value after '-w'.";
 }
 
@@ -1186,23 +1186,43 @@ void TestCtl::nvbRegisterIfChanged() {
     QVERIFY(printer.start());
     const QStringList command{"--device", printer.slavePath(), "--json",       "nvb",
                               "register", "--no-print",        "--if-changed", "LOGO"};
-    Run run = ctl(command);
+    const QStringList check = command + QStringList{"--check"};
+    // --check tells what the run would do and sends nothing.
+    Run run = ctl(check);
+    QVERIFY2(run.exitCode == 3, qPrintable(run.out + run.err));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
+    QVERIFY(printer.transcript().isEmpty());
+
+    run = ctl(command);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
     QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x1")), 1);
 
-    // The same image again: nothing is sent.
+    // The same image again: nothing is sent, and --check says so.
     run = ctl(command);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), false);
     QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x1")), 1);
+    run = ctl(check);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), false);
 
-    // A changed image goes out again.
+    // A changed image goes out again; --check sees the change first.
     QVERIFY(!makeLogo(QStringLiteral("LOGO"), 16, 16).isEmpty());
+    run = ctl(check);
+    QVERIFY2(run.exitCode == 3, qPrintable(run.out + run.err));
+    QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x2")), 0);
     run = ctl(command);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
     QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x2")), 1);
+
+    // A damaged file would stop the run, so --check fails too.
+    const qsizetype sent = printer.transcript().size();
+    writeFile(QStringLiteral("NVBI/LOGO.NVB"), "not an image\r\n");
+    run = ctl(check);
+    QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+    QCOMPARE(printer.transcript().size(), sent);
 }
 
 void TestCtl::nvbShowFitsTheWidth() {

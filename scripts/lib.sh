@@ -23,9 +23,11 @@ BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config qt6-base-dev qt6-base-dev-t
 DRIVER_PACKAGES=(qemu-system-x86 busybox-static kmod cpio strace)
 # CPack's Debian generator finds the library dependencies with these.
 PACKAGING_PACKAGES=(dpkg-dev file)
-# The tests labelled system: the Ansible collection's playbook runs with Debian's ansible-core; the package
-# is checked by lintian, desktop-file-validate and appstreamcli.
-SYSTEM_TEST_PACKAGES=(ansible-core lintian desktop-file-utils appstream)
+# The tests labelled system: the Ansible collection's playbook runs with Debian's ansible-core, and its
+# sanity tests with Debian's pylint, yamllint, voluptuous and pycodestyle; the package is checked by lintian,
+# desktop-file-validate and appstreamcli.
+SYSTEM_TEST_PACKAGES=(ansible-core pylint yamllint python3-voluptuous python3-pycodestyle python3-venv
+                      lintian desktop-file-utils appstream)
 
 # build <dir> [cmake options...]
 build() {

@@ -1,4 +1,7 @@
 # The options by which every vrk740.printer module reaches its printer, documented once.
+# Copyright: the VR-K740 tool developers
+# Apache License 2.0 (see LICENSE or https://www.apache.org/licenses/LICENSE-2.0)
+# SPDX-License-Identifier: Apache-2.0
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type

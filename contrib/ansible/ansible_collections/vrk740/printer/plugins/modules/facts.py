@@ -1,5 +1,8 @@
 #!/usr/bin/python
 # Ansible module: a VR-K740 printer's memory-switch items as facts.
+# Copyright: the VR-K740 tool developers
+# Apache License 2.0 (see LICENSE or https://www.apache.org/licenses/LICENSE-2.0)
+# SPDX-License-Identifier: Apache-2.0
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -25,7 +28,7 @@ options:
 notes:
   - Supports check mode.
 author:
-  - the VR-K740 tool developers
+  - The VR-K740 tool developers (!UNKNOWN)
 '''
 
 EXAMPLES = r'''

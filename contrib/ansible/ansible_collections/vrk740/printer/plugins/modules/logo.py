@@ -1,5 +1,8 @@
 #!/usr/bin/python
 # Ansible module: the NV bit images (logos) of a VR-K740 printer, registered when they changed.
+# Copyright: the VR-K740 tool developers
+# Apache License 2.0 (see LICENSE or https://www.apache.org/licenses/LICENSE-2.0)
+# SPDX-License-Identifier: Apache-2.0
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -34,7 +37,7 @@ options:
 notes:
   - Check mode is not supported (the printer cannot tell what it holds); the task is skipped.
 author:
-  - the VR-K740 tool developers
+  - The VR-K740 tool developers (!UNKNOWN)
 '''
 
 EXAMPLES = r'''

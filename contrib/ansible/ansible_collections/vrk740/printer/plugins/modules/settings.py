@@ -1,5 +1,8 @@
 #!/usr/bin/python
 # Ansible module: the memory-switch items of a VR-K740 printer, registered only when they differ.
+# Copyright: the VR-K740 tool developers
+# Apache License 2.0 (see LICENSE or https://www.apache.org/licenses/LICENSE-2.0)
+# SPDX-License-Identifier: Apache-2.0
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -50,7 +53,7 @@ notes:
   - Supports check mode and diff mode.
   - The exit statuses of vrk740ctl are 0 done, 1 failed, 2 bad usage and 3 differs.
 author:
-  - the VR-K740 tool developers
+  - The VR-K740 tool developers (!UNKNOWN)
 '''
 
 EXAMPLES = r'''

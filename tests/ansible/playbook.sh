@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's playbook against five shops on the local connection, each with its own simulated printer:
-# the first run changes all five, the second none; check mode sends no Set command; a shop whose
-# printer is off fails while the other four go on. Usage: playbook.sh SOURCE_DIR VRK740CTL VRK740_SIM
+# the first run changes all five, the second none; check mode sends no Set command and no logo, and
+# its diff names the printer; a shop whose printer is off fails while the other four go on.
+# Usage: playbook.sh SOURCE_DIR VRK740CTL VRK740_SIM
 set -euo pipefail
 SRC=$(realpath "$1") CTL=$(realpath "$2") SIM=$(realpath "$3")
 PLAYBOOK=$SRC/contrib/ansible/shop.yml
@@ -73,14 +74,23 @@ for i in 1 2 3 4 5; do
     [ "$(recap second shop$i changed)" = 0 ] || { cat "$T/second.log"; fail "shop$i changed on the second run"; }
 done
 
-# Someone sets shop 1's printer back to the defaults; check mode sees it and sends nothing.
+# Someone sets shop 1's printer back to the defaults, and shop 2's working folder forgets which logo it
+# registered; check mode sees both and sends nothing.
 "$CTL" --workdir "$T/shop1" --device "$T/printer1" register 2>/dev/null || fail "could not reset printer 1"
+rm -r "$T/shop2/NVRegistered"
 before=$(sets)
+logos=$(cat "$T"/printer*.txt | grep -c '^FSQ ' || true)
 play check --check --diff
-[ "$(recap check shop1 changed)" = 1 ] || { cat "$T/check.log"; fail "check mode did not see printer 1 differ"; }
-for i in 2 3 4 5; do [ "$(recap check shop$i changed)" = 0 ] || fail "check mode changed shop$i"; done
+for i in 1 2; do
+    [ "$(recap check shop$i changed)" = 1 ] || { cat "$T/check.log"; fail "check mode did not see shop$i differ"; }
+done
+for i in 3 4 5; do [ "$(recap check shop$i changed)" = 0 ] || fail "check mode changed shop$i"; done
 grep -q 'CodePage=0 (CP437)' "$T/check.log" || { cat "$T/check.log"; fail "diff mode did not show the code page"; }
+# The diff names the printer and the data, not a scratch file.
+grep -q "^--- before: printer $T/printer1\$" "$T/check.log" || { cat "$T/check.log"; fail "the diff does not name the printer"; }
+grep -q "^+++ after: the task's items\$" "$T/check.log" || { cat "$T/check.log"; fail "the diff does not name the data"; }
 [ "$(sets)" = "$before" ] || fail "check mode sent Set commands"
+[ "$(cat "$T"/printer*.txt | grep -c '^FSQ ' || true)" = "$logos" ] || fail "check mode sent NV bit images"
 
 # The facts of one printer.
 /usr/bin/ansible shop2 -i "$T/inventory" -m vrk740.printer.facts -a "device=$T/printer2" >"$T/facts.log" 2>&1 ||

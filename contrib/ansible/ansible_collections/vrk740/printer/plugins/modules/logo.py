@@ -35,7 +35,7 @@ options:
     type: bool
     default: true
 notes:
-  - Check mode is not supported (the printer cannot tell what it holds); the task is skipped.
+  - Check mode reports whether the images would be registered, by the same fingerprint, and sends nothing.
 author:
   - The VR-K740 tool developers (!UNKNOWN)
 '''
@@ -51,7 +51,9 @@ EXAMPLES = r'''
 
 RETURN = r'''
 changed:
-  description: Whether the images were sent (false when the printer got the same ones last time).
+  description:
+    - Whether the images were sent (false when the printer got the same ones last time); in check mode, whether
+      they would be.
   returned: always
   type: bool
 images:
@@ -62,7 +64,7 @@ images:
 '''
 
 from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.vrk740.printer.plugins.module_utils.vrk740ctl import COMMON_ARGS, DONE, fail, run_ctl
+from ansible_collections.vrk740.printer.plugins.module_utils.vrk740ctl import COMMON_ARGS, DIFFERS, DONE, fail, run_ctl
 
 
 def main():
@@ -71,13 +73,16 @@ def main():
     del args['check_id']
     args.update(workdir=dict(type='path', required=True), images=dict(type='list', elements='str', required=True),
                 print=dict(type='bool', default=True))
-    module = AnsibleModule(argument_spec=args, supports_check_mode=False)
+    module = AnsibleModule(argument_spec=args, supports_check_mode=True)
     images = module.params['images']
     if not 1 <= len(images) <= 10:
         module.fail_json(msg='images takes 1 to 10 names')
     command = ['nvb', 'register', '--if-changed'] + ([] if module.params['print'] else ['--no-print']) + images
+    if module.check_mode:
+        command.append('--check')
     rc, document, err = run_ctl(module, command, module.params['workdir'])
-    if rc != DONE:
+    # In check mode "differs" is the answer "would be registered".
+    if rc != DONE and not (module.check_mode and rc == DIFFERS):
         fail(module, rc, document, err)
     module.exit_json(changed=bool(document.get('changed')), images=document.get('images', []))
 

@@ -17,7 +17,8 @@ description:
   - The wanted items are those of a command data file, or a mapping of file keys to values. Either way the
     items not named keep the VR-K740 defaults, as in a data file, so the printer ends up with exactly the
     items described.
-  - Check mode compares only and sends no Set command. Diff mode shows the differing items.
+  - Check mode compares only and sends no Set command. Diff mode shows the differing items, headed by the
+    printer's device and the data file (or the task's items).
 version_added: "1.2.0"
 extends_documentation_fragment:
   - vrk740.printer.connection
@@ -144,7 +145,9 @@ def main():
     result = dict(changed=bool(document.get('changed')), verified=bool(document.get('verified')),
                   differences=differences, problems=document.get('problems', []))
     if module._diff and differences:
-        result['diff'] = dict(before_header=module.params['device'], after_header=path,
+        # Named for the user: the printer and the data as given, never the scratch file made of the items.
+        result['diff'] = dict(before_header='printer ' + module.params['device'],
+                              after_header=module.params['file'] or "the task's items",
                               before=diff_text(differences, 'printer'), after=diff_text(differences, 'file'))
     module.exit_json(**result)
 

@@ -31,6 +31,9 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --bad-reply CODES       answer Read item for these codes (comma list) with 5F 00
   --nondigit-reply CODES  answer Read item for these codes with 5F 2D 31 00
   --flood-reply CODES     answer Read item for these codes with 5F, 4096 digits and the value, 00
+  --reply-delay MS        answer every command this many milliseconds late
+  --late CODE:MS,...      answer Read item for these codes this many milliseconds late instead;
+                          replies still leave in the order of their commands
   --busy-after N          after N bytes received, hold the line for a while (once)
   --busy-seconds S        how long --busy-after holds the line (default 1); the line "busy" on
                           standard output tells when the hold begins, SIGUSR1 ends it early
@@ -63,6 +66,24 @@ bool parseCodes(std::string_view text, std::set<int>& codes) {
         if (!parseWhole(text.substr(0, comma), code))
             return false;
         codes.insert(code);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// "CODE:MS,CODE:MS"; a delay of at most a minute.
+bool parseLateCodes(std::string_view text, std::map<int, int>& late) {
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view entry = text.substr(0, comma);
+        const std::size_t colon = entry.find(':');
+        int code = 0;
+        int ms = 0;
+        if (colon == std::string_view::npos || !parseWhole(entry.substr(0, colon), code) ||
+            !parseWhole(entry.substr(colon + 1), ms) || ms < 0 || ms > 60000)
+            return false;
+        late[code] = ms;
         if (comma == std::string_view::npos)
             return true;
         text.remove_prefix(comma + 1);
@@ -120,6 +141,11 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             good = parseCodes(value, options.behaviour.nondigitReplyCodes);
         } else if (name == "--flood-reply") {
             good = parseCodes(value, options.behaviour.floodReplyCodes);
+        } else if (name == "--reply-delay") {
+            good = parseWhole(value, options.behaviour.replyDelayMs) && options.behaviour.replyDelayMs >= 0 &&
+                   options.behaviour.replyDelayMs <= 60000;
+        } else if (name == "--late") {
+            good = parseLateCodes(value, options.behaviour.lateCodes);
         } else if (name == "--busy-after") {
             std::uint64_t count = 0;
             good = parseWhole(value, count);

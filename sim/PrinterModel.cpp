@@ -78,6 +78,16 @@ std::vector<std::uint8_t> PrinterModel::handle(const Command& command) {
     return reply;
 }
 
+int PrinterModel::replyDelayMs(const Command& command) const {
+    if (command.kind == CommandKind::ReadItem) {
+        const std::string text(command.data.begin(), command.data.end());
+        const std::optional<int> code = parseCode(text.data(), text.data() + text.size());
+        if (code && m_behaviour.lateCodes.contains(*code))
+            return m_behaviour.lateCodes.at(*code);
+    }
+    return m_behaviour.replyDelayMs;
+}
+
 bool PrinterModel::setItem(int code, long long value) {
     const auto it = m_items.find(code);
     if (it == m_items.end())

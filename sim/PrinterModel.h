@@ -18,6 +18,8 @@ struct Behaviour {
     std::set<int> badReplyCodes;      // Read item answered 5F 00: no digits
     std::set<int> nondigitReplyCodes; // Read item answered 5F 2D 31 00: framed, with a non-digit
     std::set<int> floodReplyCodes;    // Read item answered 5F, FloodDigits digits 1, 00: longer than any item's
+    int replyDelayMs = 0;             // every reply leaves this late (a slow link or a busy printer)
+    std::map<int, int> lateCodes;     // Read item of these codes answered this many ms late instead
 };
 
 constexpr std::size_t FloodDigits = 4096;
@@ -32,6 +34,8 @@ public:
 
     // The reply to one command; empty when the printer stays quiet.
     std::vector<std::uint8_t> handle(const Command& command);
+    // How long after the command its reply leaves.
+    int replyDelayMs(const Command& command) const;
 
     // Writes the memory directly (start values); false for a code the printer does not have.
     bool setItem(int code, long long value);

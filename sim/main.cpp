@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -71,6 +72,7 @@ public:
         m_fd = fd;
         m_holdFd = holdFd;
         m_output.clear();
+        m_late.clear();
         const End end = serveLoop(waitMask);
         flushParser();
         if (m_busy && m_holdFd >= 0)
@@ -100,8 +102,14 @@ private:
                 reportSettled();
             timespec timeout{};
             const timespec* timeoutPtr = g_settleRequested ? &timeout : nullptr;
-            if (m_busy) {
-                const auto left = std::max(Clock::duration::zero(), m_busyUntil - Clock::now());
+            // Woken for the end of a busy spell or for the next late reply, whichever comes first.
+            std::optional<Clock::time_point> wake;
+            if (m_busy)
+                wake = m_busyUntil;
+            if (!m_late.empty() && (!wake || m_late.front().due < *wake))
+                wake = m_late.front().due;
+            if (wake && !g_settleRequested) {
+                const auto left = std::max(Clock::duration::zero(), *wake - Clock::now());
                 const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
                 timeout.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
                 timeout.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
@@ -135,6 +143,7 @@ private:
                 // Held, and the peer went: nothing more will come.
                 return End::PeerClosed;
             }
+            releaseDueReplies();
             if (const std::optional<End> end = sendPending())
                 return *end;
         }
@@ -162,8 +171,8 @@ private:
         for (const sim::Command& command : commands) {
             record(command);
             const std::vector<std::uint8_t> reply = m_model.handle(command);
-            if (!vanish)
-                m_output.insert(m_output.end(), reply.begin(), reply.end());
+            if (!vanish && !reply.empty())
+                queueReply(reply, m_model.replyDelayMs(command));
         }
         return checkCounts();
     }
@@ -173,6 +182,26 @@ private:
         termios line{};
         return !m_options.line.any() || m_holdFd < 0 ||
                (::tcgetattr(m_holdFd, &line) == 0 && sim::lineMatches(line, m_options.line));
+    }
+
+    // A late reply still leaves behind every reply before it, as from one printer answering in turn.
+    void queueReply(const std::vector<std::uint8_t>& reply, int delayMs) {
+        if (delayMs == 0 && m_late.empty()) {
+            m_output.insert(m_output.end(), reply.begin(), reply.end());
+            return;
+        }
+        Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
+        if (!m_late.empty())
+            due = std::max(due, m_late.back().due);
+        m_late.push_back({due, reply});
+    }
+
+    void releaseDueReplies() {
+        const Clock::time_point now = Clock::now();
+        while (!m_late.empty() && m_late.front().due <= now) {
+            m_output.insert(m_output.end(), m_late.front().bytes.begin(), m_late.front().bytes.end());
+            m_late.pop_front();
+        }
     }
 
     // Starts the busy spell when its count is reached; true when the vanish count is reached.
@@ -259,6 +288,11 @@ private:
     int m_holdFd = -1;
     sim::CommandParser m_parser;
     std::vector<std::uint8_t> m_output;
+    struct LateReply {
+        Clock::time_point due;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::deque<LateReply> m_late;
     std::uint64_t m_received = 0;
     bool m_busy = false;
     bool m_busyDone = false;

@@ -83,6 +83,8 @@ void applyOptions(const CtlOptions& o, AppState& state) {
         s.LanHost = o.host.trimmed();
     if (o.port != 0)
         s.LanPort = quint16(o.port);
+    if (o.replyTimeoutMs != 0)
+        s.ReplyTimeoutMs = o.replyTimeoutMs;
     if (!o.devices.isEmpty()) {
         if (s.InterfaceKind == VirtualParallel)
             s.LptDevices.insert(s.LptPort, o.devices[0]);

@@ -71,6 +71,11 @@ const std::vector<CtlOption>& CtlOptionTable() {
         {{"no-check-id"}, "", "do not check the printer ID", {}},
         {{"special"}, "", "log every item code (special mode)", {}},
         {{"busy-timeout"}, "SECONDS", "how long a busy printer may hold a byte, 1..86400 (default 30)", {}},
+        {{"reply-timeout"},
+         "MS",
+         "how long a reply may take to arrive whole, 100..10000 milliseconds\n"
+         "for this run (default: the settings file's, else 500)",
+         {}},
         {{"simulate-parallel"}, "", "use a simulated printer on the parallel port (for trying out)", {}},
         {{"json"}, "", "one JSON document on stdout, also when the run fails", {}},
         {{"strict"},

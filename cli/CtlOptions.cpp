@@ -1,6 +1,7 @@
 #include "CtlOptions.h"
 
 #include "CtlCommands.h"
+#include "base/InterfaceSettings.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -135,6 +136,11 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
         {QStringLiteral("busy-timeout"),
          {&o.busyTimeoutSeconds, 1, MaxBusyTimeoutSeconds,
           QStringLiteral("--busy-timeout takes a whole number of seconds, 1 to %1").arg(MaxBusyTimeoutSeconds)}},
+        {QStringLiteral("reply-timeout"),
+         {&o.replyTimeoutMs, InterfaceSettings::MinReplyTimeoutMs, InterfaceSettings::MaxReplyTimeoutMs,
+          QStringLiteral("--reply-timeout takes a whole number of milliseconds, %1 to %2")
+              .arg(InterfaceSettings::MinReplyTimeoutMs)
+              .arg(InterfaceSettings::MaxReplyTimeoutMs)}},
         {QStringLiteral("width"), {&o.width, 8, 1000, QStringLiteral("--width takes 8..1000 columns")}},
     };
     for (const auto& [name, bounds] : numbers) {

@@ -27,6 +27,7 @@ struct CtlOptions {
     bool strict = false; // a data file line that is not applied is bad usage
     bool check = false;  // apply: compare only
     int busyTimeoutSeconds = 30;
+    int replyTimeoutMs = 0; // 0: the settings file's
     int testEntry = -1;
     QString nvbAction;      // nvb: convert, list, show, register
     QStringList nvbNames;   // nvb convert: PICTURE NAME; show: NAME; register: NAME...

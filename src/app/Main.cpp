@@ -356,6 +356,12 @@ void Main::showProgressLabel(const QString& text) {
     m_lblProgress->show();
 }
 
+// The bar stands still while a slow printer answers: it says so in its text.
+void Main::showWaitingForReply(bool waiting) {
+    m_prBar->setFormat(m_state.options.Japanese ? QStringLiteral("応答待ち…") : QStringLiteral("Waiting for reply"));
+    m_prBar->setTextVisible(waiting);
+}
+
 void Main::hideProgressLabel() {
     m_lblProgress->hide();
 }

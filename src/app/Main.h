@@ -61,6 +61,7 @@ public:
     int progressMaximum() const override;
     void setProgressVisible(bool visible) override;
     void setTestMenuEnabled(bool enabled) override;
+    void showWaitingForReply(bool waiting) override;
     void showCustomizationData() override;
 
     // Event handlers, named after their control and event.

@@ -14,4 +14,7 @@ public:
     virtual ~Clock() = default;
     // Below 100 ms there is no wait.
     virtual void waitMs(int ms, const EndEarly& endEarly = {}) = 0;
+    // Waits until `done` holds, looking again every few milliseconds, for at most timeoutMs; ends early
+    // like waitMs. True when `done` held. What is awaited comes from outside, so no clock skips it.
+    virtual bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {}) = 0;
 };

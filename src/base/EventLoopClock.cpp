@@ -14,3 +14,31 @@ void EventLoopClock::waitMs(int ms, const EndEarly& endEarly) {
     loop.exec();
     QObject::disconnect(early);
 }
+
+bool EventLoopClock::waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // A short look-again interval: a reply that is complete is taken within a few milliseconds.
+    QTimer look;
+    look.setInterval(LookAgainMs);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QMetaObject::Connection early;
+    bool ended = false;
+    if (endEarly)
+        early = endEarly([&] {
+            ended = true;
+            loop.quit();
+        });
+    deadline.start(timeoutMs);
+    look.start();
+    loop.exec();
+    QObject::disconnect(early);
+    return !ended && done();
+}

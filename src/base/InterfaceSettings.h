@@ -16,6 +16,10 @@ enum InterfaceKindValue : quint8 {
 // How the tool reaches the printer. The device bindings say which device file stands for a
 // port number; a port without a binding uses the system's usual name for it.
 struct InterfaceSettings {
+    static constexpr int DefaultReplyTimeoutMs = 500;
+    static constexpr int MinReplyTimeoutMs = 100;
+    static constexpr int MaxReplyTimeoutMs = 10000;
+
     quint8 InterfaceKind = Serial;
     quint8 ComPort = 1;
     qint16 ComBaud = 192; // hundreds of bit/s
@@ -29,6 +33,9 @@ struct InterfaceSettings {
     quint8 UsbPort = 1;     // USB1..USB9
     QString LanHost;        // the network printer's name or address
     quint16 LanPort = 9100; // its raw printing port
+    // How long a reply may take to arrive whole; a slow link (a network printer over Wi-Fi, a serial
+    // device server, a USB adapter with a long latency) needs more than a cable.
+    int ReplyTimeoutMs = DefaultReplyTimeoutMs;
     QMap<int, QString> ComDevices;
     QMap<int, QString> LptDevices;
     QMap<int, QString> UsbDevices;

@@ -17,6 +17,8 @@ public:
     virtual int progressMaximum() const { return m_maximum; }
     virtual void setProgressVisible(bool visible) { (void)visible; }
     virtual void setTestMenuEnabled(bool enabled) { (void)enabled; }
+    // The printer is slower to answer than usual, and the operation waits for it.
+    virtual void showWaitingForReply(bool waiting) { (void)waiting; }
     // The item table changed and the pages must show it.
     virtual void showCustomizationData() {}
 

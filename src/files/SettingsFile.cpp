@@ -205,6 +205,12 @@ void applySetting(AppState& state, const SettingLine& line) {
     } else if (key == QLatin1String("LANPORT")) {
         const int port = value.size() <= 5 ? value.toInt() : 0;
         interface.LanPort = quint16(port >= 1 && port <= 65535 && value == QString::number(port) ? port : 9100);
+    } else if (key == QLatin1String("REPLYTIMEOUT")) {
+        const int ms = value.size() <= 5 ? value.toInt() : 0;
+        interface.ReplyTimeoutMs = ms >= InterfaceSettings::MinReplyTimeoutMs &&
+                                           ms <= InterfaceSettings::MaxReplyTimeoutMs && value == QString::number(ms)
+                                       ? ms
+                                       : InterfaceSettings::DefaultReplyTimeoutMs;
     } else if (const std::optional<int> port = devicePort(key, QLatin1String("USB"), 9)) {
         interface.UsbDevices[*port] = line.rawValue;
     } else if (const std::optional<int> port = devicePort(key, QLatin1String("COM"), 9)) {
@@ -289,6 +295,8 @@ QString settingsText(const AppState& state, const ItemControls& controls, const 
         text += QStringLiteral("LANHost=") + interface.LanHost + CrLf;
     if (interface.LanPort != 9100)
         text += QStringLiteral("LANPort=%1").arg(interface.LanPort) + CrLf;
+    if (interface.ReplyTimeoutMs != InterfaceSettings::DefaultReplyTimeoutMs)
+        text += QStringLiteral("ReplyTimeout=%1").arg(interface.ReplyTimeoutMs) + CrLf;
     text += deviceLines(interface.ComDevices, QStringLiteral("COM"), 9);
     text += deviceLines(interface.LptDevices, QStringLiteral("LPT"), 3);
     text += deviceLines(interface.UsbDevices, QStringLiteral("USB"), 9);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,9 +149,17 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
     connect(cmdSet, &QPushButton::clicked, this, &DlgIF::CmdSet_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &DlgIF::CmdCancel_Click);
 
+    // Every link that answers: how long a reply may take, for a slow printer or a slow link.
+    auto* replyGrid = new QGridLayout;
+    m_spnReplyTimeout = addControl<QSpinBox>(replyGrid, QStringLiteral("Reply time-out"), "SpnReplyTimeout");
+    m_spnReplyTimeout->setRange(InterfaceSettings::MinReplyTimeoutMs, InterfaceSettings::MaxReplyTimeoutMs);
+    m_spnReplyTimeout->setSingleStep(100);
+    m_spnReplyTimeout->setSuffix(QStringLiteral(" ms"));
+
     auto* left = new QVBoxLayout;
     left->addWidget(m_optIF[0]);
     left->addWidget(fraSerial);
+    left->addLayout(replyGrid);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(m_optIF[1]);
@@ -218,6 +227,7 @@ void DlgIF::Form_Load() {
                s.UsbDevices.value(s.UsbPort));
     m_txtLANHost->setText(s.LanHost);
     m_txtLANPort->setText(QString::number(s.LanPort));
+    m_spnReplyTimeout->setValue(s.ReplyTimeoutMs);
 }
 
 void DlgIF::keepDeviceBindings() {
@@ -271,6 +281,7 @@ void DlgIF::CmdSet_Click() {
     // A port left empty keeps the one the field showed when the window opened.
     if (const int port = m_txtLANPort->text().toInt(); port >= 1 && port <= 65535)
         s.LanPort = quint16(port);
+    s.ReplyTimeoutMs = m_spnReplyTimeout->value();
     s.ComDevices = m_editing.ComDevices;
     s.LptDevices = m_editing.LptDevices;
     s.UsbDevices = m_editing.UsbDevices;

@@ -9,6 +9,7 @@
 struct AppState;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 class QRadioButton;
 
 // The interface settings window: edits the interface settings in memory, on Set only.
@@ -49,4 +50,5 @@ private:
     QComboBox* m_cboUDevice;
     QLineEdit* m_txtLANHost;
     QLineEdit* m_txtLANPort;
+    QSpinBox* m_spnReplyTimeout;
 };

@@ -6,6 +6,7 @@
 #include "base/Prompts.h"
 #include "base/Waits.h"
 #include "link/COMCont.h"
+#include "link/HexText.h"
 #include "link/LANCont.h"
 #include "link/LPTCont.h"
 #include "link/PpdevRegisterIo.h"
@@ -13,6 +14,7 @@
 #include "link/USBCont.h"
 #include "link/VirtualParallelPort.h"
 
+#include <QElapsedTimer>
 #include <utility>
 
 IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, Clock& clock, QObject* parent)
@@ -58,6 +60,8 @@ PortResult IFCommon::OpenPort() {
     if (!m_held)
         m_context.clearStop();
     m_transport.reset();
+    m_unanswered = 0;
+    m_unparsed.clear();
     m_transport = makeTransport();
     const PortResult result =
         m_transport ? m_transport->open()
@@ -131,6 +135,116 @@ PortResult IFCommon::ReceiveHex() {
     if (m_context.stopping())
         return m_context.stop();
     PortResult result = m_transport ? m_transport->receive() : PortResult();
+    if (m_context.stopping()) {
+        result.status = m_context.stop().status;
+        result.reason = m_context.stop().reason;
+    }
+    return result;
+}
+
+IFCommon::Taken IFCommon::takeReplies(const ReplyFrame& frame) {
+    if (m_transport)
+        m_unparsed += m_transport->receive().received;
+    Taken taken;
+    while (!m_unparsed.isEmpty()) {
+        qsizetype length = frame(m_unparsed);
+        // A reply that reaches the bound without its end is longer than any: it is cut there, and what
+        // follows it begins no reply.
+        if (length == 0 && m_unparsed.size() >= MaxReplyBytes)
+            length = MaxReplyBytes;
+        if (length == 0)
+            break;
+        if (length > 0)
+            taken.replies << m_unparsed.left(length);
+        else
+            taken.stray += m_unparsed.left(length = 1);
+        m_unparsed.remove(0, length);
+    }
+    return taken;
+}
+
+void IFCommon::discardStale(const ReplyFrame& frame) {
+    // The parallel port's reverse channel costs a negotiation to look: it is asked only for a reply known
+    // to be on its way, and not while it refuses to open. Anything else it holds waits there for the
+    // request's own collection.
+    if (m_transport && m_transport->lookingCostsTime() &&
+        ((m_unanswered == 0 && m_unparsed.isEmpty()) || !m_transport->replyCanStillCome()))
+        return;
+    const Taken taken = takeReplies(frame);
+    QByteArray discarded;
+    for (const QByteArray& reply : taken.replies) {
+        if (m_unanswered > 0)
+            --m_unanswered;
+        discarded += reply;
+    }
+    discarded += taken.stray;
+    if (m_unanswered == 0) {
+        discarded += m_unparsed;
+        m_unparsed.clear();
+    }
+    if (!discarded.isEmpty())
+        m_log.WriteLog(QStringLiteral("Discarded %1 byte(s) received before the request: %2")
+                           .arg(discarded.size())
+                           .arg(BytesToHex(discarded)));
+}
+
+PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
+                             const std::function<void(bool waiting)>& waiting) {
+    discardStale(frame);
+    PortResult result = SendHex(command);
+    if (!result.ok())
+        return result;
+    QElapsedTimer sent;
+    sent.start();
+    ++m_unanswered;
+    waitMs(Waits::ReplyMs);
+
+    bool answered = false;
+    bool more = false; // another reply or stray bytes beside the answer
+    bool looking = false;
+    const auto collect = [&] {
+        // A look that waits inside (the parallel port's negotiation) is not begun again meanwhile.
+        if (looking)
+            return false;
+        looking = true;
+        const Taken taken = takeReplies(frame);
+        looking = false;
+        for (const QByteArray& reply : taken.replies) {
+            if (answered) {
+                more = true;
+                result.received += reply;
+            } else if (--m_unanswered > 0) {
+                m_log.WriteLog(QStringLiteral("Discarded a late reply to an earlier request: ") + BytesToHex(reply));
+            } else {
+                answered = true;
+                result.received += reply;
+                result.reply = reply;
+            }
+        }
+        if (!taken.stray.isEmpty()) {
+            more = true;
+            result.received += taken.stray;
+        }
+        return answered || more || m_context.stopping() || (m_transport && !m_transport->replyCanStillCome());
+    };
+    if (!m_context.stopping() && !collect()) {
+        const int left = m_state.interface.ReplyTimeoutMs - int(sent.elapsed());
+        if (left > 0) {
+            if (waiting)
+                waiting(true);
+            m_clock.waitUntil(collect, left, [this](std::function<void()> end) {
+                return connect(&m_context, &PortContext::stopped, this, std::move(end));
+            });
+            if (waiting)
+                waiting(false);
+        }
+    }
+    // A part of a reply after the answer is more than one reply; before it, the answer is not whole yet.
+    if (answered && !m_unparsed.isEmpty())
+        more = true;
+    result.received += m_unparsed;
+    if (more || !answered)
+        result.reply.clear();
     if (m_context.stopping()) {
         result.status = m_context.stop().status;
         result.reason = m_context.stop().reason;

@@ -2,6 +2,7 @@
 
 #include "link/PortContext.h"
 #include "link/PortResult.h"
+#include "link/ReplyFrame.h"
 
 #include <QObject>
 #include <QTimer>
@@ -33,6 +34,15 @@ public:
     PortResult SendHex(const QByteArray& command);
     // Waits for the reply, then collects what the printer sent.
     PortResult ReceiveHex();
+    // Sends a request and collects its one reply: bytes that came before the request are discarded (and
+    // logged), then the reply is collected after the least reply wait until it is whole or the reply
+    // time-out has passed since the request left (`waiting` is told meanwhile). The result's `reply` is
+    // that whole reply; it is empty when none came in time, only a part of one, or more than one or
+    // stray bytes beside it (`received` shows what came). The printer answers in turn, so a reply
+    // later than the time-out is known for what it is when it comes and discarded: it is never taken
+    // as the answer to a later request.
+    PortResult Request(const QByteArray& command, const ReplyFrame& frame,
+                       const std::function<void(bool waiting)>& waiting = {});
     // Done, or how waiting for the last bytes to leave ended (the busy question, a stop, a failure).
     PortResult ClosePort();
 
@@ -73,6 +83,14 @@ signals:
     void operationEnded();
 
 private:
+    struct Taken {
+        QList<QByteArray> replies; // whole, in the order they came
+        QByteArray stray;          // bytes that begin no reply
+    };
+    // Moves what the printer sent behind what was kept and takes the whole replies and stray bytes off
+    // the front; the beginning of a reply still arriving is kept for the next look.
+    Taken takeReplies(const ReplyFrame& frame);
+    void discardStale(const ReplyFrame& frame);
     void setLamp(Lamp lamp);
     void onlineTick();
     std::unique_ptr<Transport> makeTransport();
@@ -87,6 +105,8 @@ private:
     std::unique_ptr<Transport> m_transport;
     RegisterIoFactory m_registerIoFactory;
     bool m_held = false;          // an operation holds the port
+    int m_unanswered = 0;         // requests on this port whose reply has not come yet
+    QByteArray m_unparsed;        // received, not yet a whole reply
     QString m_wholeCommand;       // the command that must arrive whole, while it is being sent
     bool m_stoppedBefore = false; // the operation had stopped before that command began: nothing of it went out
     bool m_wholeCut = false;      // a send of that command did not go through

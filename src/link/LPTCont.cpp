@@ -174,7 +174,8 @@ bool LPTCont::negotiate() {
     writePort(DataOffset, ExtensibilityNibbleMode);
     delay(100);
     writePort(ControlOffset, CtlRequest);
-    if (!pollStatus(NegotiationReplyPolls, NegotiationMask, NegotiationAnswered)) {
+    m_reverseChannel = pollStatus(NegotiationReplyPolls, NegotiationMask, NegotiationAnswered);
+    if (!m_reverseChannel) {
         m_context.log().WriteLog(QStringLiteral("Failed to the negotiation."));
         return false;
     }
@@ -185,7 +186,9 @@ bool LPTCont::negotiate() {
     if (pollStatus(NegotiationAcceptPolls, NegotiationMask, NibbleModeWithData))
         return true;
     const quint8 answer = m_lastStatus & NegotiationMask;
-    if (answer != NibbleModeNoData)
+    // "No data yet" is a printer that may still answer; anything else is no reverse channel to wait on.
+    m_reverseChannel = answer == NibbleModeNoData;
+    if (!m_reverseChannel)
         m_context.log().WriteLog(QStringLiteral("Negotiation Data:%1h").arg(hexByte(answer)));
     return false;
 }

@@ -19,6 +19,8 @@ public:
     PortResult open() override;
     PortResult send(const QByteArray& bytes) override;
     PortResult receive() override;
+    bool lookingCostsTime() const override { return true; }
+    bool replyCanStillCome() const override { return m_reverseChannel; }
     bool busy() override;
     PortResult close() override;
 
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<RegisterIo> m_io;
     quint16 m_base = 0x378;
     quint8 m_lastStatus = 0;
+    bool m_reverseChannel = true; // the last negotiation was answered: a reply not there yet may still come
 };
 
 // Starts register access for the parallel ports once at program start and logs whether it is available.

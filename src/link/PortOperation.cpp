@@ -39,9 +39,8 @@ QByteArray PortOperation::receive() {
     return note(m_port.ReceiveHex()).received;
 }
 
-QByteArray PortOperation::request(const QByteArray& command) {
-    note(m_port.SendHex(command));
-    return receive();
+PortResult PortOperation::request(const QByteArray& command, const ReplyFrame& frame) {
+    return note(m_port.Request(command, frame, [this](bool waiting) { m_view.showWaitingForReply(waiting); }));
 }
 
 void PortOperation::wait(int ms) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/PortResult.h"
+#include "link/ReplyFrame.h"
 
 class IFCommon;
 class Log;
@@ -36,8 +37,9 @@ public:
     bool send(const QByteArray& command);
     // What the printer sent.
     QByteArray receive();
-    // Sends the command and collects the reply.
-    QByteArray request(const QByteArray& command);
+    // Sends the command and collects its one reply (see IFCommon::Request); the view shows when the
+    // printer is slow to answer.
+    PortResult request(const QByteArray& command, const ReplyFrame& frame);
     void wait(int ms);
     // The operation decided to stop.
     void stop();

@@ -78,7 +78,9 @@ PortResult StreamTransport::receive() {
             fail(m_socket ? QStringLiteral("The printer closed the connection.")
                           : QStringLiteral("End of data (the device went away: unplugged or switched off?)"));
         // A device without a reverse channel refuses reading (EINVAL): it just gives no reply.
-        else if (errno != EAGAIN && errno != EINVAL)
+        else if (errno == EINVAL)
+            m_readable = false;
+        else if (errno != EAGAIN)
             fail(systemError(errno));
         break;
     }

@@ -15,6 +15,7 @@ public:
 
     PortResult send(const QByteArray& bytes) override;
     PortResult receive() override;
+    bool replyCanStillCome() const override { return m_readable; }
     bool busy() override;
     PortResult close() override;
 
@@ -35,5 +36,6 @@ private:
     int m_fd = -1;
     bool m_socket = false;
     bool m_failed = false;
-    bool m_cut = false; // the last send ended early: what it left is not waited for on closing
+    bool m_cut = false;     // the last send ended early: what it left is not waited for on closing
+    bool m_readable = true; // false for a device without a reverse channel
 };

@@ -13,6 +13,10 @@ public:
     virtual PortResult send(const QByteArray& bytes) = 0;
     // What the printer has sent; nothing on a send-only link.
     virtual PortResult receive() = 0;
+    // Looking for what the printer has sent takes a transfer of its own (the parallel port's reverse channel).
+    virtual bool lookingCostsTime() const { return false; }
+    // After a look that found nothing: false when no reply can come any more (no reverse channel).
+    virtual bool replyCanStillCome() const { return true; }
     // The printer cannot take a byte now (drives the online lamp).
     virtual bool busy() = 0;
     // Lets what is still queued leave, then closes: the status tells how that wait ended, the reason

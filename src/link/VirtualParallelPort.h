@@ -16,6 +16,7 @@ public:
     PortResult open() override;
     PortResult send(const QByteArray& bytes) override;
     PortResult receive() override { return {}; }
+    bool replyCanStillCome() const override { return false; } // a printer device written as a file: send only
     bool busy() override { return false; }
     PortResult close() override;
 

@@ -17,6 +17,19 @@ QByteArray ReadItem(int code) {
            QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0')).toLatin1();
 }
 
+qsizetype PrinterIdReplyFrame(QByteArrayView bytes) {
+    return bytes.isEmpty() ? 0 : 1;
+}
+
+qsizetype ItemReplyFrame(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return 0;
+    if (bytes.front() != '\x5F')
+        return -1;
+    const qsizetype end = bytes.indexOf('\x00');
+    return end < 0 ? 0 : end + 1;
+}
+
 QByteArray TestPrint(int entry, int commandType) {
     const bool escPos = commandType == 0;
     switch (entry) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Printer commands as the bytes that go to the printer.
@@ -14,6 +15,11 @@ inline const QByteArray EndCustomization = QByteArrayLiteral("\x1D\x7E\x4F");
 QString SetItemData(int code, qint32 value);
 QByteArray SetItem(int code, qint32 value);
 QByteArray ReadItem(int code);
+
+// The whole reply to the printer ID request: one byte.
+qsizetype PrinterIdReplyFrame(QByteArrayView bytes);
+// The whole reply to Read item: 5F, the value's digits, 00.
+qsizetype ItemReplyFrame(QByteArrayView bytes);
 
 // Test-print entries 0..6 for the selected command type (-1 when none is selected).
 QByteArray TestPrint(int entry, int commandType);

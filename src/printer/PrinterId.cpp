@@ -8,14 +8,14 @@
 #include "printer/Commands.h"
 
 bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
-    const QByteArray reply = op.request(Commands::PrinterIdRequest);
-    if (reply == Commands::PrinterIdReply) {
+    const PortResult answer = op.request(Commands::PrinterIdRequest, Commands::PrinterIdReplyFrame);
+    if (answer.reply == Commands::PrinterIdReply) {
         op.log().WriteLog(QStringLiteral("Got correct Printer ID."));
         return true;
     }
     op.stop();
     const AppState& state = op.state();
-    const QString received = BytesToHex(reply);
+    const QString received = BytesToHex(answer.received);
 
     const bool japanese = state.options.Japanese;
     const bool registering = operation == PrinterOperation::Registering;

@@ -36,7 +36,8 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
         if (IsTransferable(code)) {
             if (code == 5 && !op.send(Commands::BeginCustomization))
                 return false;
-            const QByteArray reply = op.request(Commands::ReadItem(code));
+            const PortResult answer = op.request(Commands::ReadItem(code), Commands::ItemReplyFrame);
+            const QByteArray& reply = answer.reply;
             if (isFramedReply(reply)) {
                 state.customization[code] = HexDigitsToNumber(BytesToHex(reply.mid(1, reply.size() - 2)));
                 ++result.answered;
@@ -47,7 +48,8 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
                 op.log().WriteLog(QStringLiteral("Code:%1 > %2  %3")
                                       .arg(threeDigits(code))
                                       .arg(state.customization[code])
-                                      .arg(reply.isEmpty() ? QStringLiteral("No Receive Data") : BytesToHex(reply)));
+                                      .arg(answer.received.isEmpty() ? QStringLiteral("No Receive Data")
+                                                                     : BytesToHex(answer.received)));
         }
         if (op.stopped())
             return false;

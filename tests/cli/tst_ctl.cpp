@@ -40,6 +40,8 @@ private slots:
     void wrongPrinterId();
     void receiveWithoutEveryReply_data();
     void receiveWithoutEveryReply();
+    void lateRepliesKeepTheirItems_data();
+    void lateRepliesKeepTheirItems();
     void busyPrinterStopsAfterTimeOut();
     void testPrintByName();
     void info();
@@ -437,6 +439,63 @@ void TestCtl::receiveWithoutEveryReply() {
     QFile file(kept);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), keptBytes);
+}
+
+void TestCtl::lateRepliesKeepTheirItems_data() {
+    QTest::addColumn<QStringList>("switches"); // the simulated printer's
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("everyItem"); // every item printed
+    const QStringList slow{"--reply-timeout", "2000"};
+    const QStringList quick{"--reply-timeout", "200"};
+    QTest::newRow("receive, every reply late within the time-out")
+        << QStringList{"--reply-delay", "250"} << slow + QStringList{"receive"} << 0 << true;
+    QTest::newRow("receive, one reply later than the time-out")
+        << QStringList{"--late", "16:1500"} << quick + QStringList{"receive"} << 1 << false;
+    QTest::newRow("diff, every reply late within the time-out")
+        << QStringList{"--reply-delay", "250"} << slow + QStringList{"diff", "SHOP"} << 0 << false;
+    QTest::newRow("diff, one reply later than the time-out")
+        << QStringList{"--late", "16:1500"} << quick + QStringList{"diff", "SHOP"} << 1 << false;
+    QTest::newRow("apply --check, every reply late within the time-out")
+        << QStringList{"--reply-delay", "250"} << slow + QStringList{"apply", "SHOP", "--check"} << 0 << false;
+}
+
+// A printer slower than the reply time-out loses the items it answered too late, and only those: every value
+// printed is the printer's own, never a neighbour's.
+void TestCtl::lateRepliesKeepTheirItems() {
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(bool, everyItem);
+    // Neighbours differ, so a value moved to the next item shows.
+    writeFile(QStringLiteral("CmdData/SHOP.K74"),
+              "VRK740TL  01.Jan.2026  10:00:00\r\nLineColumns=1\r\nFontSelect=0\r\nCodePage=3\r\nCutAdjust=65501\r\n"
+              "Buzzer=0\r\nBaudRate=3\r\n");
+    SimulatedPrinter reference;
+    QVERIFY(reference.start());
+    QCOMPARE(ctl({"--device", reference.slavePath(), "register", "SHOP"}).exitCode, 0);
+    const Run expected = ctl({"--device", reference.slavePath(), "receive"});
+    QCOMPARE(expected.exitCode, 0);
+    const QStringList printerLines = expected.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(printerLines.size(), 28);
+
+    QFile items(m_work.path() + QStringLiteral("/items.txt"));
+    QVERIFY(items.open(QIODevice::WriteOnly));
+    for (const QString& line : reference.transcript().filter(QStringLiteral("SET ")))
+        items.write(QStringLiteral("%1=%2\n").arg(line.mid(4, 4).toInt()).arg(line.section(',', 1)).toLatin1());
+    items.close();
+    SimulatedPrinter printer;
+    QVERIFY(printer.start(switches + QStringList{"--items", items.fileName()}));
+    const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    if (arguments.contains(QLatin1String("receive"))) {
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : lines)
+            QVERIFY2(printerLines.contains(line), qPrintable(line));
+        QCOMPARE(lines.size() == 28, everyItem);
+    }
+    if (exitCode != 0)
+        QVERIFY2(run.err.contains(QLatin1String("CodePage (16)")), qPrintable(run.err));
 }
 
 void TestCtl::busyPrinterStopsAfterTimeOut() {

@@ -407,6 +407,11 @@ private slots:
             });
         row("LANPort out of range gives 9100", settingsFile("LANPort=9101\r\nLANPort=65536\r\n"), nothing);
         row("LANPort not a plain number gives 9100", settingsFile("LANPort=9101\r\nLANPort=+80\r\n"), nothing);
+        row("ReplyTimeout for a slow link", settingsFile("ReplyTimeout=2500\r\n"),
+            [](AppState& s) { s.interface.ReplyTimeoutMs = 2500; });
+        row("ReplyTimeout out of range gives 500", settingsFile("ReplyTimeout=2500\r\nReplyTimeout=99\r\n"), nothing);
+        row("ReplyTimeout not a plain number gives 500", settingsFile("ReplyTimeout=2500\r\nReplyTimeout=1e3\r\n"),
+            nothing);
         row("USB port and its binding", settingsFile("USBPort=2\r\nusb2device=/dev/usb/LP1\r\nUSB10Device=/dev/x\r\n"),
             [](AppState& s) {
                 s.interface.UsbPort = 2;
@@ -576,6 +581,9 @@ private slots:
             << 0
             << interfaceOnly("Interface=LAN\r\nUSBPort=2\r\nLANHost=192.168.0.50\r\nLANPort=9101\r\n"
                              "USB2Device=/dev/usb/lp7\r\n");
+        QTest::newRow("reply time-out of a slow link")
+            << StateChange([](AppState& s) { s.interface.ReplyTimeoutMs = 1500; }) << 0
+            << interfaceOnly("Interface=Serial\r\nReplyTimeout=1500\r\n");
         QTest::newRow("Windows driver has no name")
             << StateChange([](AppState& s) { s.interface.InterfaceKind = WindowsDriver; }) << 0
             << interfaceOnly("Interface=\r\n");

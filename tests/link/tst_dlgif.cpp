@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +42,7 @@ private:
         s.UsbDevices.insert(2, QStringLiteral("/tmp/usb-printer"));
         s.LanHost = QStringLiteral("printer-7.local");
         s.LanPort = 9101;
+        s.ReplyTimeoutMs = 1500;
         return state;
     }
     template <typename T>
@@ -62,6 +64,7 @@ void TestDlgIF::showsTheSettings() {
     QCOMPARE(child<QComboBox>(dialog, "CboUDevice")->currentText(), QStringLiteral("/tmp/usb-printer"));
     QCOMPARE(child<QLineEdit>(dialog, "TxtLANHost")->text(), QStringLiteral("printer-7.local"));
     QCOMPARE(child<QLineEdit>(dialog, "TxtLANPort")->text(), QStringLiteral("9101"));
+    QCOMPARE(child<QSpinBox>(dialog, "SpnReplyTimeout")->value(), 1500);
     QCOMPARE(child<QComboBox>(dialog, "CboRPort")->currentText(), QStringLiteral(" COM3:"));
     QCOMPARE(child<QComboBox>(dialog, "CboBaudRate")->currentText(), QStringLiteral("  4,800bps"));
     QCOMPARE(child<QComboBox>(dialog, "CboParity")->currentText(), QStringLiteral(" Even"));
@@ -135,6 +138,9 @@ void TestDlgIF::setTakesLanAndUsb() {
     child<QLineEdit>(dialog, "TxtLANPort")->setText(portText);
     child<QComboBox>(dialog, "CboUPort")->setCurrentIndex(3);
     child<QComboBox>(dialog, "CboUDevice")->setEditText(QStringLiteral("/dev/pts/7"));
+    auto* replyTimeout = child<QSpinBox>(dialog, "SpnReplyTimeout");
+    QCOMPARE(replyTimeout->value(), InterfaceSettings::DefaultReplyTimeoutMs);
+    replyTimeout->setValue(3000);
     child<QPushButton>(dialog, "CmdSet")->click();
     const InterfaceSettings& s = state.interface;
     QTEST(int(s.InterfaceKind), "kind");
@@ -142,6 +148,7 @@ void TestDlgIF::setTakesLanAndUsb() {
     QTEST(int(s.LanPort), "port");
     QCOMPARE(s.UsbPort, quint8(4));
     QCOMPARE(s.UsbDevices, (QMap<int, QString>{{4, QStringLiteral("/dev/pts/7")}}));
+    QCOMPARE(s.ReplyTimeoutMs, 3000);
 }
 
 void TestDlgIF::cancelChangesNothing() {

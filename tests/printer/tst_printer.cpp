@@ -103,6 +103,10 @@ private slots:
     void receivePrinterVanishesDuringEnd();
     void floodedReplyFails_data();
     void floodedReplyFails();
+    void replyBelongsToItsRequest_data();
+    void replyBelongsToItsRequest();
+    void printerIdReplyLate_data();
+    void printerIdReplyLate();
     void testPrintDrainsBeforeClose();
     void virtualDeviceFails();
     void virtualDeviceMissing();
@@ -628,6 +632,100 @@ void tst_Printer::floodedReplyFails() {
     QCOMPARE(flooded.size(), 1);
     QVERIFY2(flooded[0].endsWith(QStringLiteral("  5F") + QStringLiteral("31").repeated(MaxReplyBytes - 1)),
              qPrintable(flooded[0]));
+}
+
+void tst_Printer::replyBelongsToItsRequest_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QList<int>>("mustFail");
+    QTest::addColumn<bool>("waited");
+    QTest::addColumn<bool>("lastAnswered");
+    // The reply time-out is far from every delay, so a loaded machine cannot move a reply across it.
+    QTest::newRow("serial, on time") << int(Serial) << QStringList{} << 500 << QList<int>{} << false << true;
+    QTest::newRow("serial, every reply late within the time-out")
+        << int(Serial) << QStringList{"--reply-delay", "250"} << 2000 << QList<int>{} << true << true;
+    QTest::newRow("serial, every reply later than the time-out")
+        << int(Serial) << QStringList{"--reply-delay", "1500"} << 200 << codes() << true << false;
+    QTest::newRow("serial, one reply late within the time-out")
+        << int(Serial) << QStringList{"--late", "16:300"} << 2000 << QList<int>{} << true << true;
+    // The replies after the late one wait behind it, then come at once: each is still its own request's.
+    QTest::newRow("serial, one reply later than the time-out")
+        << int(Serial) << QStringList{"--late", "16:1500"} << 200 << QList<int>{16} << true << true;
+    QTest::newRow("LAN, every reply late within the time-out")
+        << int(LAN) << QStringList{"--reply-delay", "250"} << 2000 << QList<int>{} << true << true;
+    QTest::newRow("LAN, one reply later than the time-out")
+        << int(LAN) << QStringList{"--late", "9:1500"} << 200 << QList<int>{9} << true << true;
+}
+
+// A printer that answers late never moves one item's value onto another: every item holds the printer's
+// value or is named as failed. The printer holds 1000 + code in every item, so a moved value shows.
+void tst_Printer::replyBelongsToItsRequest() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, switches);
+    QFETCH(int, timeoutMs);
+    QFETCH(QList<int>, mustFail);
+    QFETCH(bool, waited);
+    QFETCH(bool, lastAnswered);
+    QTemporaryDir dir;
+    QFile items(dir.filePath(QStringLiteral("items.txt")));
+    QVERIFY(items.open(QIODevice::WriteOnly));
+    for (int code : codes())
+        items.write(QByteArray::number(code) + '=' + QByteArray::number(1000 + code) + '\n');
+    items.close();
+    Rig rig;
+    switches << "--items" << items.fileName();
+    QVERIFY(kind == LAN ? rig.printer.startTcp(switches) : rig.start(switches));
+    if (kind == LAN)
+        rig.printer.bindLan(rig.state.interface);
+    rig.state.interface.ReplyTimeoutMs = timeoutMs;
+    rig.state.SpecialMode = true;
+
+    const ReceiveResult result = Receive(rig.port, rig.view);
+
+    QVERIFY(result.completed);
+    for (int code : mustFail)
+        QVERIFY2(result.failedItems.contains(code), qPrintable(QString::number(code)));
+    // Where the late replies catch up, the last item's reply is taken as its own.
+    QCOMPARE(!result.failedItems.contains(43), lastAnswered);
+    for (int code : codes()) {
+        const QString line =
+            rig.log.messages().filter(QStringLiteral("Code:%1 > ").arg(code, 3, 10, QLatin1Char('0'))).value(0);
+        const QString value = line.section(QLatin1Char(' '), 2, 2);
+        if (result.failedItems.contains(code))
+            QCOMPARE(value, code == 24 || code == 25 ? QStringLiteral("65536") : QStringLiteral("255"));
+        else
+            QVERIFY2(value == QString::number(1000 + code), qPrintable(line));
+    }
+    // The window shows that the operation waits for a slow printer, and stops showing it.
+    if (waited)
+        QVERIFY(rig.view.waitingCalls.contains(true));
+    QVERIFY(rig.view.waitingCalls.isEmpty() || !rig.view.waitingCalls.last());
+}
+
+void tst_Printer::printerIdReplyLate_data() {
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("passed");
+    QTest::newRow("late within the time-out") << QStringList{"--reply-delay", "250"} << 2000 << true;
+    QTest::newRow("later than the time-out") << QStringList{"--reply-delay", "1500"} << 200 << false;
+}
+
+// The printer ID follows the same rule: a late ID is waited for up to the time-out, and one later than
+// that is no ID.
+void tst_Printer::printerIdReplyLate() {
+    QFETCH(QStringList, switches);
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, passed);
+    Rig rig;
+    QVERIFY(rig.start(switches));
+    rig.state.interface.ReplyTimeoutMs = timeoutMs;
+    rig.state.options.CheckPrinterID = true;
+    rig.state.options.BeforeRegMsg = false;
+    QCOMPARE(Register(rig.port, rig.view) == RegistrationResult::Completed, passed);
+    QCOMPARE(rig.log.messages().contains(QStringLiteral("Got correct Printer ID.")), passed);
+    if (!passed)
+        QVERIFY(rig.log.messages().contains(QStringLiteral("Failed to get printer ID.  Code=")));
 }
 
 // The last byte of a test print is still queued when the port closes: it goes out first.

@@ -29,6 +29,16 @@ public:
             QCoreApplication::processEvents();
     }
 
+    // What is awaited comes from outside (a simulated printer's reply), so it is waited for in real time
+    // unless no wait is to be paid at all.
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {}) override {
+        if (m_realTime == RealTime::None) {
+            QCoreApplication::processEvents();
+            return done();
+        }
+        return m_real.waitUntil(done, timeoutMs, endEarly);
+    }
+
     const QList<int>& waits() const { return m_waits; }
     void clear() { m_waits.clear(); }
     void setRealTime(RealTime realTime) { m_realTime = realTime; }

@@ -14,11 +14,13 @@ public:
     void setProgressVisible(bool visible) override { visibleCalls << visible; }
     void setTestMenuEnabled(bool enabled) override { testMenu << enabled; }
     void showCustomizationData() override { ++shown; }
+    void showWaitingForReply(bool waiting) override { waitingCalls << waiting; }
 
     QList<bool> busyCalls;
     QStringList labels;
     QList<int> values;
     QList<bool> visibleCalls;
     QList<bool> testMenu;
-    int shown = 0; // times the item pages were asked to show the table
+    QList<bool> waitingCalls; // the printer was slow to answer, then not any more
+    int shown = 0;            // times the item pages were asked to show the table
 };

@@ -82,6 +82,12 @@ std::vector<CustomizationItem> buildCatalogue() {
 
 } // namespace
 
+bool CustomizationItem::accepts(qint32 value) const {
+    if (code == ItemCode::CutPosition)
+        return (value >= 0 && value <= MaxCutPosition) || (value >= 65536 - MaxCutPosition && value <= 65535);
+    return value >= 0 && value <= acceptedMax;
+}
+
 const std::vector<CustomizationItem>& Catalogue() {
     static const std::vector<CustomizationItem> catalogue = buildCatalogue();
     return catalogue;
@@ -109,16 +115,22 @@ void SetDefaultData(CustomizationData& data, int baseModel) {
 }
 
 QStringList CutPositionEntries() {
-    QStringList entries;
-    for (int v = -35; v <= 35; ++v)
-        entries << QStringLiteral("%1 (%2/144)").arg(NumberText(v), 4).arg(v);
+    static const QStringList entries = [] {
+        QStringList list;
+        for (int v = -35; v <= 35; ++v)
+            list << QStringLiteral("%1 (%2/144)").arg(NumberText(v), 4).arg(v);
+        return list;
+    }();
     return entries;
 }
 
 QStringList TwoWayPrintEntries() {
-    QStringList entries;
-    for (int v = 0; v <= 255; ++v)
-        entries << QStringLiteral("%1 (%2microsec.)").arg(NumberText(v), 4).arg(5 * v);
+    static const QStringList entries = [] {
+        QStringList list;
+        for (int v = 0; v <= 255; ++v)
+            list << QStringLiteral("%1 (%2microsec.)").arg(NumberText(v), 4).arg(5 * v);
+        return list;
+    }();
     return entries;
 }
 
@@ -127,7 +139,7 @@ void ConvertReceivedData(CustomizationData& data, Log& log) {
     for (int code : TransferableItems) {
         const CustomizationItem* item = FindItem(code);
         const qint32 v = data[code];
-        if (v < 0 || v > item->acceptedMax) {
+        if (!item->accepts(v)) {
             log.WriteLog(QString::fromLatin1(item->messageName) + QStringLiteral(" Error: N=") + NumberText(v));
             data[code] = item->fallback;
         }

@@ -26,11 +26,17 @@ struct CustomizationItem {
     qint32 defaultValue; // VR-K740's default
     const char* key;     // key in the command section; empty for code 35
     qint32 acceptedMax;  // highest value accepted on reading a file and by the range check
-    qint32 fallback;     // stored by the range check for a value outside 0..acceptedMax
+    qint32 fallback;     // stored by the range check for a value it does not accept
     bool editable = false;
 
     bool isList() const { return code != ItemCode::CutPosition && code != ItemCode::TwoWayPrint; }
+    // The one range of the item, for the range check, the file reader and the writer alike: 0..acceptedMax,
+    // but for the cut position only what its list can show and collect (-999..999 as stored).
+    bool accepts(qint32 value) const;
 };
+
+// The cut position's range is -999..999; a negative n is stored as 65536 + n, its 16-bit form.
+constexpr qint32 MaxCutPosition = 999;
 
 const std::vector<CustomizationItem>& Catalogue();
 const CustomizationItem* FindItem(int code);

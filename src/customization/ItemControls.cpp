@@ -22,7 +22,7 @@ ItemControls ShowCustomizationData(const CustomizationData& data) {
         controls.index[ItemCode::CutPosition] = cut + 35;
     else if (cut >= 65501 && cut <= 65535)
         controls.index[ItemCode::CutPosition] = cut - 65501;
-    else if (cut >= 64537 && cut <= 65500)
+    else if (cut >= 65536 - MaxCutPosition && cut <= 65500)
         controls.cutPositionText = NumberText(cut - 65536).trimmed();
     else
         controls.cutPositionText = NumberText(cut).trimmed();
@@ -50,7 +50,7 @@ void CollectCustomizationData(const ItemControls& controls, CustomizationData& d
 
 qint32 CutPositionValue(const QString& text) {
     const double v = RoundHalfEven(LeadingNumber(NumericListValueText(text)));
-    if (v < -999 || v > 999)
+    if (v < -MaxCutPosition || v > MaxCutPosition)
         return 0;
     // The printer takes the 16-bit two's complement of a negative adjustment.
     return v < 0 ? 65536 + qint32(v) : qint32(v);

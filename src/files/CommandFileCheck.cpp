@@ -22,6 +22,8 @@ const CustomizationItem* itemOfKey(QString key) {
 }
 
 QString acceptedText(const CustomizationItem& item) {
+    if (item.code == ItemCode::CutPosition)
+        return QStringLiteral("0 to %1 or %2 to 65535").arg(MaxCutPosition).arg(65536 - MaxCutPosition);
     return item.acceptedMax == 1 ? QStringLiteral("0 or 1") : QStringLiteral("0 to %1").arg(item.acceptedMax);
 }
 

@@ -339,7 +339,7 @@ int ParseCommandKey(const QString& key, const QString& value) {
             return isDecimalOf(text, 0, item.acceptedMax) ? item.code : 0;
         // A number too large for 32 bits is not accepted rather than ending the reading.
         const std::optional<qint32> v = LeadingInt32(text);
-        return v && *v >= 0 && *v <= item.acceptedMax ? item.code : 0;
+        return v && item.accepts(*v) ? item.code : 0;
     }
     return 0;
 }

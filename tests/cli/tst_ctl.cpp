@@ -1,3 +1,4 @@
+#include "customization/CustomizationItem.h"
 #include "support/SimulatedPrinter.h"
 #include "support/WorkFolder.h"
 
@@ -14,6 +15,9 @@ struct Run {
     QString out;
     QString err;
 };
+
+// Item code: value, as a printer holds them.
+using ItemValues = QMap<int, int>;
 
 // The tool built without its fixed waits, or as it is installed: where the printer must go or act while the
 // tool waits.
@@ -33,6 +37,8 @@ private slots:
     void manualPageNamesEveryOption();
     void registerFileThenReceive();
     void receiveReportsReplacedValues();
+    void backupRestoresEveryValue_data();
+    void backupRestoresEveryValue();
     void registerThenReceiveOverUsbAndLan_data();
     void registerThenReceiveOverUsbAndLan();
     void lanRefused();
@@ -268,14 +274,61 @@ void TestCtl::registerFileThenReceive() {
 void TestCtl::receiveReportsReplacedValues() {
     QFile items(m_work.path() + QStringLiteral("/items.txt"));
     QVERIFY(items.open(QIODevice::WriteOnly));
-    items.write("7=99\n16=200\n");
+    // A cut position of 6550 is beyond the list's -999..999: it could not be saved or shown.
+    items.write("7=99\n16=200\n24=6550\n");
     items.close();
     SimulatedPrinter printer;
     QVERIFY(printer.start({"--items", items.fileName()}));
     const Run run = ctl({"--device", printer.slavePath(), "receive"});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(QLatin1String("vrk740ctl: 2 received value(s) were out of range")));
+    QVERIFY(run.err.contains(QLatin1String("  CMD_CUTADJUST Error: N= 6550\n")));
+    QVERIFY(run.err.contains(QLatin1String("vrk740ctl: 3 received value(s) were out of range")));
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 28);
+}
+
+void TestCtl::backupRestoresEveryValue_data() {
+    QTest::addColumn<ItemValues>("values"); // item code: value the printer holds; the others keep theirs
+    ItemValues lowest;
+    ItemValues highest;
+    for (int code : TransferableItems) {
+        const CustomizationItem& item = *FindItem(code);
+        lowest.insert(code, 0);
+        highest.insert(code, item.acceptedMax);
+    }
+    lowest.insert(ItemCode::CutPosition, 65536 - MaxCutPosition);
+    highest.insert(ItemCode::CutPosition, MaxCutPosition);
+    QTest::newRow("lowest of every range") << lowest;
+    QTest::newRow("highest of every range") << highest;
+    QTest::newRow("just beyond the numeric lists, below")
+        << ItemValues{{ItemCode::CutPosition, 65500}, {ItemCode::TwoWayPrint, 256}};
+    QTest::newRow("just beyond the numeric lists, above")
+        << ItemValues{{ItemCode::CutPosition, 36}, {ItemCode::TwoWayPrint, 255}};
+}
+
+// A backup taken with receive -o and registered into another printer leaves it holding what the first held.
+void TestCtl::backupRestoresEveryValue() {
+    QFETCH(ItemValues, values);
+    QFile items(m_work.filePath(QStringLiteral("items.txt")));
+    QVERIFY(items.open(QIODevice::WriteOnly));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        items.write(QByteArray::number(it.key()) + '=' + QByteArray::number(it.value()) + '\n');
+    items.close();
+    SimulatedPrinter source;
+    QVERIFY(source.start({"--items", items.fileName()}));
+    const QString backup = m_work.filePath(QStringLiteral("BACKUP.K74"));
+    Run run = ctl({"--device", source.slavePath(), "receive", "-o", backup});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    SimulatedPrinter target;
+    QVERIFY(target.start());
+    run = ctl({"--device", target.slavePath(), "register", backup});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList transcript = target.transcript();
+    QCOMPARE(transcript.last(), QStringLiteral("END"));
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString set = QStringLiteral("SET %1,%2").arg(it.key(), 4, 10, QLatin1Char('0')).arg(it.value());
+        QVERIFY2(transcript.contains(set), qPrintable(set));
+    }
 }
 
 void TestCtl::registerThenReceiveOverUsbAndLan_data() {

@@ -1,4 +1,6 @@
 #include "base/AppState.h"
+#include "base/Log.h"
+#include "base/NumberText.h"
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemControls.h"
@@ -249,6 +251,14 @@ private slots:
                                    << "1" << 0;
         QTest::newRow("cut adjustment highest") << "CUTADJUST"
                                                 << "65535" << 24;
+        QTest::newRow("cut adjustment 999") << "CUTADJUST"
+                                            << "999" << 24;
+        QTest::newRow("cut adjustment 1000 is beyond the list's reach") << "CUTADJUST"
+                                                                        << "1000" << 0;
+        QTest::newRow("cut adjustment 64536 stands for -1000") << "CUTADJUST"
+                                                               << "64536" << 0;
+        QTest::newRow("cut adjustment 64537 stands for -999") << "CUTADJUST"
+                                                              << "64537" << 24;
         QTest::newRow("cut adjustment above the range") << "CUTADJUST"
                                                         << "65536" << 0;
         QTest::newRow("cut adjustment negative") << "CUTADJUST"
@@ -764,6 +774,44 @@ private slots:
         CustomizationData data = before;
         QVERIFY(LoadCommandFile(file, data, m_clock));
         QTEST(data, "expected");
+    }
+
+    // Every item from one below its range to one above: what a file may hold, the range check keeps and a
+    // written file gives back are one and the same range, so a received value is never dropped on saving.
+    // The numeric items are walked in full near their ends and the cut position's gap, in steps between.
+    void oneRangeForEveryItem() {
+        for (const int code : TransferableItems) {
+            const CustomizationItem& item = *FindItem(code);
+            const QString key = QString::fromLatin1(item.key);
+            const qint32 beyond = item.isList() ? qint32(item.entries.size()) : 65536;
+            for (qint32 v = -1; v <= beyond; v += item.isList() || v < 1100 || v > 64400 ? 1 : 61) {
+                const bool read = ParseCommandKey(key, QString::number(v)) == code;
+
+                CustomizationData checked = defaults();
+                checked[code] = v;
+                Log log;
+                ConvertReceivedData(checked, log);
+                const bool kept = log.messages().size() == 1;
+
+                CustomizationData saved = defaults();
+                saved[code] = v;
+                CustomizationData back = defaults();
+                const QStringList lines =
+                    WriteCommandSection({}, ShowCustomizationData(saved)).split(QStringLiteral("\r\n"));
+                for (const QString& line : lines)
+                    if (const std::optional<SettingLine> setting = SplitSettingLine(line))
+                        if (const int c = ParseCommandKey(setting->key, setting->value))
+                            back[c] = LeadingInt32(setting->value).value_or(0);
+                const bool writtenBack = back == saved;
+
+                if (read != kept || read != writtenBack)
+                    QFAIL(qPrintable(QStringLiteral("%1=%2: file reader %3, range check %4, written back %5")
+                                         .arg(key)
+                                         .arg(v)
+                                         .arg(read ? "accepts" : "refuses", kept ? "keeps" : "replaces",
+                                              writtenBack ? "the same" : "otherwise")));
+            }
+        }
     }
 
     void savedCommandFile() {

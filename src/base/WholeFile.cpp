@@ -1,5 +1,6 @@
 #include "base/WholeFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -13,6 +14,11 @@ QString reason(const QSaveFile& file) {
 } // namespace
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    // exists() and isFile() follow links, so a link counts as what it leads to.
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink()) && !target.isFile())
+        return QStringLiteral("not a regular file");
+    // The save file follows links itself: the new file takes the place of the link's target.
     QSaveFile file(path);
     // Unbuffered, so every failed write shows here: a failed flush inside commit() would go unnoticed
     // and put a cut-off file in place of the good one.

@@ -54,6 +54,8 @@ private slots:
     void unreadableSettingsFileUsesDefaults();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void writersLeaveSpecialFilesAlone_data();
+    void writersLeaveSpecialFilesAlone();
     void manyPrintersOneRefuses();
     void manyPrintersFromFile();
     void stopOnSignal_data();
@@ -666,6 +668,44 @@ void TestCtl::failedWriteKeepsOldFile() {
     QCOMPARE(file.readAll(), old);
     const QFileInfo info(file);
     QCOMPARE(info.dir().entryList({info.fileName() + QLatin1Char('*')}, QDir::Files), QStringList{info.fileName()});
+}
+
+void TestCtl::writersLeaveSpecialFilesAlone_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("link"); // a link to the FIFO rather than the FIFO itself
+    QTest::newRow("receive -o, FIFO") << "receive" << false;
+    QTest::newRow("receive -o, link to a FIFO") << "receive" << true;
+    QTest::newRow("nvb show --png, FIFO") << "png" << false;
+    QTest::newRow("nvb show --png, link to a FIFO") << "png" << true;
+}
+
+// A FIFO (or a device: as root, /dev/null itself) is never replaced by a regular file.
+void TestCtl::writersLeaveSpecialFilesAlone() {
+    QFETCH(QString, writer);
+    QFETCH(bool, link);
+    const QString fifo = m_work.filePath(QStringLiteral("fifo"));
+    const QString target = link ? m_work.filePath(QStringLiteral("link")) : fifo;
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (link)
+        QVERIFY(QFile::link(fifo, target));
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(fifo);
+        QFile::remove(target);
+    });
+    SimulatedPrinter printer;
+    Run run;
+    if (writer == QLatin1String("receive")) {
+        QVERIFY(printer.start());
+        run = ctl({"--device", printer.slavePath(), "receive", "-o", target});
+    } else {
+        QVERIFY(!makeLogo(QStringLiteral("LOGO"), 16, 16).isEmpty());
+        run = ctl({"nvb", "show", "LOGO", "--png", target});
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("vrk740ctl: cannot write %1: not a regular file\n").arg(target)),
+             qPrintable(run.err));
+    QCOMPARE(QFileInfo(target).isSymLink(), link);
+    QVERIFY(!QFileInfo(fifo).isFile());
 }
 
 // The summary row of one printer: its result and seconds, or empty when the table has no such row.

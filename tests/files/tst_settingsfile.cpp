@@ -745,6 +745,49 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
     }
 
+    void writeReplacesOnlyRegularFiles_data() {
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<QString>("kind"); // what stands at the file's place
+        QTest::addColumn<bool>("written");
+        for (const bool settings : {true, false}) {
+            const char* file = settings ? "settings file, " : "command data file, ";
+            QTest::addRow("%sFIFO", file) << settings << "fifo" << false;
+            QTest::addRow("%slink to a FIFO", file) << settings << "link to fifo" << false;
+            QTest::addRow("%slink to nothing", file) << settings << "dangling link" << false;
+            QTest::addRow("%slink to a regular file", file) << settings << "link to file" << true;
+        }
+    }
+
+    // A writer never puts a regular file in place of a FIFO or a device (as root, /dev/null itself); through
+    // a link it writes only to a regular file, and the link stays.
+    void writeReplacesOnlyRegularFiles() {
+        QFETCH(bool, settings);
+        QFETCH(QString, kind);
+        const QString target = path(settings ? "VRK740TL.ini" : "OUT.K74");
+        const QString other = path("elsewhere");
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        if (kind == QLatin1String("link to fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+        if (kind == QLatin1String("link to file"))
+            QVERIFY(writeAll(other, "old"));
+        if (kind.startsWith(QLatin1String("link")) || kind == QLatin1String("dangling link"))
+            QVERIFY(QFile::link(other, target));
+        const bool wasLink = QFileInfo(target).isSymLink();
+        const bool wasFile = QFileInfo(target).isFile();
+
+        AppState state = freshState();
+        const ItemControls controls = ShowCustomizationData(everyItemChanged());
+        const QString error = settings ? WriteIniFile(state, controls, 0) : SaveCommandFile(target, controls, m_clock);
+
+        QFETCH(bool, written);
+        QCOMPARE(error, written ? QString() : QStringLiteral("not a regular file"));
+        QCOMPARE(QFileInfo(target).isSymLink(), wasLink);
+        QCOMPARE(QFileInfo(target).isFile(), wasFile);
+        if (written)
+            QVERIFY(readAll(other).contains("CutAdjust=65436\r\n"));
+    }
+
     void writeIntoMissingFolderFails() {
         QVERIFY(writeAll(path("notAFolder"), "x"));
         AppState state = freshState();

@@ -235,7 +235,7 @@ int run(const CtlOptions& o, Clock& clock, Report& report) {
         if (message.contains(QLatin1String("Error")) || message.contains(QLatin1String("Fail")))
             report.noteProblem(message);
     });
-    LogFile logFile(QStringLiteral("vrk740ctl"));
+    LogFile logFile(QStringLiteral("vrk740ctl"), true);
     logFile.follow(log);
     log.start();
     logFile.append(QStringLiteral("Command line: ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));

@@ -12,6 +12,12 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 QByteArray contents(const QString& path) {
@@ -29,6 +35,7 @@ private slots:
     void oneFileAMonth();
     void followsTheLog();
     void fullFileMakesRoomForTheNewest();
+    void rotationWaitsForTheRunRotating();
     void writeFailureIsDropped_data();
     void writeFailureIsDropped();
     void windowRunIsKept();
@@ -99,17 +106,72 @@ void TestLogFile::fullFileMakesRoomForTheNewest() {
     QCOMPARE(QString::fromUtf8(contents(path)).count(QLatin1Char('\n')), 2);
 }
 
-void TestLogFile::writeFailureIsDropped_data() {
-    QTest::addColumn<QString>("place");
-    QTest::newRow("disk full") << "full";
-    QTest::newRow("log folder is a file") << "file";
+// Whether another process or thread waits for a lock on the file (Linux lists waiters with "->").
+static bool lockAwaited(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(status.st_ino)) + ' ';
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("->") && line.contains(inode))
+            return true;
+    return false;
 }
 
+// A run that finds the file full while another run rotates it waits, then appends to the new file: it
+// never renames the other's fresh file over the older one, whose lines would be lost.
+void TestLogFile::rotationWaitsForTheRunRotating() {
+    const QDateTime now(QDate(2026, 12, 16), QTime(12, 0));
+    const QString path = LogFile::path(now.date());
+    const QString older = LogFile::folder() + QStringLiteral("/log-2026-12.1.txt");
+    QVERIFY(QDir().mkpath(LogFile::folder()));
+    {
+        QFile full(path);
+        QVERIFY(full.open(QIODevice::WriteOnly));
+        QVERIFY(full.resize(LogFile::MaxBytes - 10));
+    }
+    // This test plays the run that rotates: it holds the lock while the other run comes.
+    const int held = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    LogFile other(QStringLiteral("other"));
+    std::thread run([&] { other.append(QStringLiteral("waited"), now); });
+    QTRY_VERIFY_WITH_TIMEOUT(lockAwaited(path), 20000);
+    QVERIFY(QFile::rename(path, older));
+    QFile fresh(path);
+    QVERIFY(fresh.open(QIODevice::WriteOnly));
+    QCOMPARE(fresh.write("fresh\n"), qint64(6));
+    fresh.close();
+    ::close(held);
+    run.join();
+
+    QCOMPARE(QFileInfo(older).size(), LogFile::MaxBytes - 10);
+    QVERIFY(contents(path).startsWith("fresh\n"));
+    QVERIFY(contents(path).endsWith("  waited\n"));
+}
+
+void TestLogFile::writeFailureIsDropped_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to another file") << "link"
+                                          << "Too many levels of symbolic links";
+    QTest::newRow("log folder is a file") << "file"
+                                          << "Not a directory";
+}
+
+// The run goes on with one warning in its log; a link is not followed into the file it names.
 void TestLogFile::writeFailureIsDropped() {
     QFETCH(QString, place);
-    if (place == QLatin1String("full")) {
+    const QString elsewhere = m_state->filePath(QStringLiteral("elsewhere"));
+    if (place == QLatin1String("link")) {
         QVERIFY(QDir().mkpath(LogFile::folder()));
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), LogFile::path()));
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QVERIFY(QFile::link(elsewhere, LogFile::path()));
     } else {
         QFile file(LogFile::folder());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -119,7 +181,10 @@ void TestLogFile::writeFailureIsDropped() {
     file.follow(log);
     log.WriteLog(QStringLiteral("one"));
     log.WriteLog(QStringLiteral("two"));
-    QCOMPARE(log.messages(), (QStringList{"one", "two"}));
+    QFETCH(QString, reason);
+    QCOMPARE(log.messages(),
+             (QStringList{"one", QStringLiteral("Log file not written (%1): %2").arg(reason, LogFile::path()), "two"}));
+    QCOMPARE(contents(elsewhere), QByteArray());
 }
 
 // The real program: its start-up lines reach the file, tagged with its name and process number.

@@ -6,6 +6,8 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct Run {
@@ -157,17 +159,33 @@ void TestCtlPorts::logFileKeepsEveryRun() {
 
 void TestCtlPorts::logFailureNeverStopsTheOperation_data() {
     QTest::addColumn<QString>("place");
-    QTest::newRow("disk full") << "full";
-    QTest::newRow("log folder is a file") << "file";
-    QTest::newRow("state folder cannot be made") << "below a file";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << "full"
+                               << "File too large";
+    QTest::newRow("log file is a link") << "link"
+                                        << "Too many levels of symbolic links";
+    QTest::newRow("log folder is a file") << "file"
+                                          << "Not a directory";
+    QTest::newRow("state folder cannot be made") << "below a file"
+                                                 << "Not a directory";
 }
 
+// The run goes on and says once, on stderr, that its log is not kept.
 void TestCtlPorts::logFailureNeverStopsTheOperation() {
     QFETCH(QString, place);
     const QString folder = m_stateDir->filePath(QStringLiteral("vrk740-customizer"));
+    const QString elsewhere = m_stateDir->filePath(QStringLiteral("elsewhere"));
     if (place == QLatin1String("full")) {
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_state + monthFile()));
+        QFile log(m_state + monthFile());
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        QVERIFY(log.resize(300)); // beyond the file size limit below
+    } else if (place == QLatin1String("link")) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile other(elsewhere);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QVERIFY(QFile::link(elsewhere, m_state + monthFile()));
     } else {
         QFile file(place == QLatin1String("file") ? folder : m_stateDir->filePath(QStringLiteral("x")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -177,14 +195,29 @@ void TestCtlPorts::logFailureNeverStopsTheOperation() {
     QStringList arguments{"--device", printer.slavePath(), "test-print", "feed"};
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_STATE_HOME"),
-               place == QLatin1String("below a file") ? m_stateDir->filePath(QStringLiteral("x/y")) : m_state);
+    const QString state =
+        place == QLatin1String("below a file") ? m_stateDir->filePath(QStringLiteral("x/y")) : m_state;
+    env.insert(QStringLiteral("XDG_STATE_HOME"), state);
     process.setProcessEnvironment(env);
+    if (place == QLatin1String("full"))
+        process.setChildProcessModifier([] {
+            // Room for the serial line's lock file, none for the log file.
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 256;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.start(QStringLiteral(VRK_QUICK_CTL_PATH),
                   QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY(process.readAllStandardError().contains("  Port Closed\n"));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY(err.contains(QLatin1String("  Port Closed\n")));
+    QFETCH(QString, reason);
+    const QString warning = QStringLiteral("Log file not written (%1): %2").arg(reason, state + monthFile());
+    QVERIFY2(err.count(QStringLiteral("Log file not written")) == 1 && err.contains(warning + QLatin1Char('\n')),
+             qPrintable(err));
+    QCOMPARE(contents(elsewhere), QByteArray());
     QVERIFY(printer.waitForTranscript(1));
 }
 

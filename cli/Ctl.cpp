@@ -86,12 +86,13 @@ void applyOptions(const CtlOptions& o, AppState& state) {
     if (o.replyTimeoutMs != 0)
         s.ReplyTimeoutMs = o.replyTimeoutMs;
     if (!o.devices.isEmpty()) {
+        const QString device = DevicePath(o.devices[0]);
         if (s.InterfaceKind == VirtualParallel)
-            s.LptDevices.insert(s.LptPort, o.devices[0]);
+            s.LptDevices.insert(s.LptPort, device);
         else if (s.InterfaceKind == USB)
-            s.UsbDevices.insert(s.UsbPort, o.devices[0]);
+            s.UsbDevices.insert(s.UsbPort, device);
         else
-            s.ComDevices.insert(s.ComPort, o.devices[0]);
+            s.ComDevices.insert(s.ComPort, device);
     }
     if (o.checkId)
         state.options.CheckPrinterID = *o.checkId;

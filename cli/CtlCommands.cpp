@@ -50,8 +50,10 @@ const std::vector<CtlOption>& CtlOptionTable() {
          "PATH",
          "device for this run (serial device, the printer device of the\n"
          "virtual parallel port, or the USB printer device), or\n"
-         "lan:HOST[:PORT]; given more than once, the command runs on\n"
-         "every printer at once",
+         "lan:HOST[:PORT]; a name without a leading / ./ or ../ is the\n"
+         "file of that name in the current folder if there is one, else\n"
+         "the device under /dev (ttyUSB0 is /dev/ttyUSB0); given more\n"
+         "than once, the command runs on every printer at once",
          {}},
         {{"devices-from"},
          "FILE",

@@ -65,11 +65,21 @@ std::optional<QStringList> DeviceArguments(const QString& device) {
     return arguments << QStringLiteral("--port") << QString::number(value);
 }
 
+QString DevicePath(const QString& device) {
+    if (device.startsWith(LanPrefix) || device.startsWith(QLatin1Char('/')) || device.startsWith(QLatin1String("./")) ||
+        device.startsWith(QLatin1String("../")))
+        return device;
+    const QFileInfo here(device);
+    if (here.exists() || here.isSymLink())
+        return here.absoluteFilePath();
+    return QStringLiteral("/dev/") + device;
+}
+
 PrinterTarget ResolvePrinter(const QString& device) {
     PrinterTarget target;
     const std::optional<QStringList> arguments = DeviceArguments(device);
     if (!arguments || !device.startsWith(LanPrefix)) {
-        const QFileInfo info(device);
+        const QFileInfo info(DevicePath(device));
         const QString canonical = info.canonicalFilePath();
         target.path = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
         return target;

@@ -21,9 +21,14 @@ DeviceList ReadDeviceList(const QString& path);
 // lan:host[:port] (an IPv6 host in brackets). Nothing when a lan: entry is malformed.
 std::optional<QStringList> DeviceArguments(const QString& device);
 
-// Where a device of the list leads: the file a path resolves to (links followed), or a LAN printer's
-// addresses and port. Two names of one printer (a link and its target, lan:localhost and
-// lan:127.0.0.1, a port left out or written out) lead to the same place.
+// The file a device name opens: a path written from / or with ./ or ../ as it is; any other name (printer,
+// ttyUSB0, pts/6) is the file of that name in the current folder when there is one, else the device of that
+// name under /dev. lan:... entries stay as they are.
+QString DevicePath(const QString& device);
+
+// Where a device of the list leads: the file its DevicePath resolves to (links followed), or a LAN printer's
+// addresses and port. Two names of one printer (a link and its target, pts/6 and /dev/pts/6,
+// lan:localhost and lan:127.0.0.1, a port left out or written out) lead to the same place.
 struct PrinterTarget {
     QString path;
     QList<QHostAddress> addresses;

@@ -67,6 +67,8 @@ private slots:
     void manyPrintersUsageErrors();
     void onePrinterUnderTwoNames_data();
     void onePrinterUnderTwoNames();
+    void deviceNameWithoutSlash_data();
+    void deviceNameWithoutSlash();
     void showPrintsEveryItem();
     void diffNamesWhatDiffers();
     void diffFailsWhenItemsAreMissing();
@@ -949,6 +951,7 @@ void TestCtl::onePrinterUnderTwoNames_data() {
     QTest::newRow("IPv4 address written as IPv6") << QStringList{"lan:localhost:9101", "lan:[::ffff:127.0.0.1]:9101"};
     QTest::newRow("link and its target") << QStringList{"/dev/null", "LINK"};
     QTest::newRow("path written two ways") << QStringList{"/dev/null", "/dev/../dev/null"};
+    QTest::newRow("device named without /dev") << QStringList{"null", "/dev/null"};
 }
 
 // Two runs on one printer would interleave their commands: refused before anything starts.
@@ -966,6 +969,34 @@ void TestCtl::onePrinterUnderTwoNames() {
         run.err.startsWith(QStringLiteral("vrk740ctl: %1 and %2 are one printer\n").arg(arguments[3], arguments[5])),
         qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
+}
+
+void TestCtl::deviceNameWithoutSlash_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("here"); // a link of that name to the printer in the current folder
+    QTest::newRow("file in the current folder") << "printer" << true;
+    QTest::newRow("the same written with ./") << "./printer" << true;
+    QTest::newRow("device under /dev") << "PTS" << false;
+}
+
+// A name without a leading / is the file in the current folder when there is one, else the device under /dev.
+void TestCtl::deviceNameWithoutSlash() {
+    QFETCH(QString, device);
+    QFETCH(bool, here);
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    QVERIFY(printer.slavePath().startsWith(QLatin1String("/dev/")));
+    if (here)
+        QVERIFY(QFile::link(printer.slavePath(), m_work.filePath(QStringLiteral("printer"))));
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(m_work.filePath(QStringLiteral("printer"))); });
+    if (device == QLatin1String("PTS"))
+        device = printer.slavePath().mid(5);
+    QProcess process;
+    process.setWorkingDirectory(m_work.path());
+    process.start(QStringLiteral(VRK_QUICK_CTL_PATH), {"--device", device, "test-print", "feed"});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QVERIFY(printer.waitForTranscript(1));
 }
 
 void TestCtl::showPrintsEveryItem() {

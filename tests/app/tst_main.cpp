@@ -382,16 +382,23 @@ void TestMain::interfaceInfo() {
 
 void TestMain::registerAndReceiveFromTheWindow_data() {
     QTest::addColumn<bool>("lan");
-    QTest::newRow("serial") << false;
-    QTest::newRow("LAN on loopback") << true;
+    QTest::addColumn<QStringList>("switches"); // the simulated printer's
+    QTest::addColumn<QByteArray>("settings");  // more interface lines
+    QTest::newRow("serial") << false << QStringList{} << QByteArray();
+    QTest::newRow("LAN on loopback") << true << QStringList{} << QByteArray();
+    // Every value still lands on its own item.
+    QTest::newRow("serial, replies late within the time-out")
+        << false << QStringList{"--reply-delay", "250"} << QByteArray("ReplyTimeout=2000\r\n");
 }
 
 void TestMain::registerAndReceiveFromTheWindow() {
     QFETCH(bool, lan);
+    QFETCH(QStringList, switches);
+    QFETCH(QByteArray, settings);
     SimulatedPrinter printer;
-    QVERIFY(lan ? printer.startTcp() : printer.start());
+    QVERIFY(lan ? printer.startTcp(switches) : printer.start(switches));
     WorkFolder folder;
-    folder.writeSettings("VRK740TL\r\n<Interface>\r\n" +
+    folder.writeSettings("VRK740TL\r\n<Interface>\r\n" + settings +
                          (lan ? "Interface=LAN\r\nLANHost=127.0.0.1\r\nLANPort=" + QByteArray::number(printer.tcpPort())
                               : "COM1Device=" + printer.slavePath().toUtf8()) +
                          "\r\n");

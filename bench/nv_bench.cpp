@@ -31,8 +31,8 @@ constexpr int Runs = 5;
 constexpr int Images = 10;
 constexpr int Sends = 3;
 // The waits registration must make with printing on: open, after FS q, before the labels, after them, close.
-constexpr double RegisterWaitMs =
-    Waits::PortSettleMs + Waits::NvImagesStoredMs + Waits::NvBeforePrintMs + Waits::NvEndingMs + Waits::NvBeforeCloseMs;
+constexpr double RegisterWaitMs = Waits::PortSettle.ms + Waits::NvImagesStored.ms + Waits::NvBeforePrint.ms +
+                                  Waits::NvEnding.ms + Waits::NvBeforeClose.ms;
 
 // Aims: each piece of window work under 50 ms, at least 192 KiB/s leaving the tool, and registration's
 // wall time at most 5 % above its waits plus the time its bytes take to leave.

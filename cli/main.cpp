@@ -4,6 +4,7 @@
 #include "base/EventLoopClock.h"
 
 int main(int argc, char* argv[]) {
-    EventLoopClock clock;
+    // Nobody watches a progress bar here: only the printer's waits are kept.
+    EventLoopClock clock(false);
     return RunCtl(argc, argv, clock);
 }

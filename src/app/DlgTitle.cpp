@@ -76,18 +76,18 @@ DlgTitle::DlgTitle(AppState& state, Clock& clock, QWidget* parent)
 
 void DlgTitle::TmrTitle_Timer() {
     m_tmrTitle.stop();
-    m_clock.waitMs(Waits::TitleFirstMs);
+    m_clock.wait(Waits::TitleFirst);
     int r = CheckDataFolder(m_state.AppPath, QStringLiteral("NVBI"));
     if (r == 0)
         r = CheckDataFolder(m_state.AppPath, QStringLiteral("CMDDATA"));
-    m_clock.waitMs(Waits::TitleFolderMs);
+    m_clock.wait(Waits::TitleFolder);
     // The start-up work reads the settings once this window has closed.
     m_lblCopyright->setText(QStringLiteral("Loading INI File... "));
-    m_clock.waitMs(Waits::TitleStepMs);
+    m_clock.wait(Waits::TitleStep);
     m_lblCopyright->setText(QStringLiteral("Written by the VR-K740 tool developers"));
-    m_clock.waitMs(Waits::TitleStepMs);
+    m_clock.wait(Waits::TitleStep);
     m_lblCopyright->setText(QStringLiteral("End of Initialization "));
-    m_clock.waitMs(Waits::TitleStepMs);
+    m_clock.wait(Waits::TitleStep);
     m_state.SystemError = r != 0 ? 1 : 0;
     accept();
 }

@@ -321,7 +321,7 @@ void Main::Form_Unload() {
     SetBusy(true);
     if (!m_state.Initializing) {
         emit unloading();
-        m_clock.waitMs(Waits::ExitMs);
+        m_clock.wait(Waits::Exit);
     }
     SetBusy(false);
     m_endProcess();
@@ -442,7 +442,7 @@ void Main::MnuFileOpen_Click() {
     if (result == FileDialogResult::Done) {
         m_log.WriteLog(QStringLiteral("Load Command Data File."));
         showCustomizationData();
-        rememberCommandFile();
+        rememberCommandFile(dialog.fileItems());
         if (m_state.options.AutoRegistration)
             CmdReg_Click();
     } else {
@@ -459,16 +459,16 @@ void Main::MnuFileSaveNew_Click() {
         return;
     if (result == FileDialogResult::Done) {
         m_log.WriteLog(QStringLiteral("Completed Data saving."));
-        rememberCommandFile();
+        rememberCommandFile(dialog.fileItems());
     } else {
         m_log.WriteLog(QStringLiteral("Failed to save Data."));
     }
     m_log.WriteLog(QStringLiteral("FileName= '") + m_state.CommandFileName + QLatin1Char('\''));
 }
 
-void Main::rememberCommandFile() {
+void Main::rememberCommandFile(const CustomizationData& items) {
     m_commandFileItemsName = m_state.CommandFileName;
-    m_commandFileItems = CommandFileItems(CommandFilePath(m_state.AppPath, m_state.CommandFileName), m_clock);
+    m_commandFileItems = items;
 }
 
 void Main::MnuTestPrn_Click(int index) {

@@ -95,7 +95,7 @@ private:
     void buildWindow();
     void buildMenus();
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
-    void rememberCommandFile();
+    void rememberCommandFile(const CustomizationData& items);
     void applyCaptions(bool japanese);
     void applyCaptionFont(const QString& fontName);
     QAction* action(const char* name) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Waits.h"
+
 #include <QMetaObject>
 #include <functional>
 
@@ -13,8 +15,8 @@ public:
 
     virtual ~Clock() = default;
     // Below 100 ms there is no wait.
-    virtual void waitMs(int ms, const EndEarly& endEarly = {}) = 0;
+    virtual void wait(const Wait& wait, const EndEarly& endEarly = {}) = 0;
     // Waits until `done` holds, looking again every few milliseconds, for at most timeoutMs; ends early
-    // like waitMs. True when `done` held. What is awaited comes from outside, so no clock skips it.
+    // like wait. True when `done` held. What is awaited comes from outside, so no clock skips it.
     virtual bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {}) = 0;
 };

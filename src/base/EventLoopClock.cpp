@@ -3,6 +3,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+void EventLoopClock::wait(const Wait& wait, const EndEarly& endEarly) {
+    if (m_watched || wait.reason == Wait::For::Printer)
+        waitMs(wait.ms, endEarly);
+}
+
 void EventLoopClock::waitMs(int ms, const EndEarly& endEarly) {
     if (ms < 100)
         return;

@@ -3,11 +3,18 @@
 #include "base/Clock.h"
 
 // The program's clock: a nested event loop ended by a timer (or early by a stop), so window events and
-// timers go on being served and the CPU stays idle. Below 100 ms it returns at once without serving anything.
+// timers go on being served and the CPU stays idle. Below 100 ms it returns at once without serving
+// anything, and so does a wait meant for a person's eyes where nobody watches (the command-line tool).
 class EventLoopClock : public Clock {
 public:
     static constexpr int LookAgainMs = 5;
 
-    void waitMs(int ms, const EndEarly& endEarly = {}) override;
+    explicit EventLoopClock(bool watched = true) : m_watched(watched) {}
+    void wait(const Wait& wait, const EndEarly& endEarly = {}) override;
+    // A wait of this length, for tests of the clock itself.
+    void waitMs(int ms, const EndEarly& endEarly = {});
     bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {}) override;
+
+private:
+    bool m_watched;
 };

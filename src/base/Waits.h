@@ -1,28 +1,63 @@
 #pragma once
 
-// Every fixed wait of the program, in milliseconds, named once here.
+// A fixed wait of the program: its name, its length, and whom it is for. The printer needs some waits
+// (it settles, stores, prints); others only let a person see something (a full progress bar, a title
+// line). A clock may skip the second kind where nobody looks (the command-line tool), and a test's clock
+// chooses by the wait's identity which to pay in real time, never by its length.
+struct Wait {
+    enum class For { Printer, Eyes };
+    const char* name;
+    int ms;
+    For reason;
+};
+
 namespace Waits {
+using enum Wait::For;
+
 // Printer operations.
-constexpr int PortSettleMs = 500;        // after opening a port, before the first command
-constexpr int ReplyMs = 100;             // before the reply to a command is collected
-constexpr int DrainSettleMs = 500;       // receiving: after the drain, before the first request
-constexpr int CustomizationEndMs = 3000; // after End customization, while the printer stores the items
-constexpr int ResultShownMs = 1000;      // the progress bar stays this long after a transfer
-constexpr int TestPrintEndMs = 500;      // after a test print, before the window is free again
-constexpr int NvImagesStoredMs = 5000;   // NV images: after the last image, while the printer writes its NV memory
-constexpr int NvBeforePrintMs = 2000;    // NV images: before the print commands
-constexpr int NvEndingMs = 3000;         // NV images: after the ending, while the printer prints or feeds
-constexpr int NvBeforeCloseMs = 2000;    // NV images: before the port is closed
-// Port layer.
-constexpr int BusyTimeoutMs = 5000;  // how long a busy printer may hold a byte before the question
-constexpr int OnlineLampMs = 500;    // refresh of the online lamp while a port is open
-constexpr int TerminateStepMs = 100; // each step of the parallel port's return to compatibility mode
+// After opening a port, before the first command.
+inline constexpr Wait PortSettle{"PortSettle", 500, Printer};
+// Before a reply is collected.
+inline constexpr Wait Reply{"Reply", 100, Printer};
+// Receiving: after the drain, before the first request.
+inline constexpr Wait DrainSettle{"DrainSettle", 500, Printer};
+// After End customization, while the printer stores the items.
+inline constexpr Wait CustomizationEnd{"CustomizationEnd", 3000, Printer};
+// The full progress bar stays after a transfer.
+inline constexpr Wait ResultShown{"ResultShown", 1000, Eyes};
+// After a test print, before the window is free again.
+inline constexpr Wait TestPrintEnd{"TestPrintEnd", 500, Eyes};
+// NV images: after the last image, while the printer writes its NV memory.
+inline constexpr Wait NvImagesStored{"NvImagesStored", 5000, Printer};
+// NV images: before the print commands.
+inline constexpr Wait NvBeforePrint{"NvBeforePrint", 2000, Printer};
+// NV images: after the ending, while the printer prints or feeds.
+inline constexpr Wait NvEnding{"NvEnding", 3000, Printer};
+// NV images: before the port is closed.
+inline constexpr Wait NvBeforeClose{"NvBeforeClose", 2000, Printer};
+
+// Port layer: each step of the parallel port's return to compatibility mode.
+inline constexpr Wait TerminateStep{"TerminateStep", 100, Printer};
+
 // Start-up, files and shut-down.
-constexpr int TitleFirstMs = 1000;   // the title window's start-up work begins
-constexpr int TitleFolderMs = 1000;  // after the data folder check
-constexpr int TitleStepMs = 300;     // each later line of the title window
-constexpr int FileDoneMs = 300;      // after a command data file was read or written
-constexpr int ExitMs = 200;          // after the settings were written at exit
-constexpr int PictureOpenedMs = 200; // NV bit image window: after the picture dialog or a file shown
-constexpr int PictureSavedMs = 100;  // NV bit image window: after an NVB file was written
+// The title window's start-up work begins.
+inline constexpr Wait TitleFirst{"TitleFirst", 1000, Eyes};
+// After the data folder check.
+inline constexpr Wait TitleFolder{"TitleFolder", 1000, Eyes};
+// Each later line of the title window.
+inline constexpr Wait TitleStep{"TitleStep", 300, Eyes};
+// After a command data file was read or written.
+inline constexpr Wait FileDone{"FileDone", 300, Eyes};
+// After the settings were written at exit.
+inline constexpr Wait Exit{"Exit", 200, Eyes};
+// NV bit image window: after the picture dialog or a file shown.
+inline constexpr Wait PictureOpened{"PictureOpened", 200, Eyes};
+// NV bit image window: after an NVB file was written.
+inline constexpr Wait PictureSaved{"PictureSaved", 100, Eyes};
+
+// Timer intervals, not waits.
+// How long a busy printer may hold a byte before the question.
+constexpr int BusyTimeoutMs = 5000;
+// Refresh of the online lamp while a port is open.
+constexpr int OnlineLampMs = 500;
 } // namespace Waits

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/OperationView.h"
 #include "base/Prompts.h"
+#include "customization/CustomizationItem.h"
 #include "files/CommandFileNames.h"
 #include "files/FilePaths.h"
 #include "files/ItemDifferences.h"
@@ -180,6 +181,7 @@ void DlgFile::CmdLoad_Click() {
         if (const std::optional<CustomizationData> items = CommandFileItems(path, m_clock, &m_view)) {
             for (int code : TransferableItems)
                 m_state.customization[code] = (*items)[code];
+            m_fileItems = *items;
             m_result = FileDialogResult::Done;
         }
     }
@@ -210,9 +212,12 @@ void DlgFile::CmdSave_Click() {
     // An existing file of that name in another letter case is replaced, not joined by a second one.
     if (overwrite && IsValidCommandFileName(name)) {
         const QString path = CommandFilePath(m_state.AppPath, name);
-        if (const QString error = SaveCommandFile(path, m_controls, m_clock, &m_view); error.isEmpty())
+        if (const QString error = SaveCommandFile(path, m_controls, m_clock, &m_view); error.isEmpty()) {
+            // What the file now holds: the controls' values, over the defaults it leaves out.
+            SetDefaultData(m_fileItems, VRK740);
+            CollectCustomizationData(m_controls, m_fileItems);
             m_result = FileDialogResult::Done;
-        else
+        } else
             m_log.WriteLog(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
     }
     finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CustomizationData.h"
 #include "customization/ItemControls.h"
 
 #include <QDialog>
@@ -30,6 +31,8 @@ public:
             ItemControls controls, QWidget* parent = nullptr);
 
     FileDialogResult fileDialogResult() const { return m_result; }
+    // After a Load or Save that was done: the items the file holds.
+    const CustomizationData& fileItems() const { return m_fileItems; }
 
     void LstFile_Click();
     void TxtFileName_Change();
@@ -49,6 +52,7 @@ private:
     OperationView& m_view;
     const ItemControls m_controls;
     FileDialogResult m_result = FileDialogResult::Cancelled;
+    CustomizationData m_fileItems{};
 
     QLabel* m_lblInput;
     QLineEdit* m_txtFileName;

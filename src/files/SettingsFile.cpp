@@ -439,7 +439,7 @@ bool LoadCommandFile(const QString& path, CustomizationData& data, Clock& clock,
     }
     if (view)
         view->setProgressValue(view->progressMaximum());
-    clock.waitMs(Waits::FileDoneMs);
+    clock.wait(Waits::FileDone);
     return true;
 }
 
@@ -451,6 +451,6 @@ QString SaveCommandFile(const QString& path, const ItemControls& controls, Clock
         return error;
     if (view)
         view->setProgressValue(view->progressMaximum());
-    clock.waitMs(Waits::FileDoneMs);
+    clock.wait(Waits::FileDone);
     return {};
 }

@@ -131,7 +131,7 @@ PortResult IFCommon::SendHex(const QByteArray& command) {
 }
 
 PortResult IFCommon::ReceiveHex() {
-    waitMs(Waits::ReplyMs);
+    wait(Waits::Reply);
     if (m_context.stopping())
         return m_context.stop();
     PortResult result = m_transport ? m_transport->receive() : PortResult();
@@ -197,7 +197,7 @@ PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
     QElapsedTimer sent;
     sent.start();
     ++m_unanswered;
-    waitMs(Waits::ReplyMs);
+    wait(Waits::Reply);
 
     bool answered = false;
     bool more = false; // another reply or stray bytes beside the answer

@@ -11,6 +11,7 @@
 
 struct AppState;
 class Clock;
+struct Wait;
 class Log;
 class Prompts;
 class RegisterIo;
@@ -64,7 +65,7 @@ public:
     void beginWholeCommand(const QString& what);
     void endWholeCommand();
     // Waits on the clock; ends early when the operation is stopped, and not at all once it is.
-    void waitMs(int ms) { m_context.waitMs(ms); }
+    void wait(const Wait& wait) { m_context.wait(wait); }
 
     // How long one byte may be held before the busy question comes (5 s in the window).
     void setBusyTimeoutMs(int ms) { m_context.setBusyTimeoutMs(ms); }

@@ -229,15 +229,15 @@ LPTCont::Outcome LPTCont::readNibbleByte(quint8& value) {
 }
 
 void LPTCont::terminate() {
-    m_context.waitMs(Waits::TerminateStepMs);
+    m_context.wait(Waits::TerminateStep);
     writePort(ControlOffset, CtlIdle);
-    m_context.waitMs(Waits::TerminateStepMs);
+    m_context.wait(Waits::TerminateStep);
     if (pollStatus(TerminationPolls, Ack, 0)) {
         writePort(DataOffset, 0x00);
         writePort(ControlOffset, CtlTerminateHandshake);
         pollStatus(TerminationPolls, Ack, Ack);
     }
-    m_context.waitMs(Waits::TerminateStepMs);
+    m_context.wait(Waits::TerminateStep);
     writePort(ControlOffset, CtlIdle);
 }
 

@@ -39,11 +39,11 @@ void PortContext::portFailed(const QString& reason) {
     emit stopped();
 }
 
-void PortContext::waitMs(int ms) {
+void PortContext::wait(const Wait& wait) {
     if (stopping())
         return;
-    m_clock.waitMs(
-        ms, [this](std::function<void()> end) { return connect(this, &PortContext::stopped, this, std::move(end)); });
+    m_clock.wait(
+        wait, [this](std::function<void()> end) { return connect(this, &PortContext::stopped, this, std::move(end)); });
 }
 
 PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy) {

@@ -8,6 +8,7 @@
 
 struct InterfaceSettings;
 class Clock;
+struct Wait;
 class Log;
 class Prompts;
 
@@ -36,7 +37,7 @@ public:
     // BusyDeclined when the user did not, the stop when the operation stops meanwhile or had stopped.
     PortResult waitWhileBusy(const std::function<bool()>& busy);
     // Waits on the clock; ends early when the operation stops, and does not begin once it has.
-    void waitMs(int ms);
+    void wait(const Wait& wait);
     // How long one byte may be held before the busy question comes (5 s in the window).
     void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
 

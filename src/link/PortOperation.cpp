@@ -23,10 +23,15 @@ const PortResult& PortOperation::note(const PortResult& result) {
     return result;
 }
 
-bool PortOperation::open(int settleMs) {
+bool PortOperation::open(const Wait& settle) {
+    const bool opened = open();
+    m_port.wait(settle);
+    return opened;
+}
+
+bool PortOperation::open() {
     const PortResult opened = m_port.OpenPort();
     m_open = true;
-    m_port.waitMs(settleMs);
     return note(opened).ok();
 }
 
@@ -43,8 +48,8 @@ PortResult PortOperation::request(const QByteArray& command, const ReplyFrame& f
     return note(m_port.Request(command, frame, [this](bool waiting) { m_view.showWaitingForReply(waiting); }));
 }
 
-void PortOperation::wait(int ms) {
-    m_port.waitMs(ms);
+void PortOperation::wait(const Wait& wait) {
+    m_port.wait(wait);
 }
 
 void PortOperation::stop() {

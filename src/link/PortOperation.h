@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Waits.h"
 #include "link/PortResult.h"
 #include "link/ReplyFrame.h"
 
@@ -15,7 +16,7 @@ struct AppState;
 //
 //     PortOperation op(port, view);
 //     if (!op.held()) return;             // another operation holds the port
-//     if (op.open(Waits::PortSettleMs)) { // false: the port could not be opened
+//     if (op.open(Waits::PortSettle)) { // false: the port could not be opened
 //         if (op.send(command)) ...       // false: stopped (busy question, printer ID, shut-down, port failure)
 //     }
 //     op.close();
@@ -31,8 +32,10 @@ public:
     PortOperation& operator=(const PortOperation&) = delete;
 
     bool held() const { return m_held; }
-    // Opens the port and waits settleMs; false when the port could not be opened.
-    bool open(int settleMs);
+    // Opens the port and lets it settle; false when the port could not be opened.
+    bool open(const Wait& settle);
+    // Opens the port for a command that goes out at once.
+    bool open();
     // Sends one command; false when the operation is to stop.
     bool send(const QByteArray& command);
     // What the printer sent.
@@ -40,7 +43,7 @@ public:
     // Sends the command and collects its one reply (see IFCommon::Request); the view shows when the
     // printer is slow to answer.
     PortResult request(const QByteArray& command, const ReplyFrame& frame);
-    void wait(int ms);
+    void wait(const Wait& wait);
     // The operation decided to stop.
     void stop();
     bool stopped() const;

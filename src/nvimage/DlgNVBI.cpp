@@ -377,7 +377,7 @@ void DlgNVBI::MnuFileOpen_Click() {
     Set_Status(QStringLiteral("Open Bit Image File"));
     setEnabled(false);
     const QString path = m_choosePicture(this, m_pictureStart);
-    m_port.clock().waitMs(Waits::PictureOpenedMs);
+    m_port.clock().wait(Waits::PictureOpened);
     setEnabled(true);
     if (path.isEmpty())
         return;
@@ -438,10 +438,10 @@ void DlgNVBI::MnuFileSave_Click() {
     if (!error.isEmpty()) {
         prompts.message(QStringLiteral("Error!!"), error);
         setProgressVisible(false);
-        m_port.clock().waitMs(Waits::PictureOpenedMs);
+        m_port.clock().wait(Waits::PictureOpened);
     } else {
         setProgressValue(progressMaximum());
-        m_port.clock().waitMs(Waits::PictureSavedMs);
+        m_port.clock().wait(Waits::PictureSaved);
         setProgressVisible(false);
         View_NVBIFiles();
     }
@@ -473,7 +473,7 @@ void DlgNVBI::Draw_NVBIFile(const QString& name) {
         m_picNVBI->showBitImage(result.image);
         setProgressMaximum(result.image.width() + 2);
         setProgressValue(progressMaximum());
-        m_port.clock().waitMs(Waits::PictureOpenedMs);
+        m_port.clock().wait(Waits::PictureOpened);
         break;
     }
     }

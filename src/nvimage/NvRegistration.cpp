@@ -58,7 +58,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
         images << HexToBytes(data.hex);
     }
 
-    if (!op.open(Waits::PortSettleMs)) {
+    if (!op.open(Waits::PortSettle)) {
         op.log().WriteLog(QStringLiteral("Failed to open the port."));
         op.stop();
     } else {
@@ -75,16 +75,16 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
         }
     }
     if (!op.stopped()) {
-        op.wait(Waits::NvImagesStoredMs);
+        op.wait(Waits::NvImagesStored);
         view.setProgressValue(view.progressMaximum() - 1);
         if (print)
-            op.wait(Waits::NvBeforePrintMs);
+            op.wait(Waits::NvBeforePrint);
         if (op.send(NvCommands::Ending(n, print))) {
             view.setProgressValue(view.progressMaximum());
-            op.wait(Waits::NvEndingMs);
+            op.wait(Waits::NvEnding);
         }
     }
-    op.wait(Waits::NvBeforeCloseMs);
+    op.wait(Waits::NvBeforeClose);
     op.close();
     view.setProgressVisible(false);
     const bool completed = !op.stopped();

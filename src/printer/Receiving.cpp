@@ -103,21 +103,21 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
     AppState& state = op.state();
     Log& log = op.log();
 
-    const bool opened = op.open(Waits::PortSettleMs);
+    const bool opened = op.open(Waits::PortSettle);
     view.showProgressLabel(QStringLiteral("Now Receiving"));
     view.setProgressValue(0);
     view.setProgressVisible(true);
     // A stop while the port settled: nothing was asked, and the items shown stay as they are.
     if (opened && !op.stopped()) {
         op.receive(); // drains anything pending
-        op.wait(Waits::DrainSettleMs);
+        op.wait(Waits::DrainSettle);
         const CustomizationData before = state.customization;
         state.customization.fill(255);
         state.customization[ItemCode::CutPosition] = 65536;
         state.customization[ItemCode::TwoWayPrint] = 65536;
 
         if (requestItems(op, result) && op.send(Commands::EndCustomization)) {
-            op.wait(Waits::CustomizationEndMs);
+            op.wait(Waits::CustomizationEnd);
             // A port that failed while End customization drained leaves the printer in doubt: stopped.
             result.completed = !op.stopped();
         }
@@ -135,7 +135,7 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
     log.WriteLog(QStringLiteral("Ended Receive data"));
     op.close();
     view.hideProgressLabel();
-    op.wait(Waits::ResultShownMs);
+    op.wait(Waits::ResultShown);
     view.setProgressVisible(false);
     return result;
 }

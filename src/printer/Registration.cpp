@@ -40,7 +40,7 @@ void transfer(PortOperation& op) {
     }
     view.setProgressValue(60);
     op.send(Commands::EndCustomization);
-    op.wait(Waits::CustomizationEndMs);
+    op.wait(Waits::CustomizationEnd);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
     const AppState& state = op.state();
     Log& log = op.log();
 
-    if (!op.open(Waits::PortSettleMs)) {
+    if (!op.open(Waits::PortSettle)) {
         log.WriteLog(QStringLiteral("Failed to open the port."));
         op.stop();
     } else if (!op.stopped()) { // a stop while the port settled: the registration never began
@@ -77,7 +77,7 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
         log.WriteLog(QStringLiteral("Completed Registration."));
         view.setProgressValue(view.progressMaximum());
     }
-    op.wait(Waits::ResultShownMs);
+    op.wait(Waits::ResultShown);
     view.setProgressVisible(false);
     view.setProgressValue(0);
     log.WriteLog(QStringLiteral("Ended Data Registeration"));

@@ -13,7 +13,7 @@ bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) 
     bool sent = false;
     if (!command.isEmpty()) {
         // No settle time and no reply: the command goes out as soon as the port is open.
-        const bool opened = op.open(0);
+        const bool opened = op.open();
         if (opened) {
             op.log().WriteLog(Commands::TestPrintLogText(entry) + QStringLiteral("  (") +
                               Commands::CommandTypeName(commandType) + QStringLiteral(")"));
@@ -23,6 +23,6 @@ bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) 
         // Also a port that failed while the last bytes drained counts as not sent.
         sent = opened && !op.stopped();
     }
-    op.wait(Waits::TestPrintEndMs);
+    op.wait(Waits::TestPrintEnd);
     return sent;
 }

@@ -78,6 +78,7 @@ void TestFileMenu::saveThenOpenAgain() {
     s.list(ItemCode::CodePage)->setCurrentIndex(3);
     s.list(ItemCode::CutPosition)->setEditText(QStringLiteral("-100"));
 
+    s.clock.clear();
     s.withDialog("MnuFileSaveNew", [](QWidget* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Command Data to File."));
         QTest::keyClicks(child<QLineEdit>(dialog, "TxtFileName"), QStringLiteral("my-Data_1"));
@@ -88,6 +89,8 @@ void TestFileMenu::saveThenOpenAgain() {
     QFile saved(s.file(QStringLiteral("my-Data_1.K74")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().endsWith("\r\nCodePage=3\r\nCutAdjust=65436\r\n\r\n"));
+    // One pause after the file was written; what it holds is not read back through the loader.
+    QCOMPARE(s.clock.waits(), QStringList{"FileDone 300 (eyes)"});
     QVERIFY(!child<QProgressBar>(&s.window, "PrBar")->isVisible());
 
     s.list(ItemCode::CodePage)->setCurrentIndex(0);
@@ -96,6 +99,7 @@ void TestFileMenu::saveThenOpenAgain() {
     s.list(ItemCode::CommandType)->setCurrentIndex(1);
     // As a registration would, the table takes the edits.
     CollectCustomizationData(s.window.pages().controls(), s.window.state().customization);
+    s.clock.clear();
     s.withDialog("MnuFileOpen", [](QWidget* dialog) {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Command Data File."));
         QCOMPARE(child<QLineEdit>(dialog, "TxtFileName")->text(), QStringLiteral("MY-DATA_1"));
@@ -104,6 +108,7 @@ void TestFileMenu::saveThenOpenAgain() {
     });
     QCOMPARE(linesFrom(s.messages(), QStringLiteral("Load Command Data File.")),
              (QStringList{"Load Command Data File.", "View Command Setting data.", "FileName= 'MY-DATA_1'"}));
+    QCOMPARE(s.clock.waits(), QStringList{"FileDone 300 (eyes)"});
     QCOMPARE(s.list(ItemCode::CodePage)->currentIndex(), 3);
     QCOMPARE(s.list(ItemCode::CutPosition)->currentText(), QStringLiteral("-100"));
     // Items the file leaves out hold their defaults, as when it was saved.

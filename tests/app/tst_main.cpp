@@ -30,9 +30,6 @@ namespace {
 
 const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
 
-// Runs against the simulated printer wait for its replies in real time.
-enum class Time { Skipped, Real };
-
 struct Started {
     ScriptedPrompts prompts;
     RecordingClock clock;
@@ -41,8 +38,10 @@ struct Started {
     bool ended = false;
     bool loaded = false;
 
-    Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {}, Time time = Time::Skipped)
-        : clock(time == Time::Real ? RealTime::Replies : RealTime::None) {
+    // Runs against the simulated printer take RealTime::Replies: they wait for its replies in real time.
+    Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {},
+            RealTime realTime = RealTime::None)
+        : clock(realTime) {
         window.setEndProcess([this] { ended = true; });
         loaded = application.Form_Load({specialMode, folder.path(), fonts, false});
     }
@@ -98,8 +97,8 @@ void TestMain::startUpLogAndLayout() {
         QStringLiteral("View Command Setting data."),         QStringLiteral("End of Initialization")};
     QCOMPARE(s.messages(), expected);
     // The title window's first second, the wait after the folder check, then one per later line.
-    QCOMPARE(s.clock.waits(), (QList<int>{Waits::TitleFirstMs, Waits::TitleFolderMs, Waits::TitleStepMs,
-                                          Waits::TitleStepMs, Waits::TitleStepMs}));
+    QCOMPARE(s.clock.waits(), (QStringList{"TitleFirst 1000 (eyes)", "TitleFolder 1000 (eyes)", "TitleStep 300 (eyes)",
+                                           "TitleStep 300 (eyes)", "TitleStep 300 (eyes)"}));
     QVERIFY(child<QGroupBox>(&s.window, "FraMode")->isVisible());
     QVERIFY(!child<QGroupBox>(&s.window, "FraMechanism")->isVisible());
     QVERIFY(!s.list(ItemCode::TwoWayPrint)->isEnabled());
@@ -340,7 +339,7 @@ void TestMain::exitWritesSettingsThatRestoreTheState() {
         s.clock.clear();
         s.action("MnuFileExit")->trigger();
         QVERIFY(s.ended);
-        QCOMPARE(s.clock.waits(), QList<int>{Waits::ExitMs});
+        QCOMPARE(s.clock.waits(), QStringList{"Exit 200 (eyes)"});
     }
     QVERIFY(QFile::exists(folder.settings()));
     Started s(folder, false, {JapaneseFamily});
@@ -402,7 +401,7 @@ void TestMain::registerAndReceiveFromTheWindow() {
                          (lan ? "Interface=LAN\r\nLANHost=127.0.0.1\r\nLANPort=" + QByteArray::number(printer.tcpPort())
                               : "COM1Device=" + printer.slavePath().toUtf8()) +
                          "\r\n");
-    Started s(folder, true, {}, Time::Real);
+    Started s(folder, true, {}, RealTime::Replies);
     auto* progress = child<QLabel>(&s.window, "LblProgress");
 
     s.list(ItemCode::CodePage)->setCurrentIndex(3);
@@ -536,7 +535,7 @@ void TestMain::closeDuringOperationStopsItThenSaves() {
     QVERIFY(printer.start());
     WorkFolder folder;
     folder.writeSettings("VRK740TL\r\n<Interface>\r\nCOM1Device=" + printer.slavePath().toUtf8() + "\r\n");
-    Started s(folder, false, {}, Time::Real);
+    Started s(folder, false, {}, RealTime::Replies);
     bool busyWhileOpening = false;
     connect(
         &s.window.port(), &IFCommon::lampChanged, this,
@@ -579,7 +578,7 @@ void TestMain::closeDuringNvRegistration() {
     QCOMPARE(SaveNvbFile(NvbFilePath(folder.path(), QStringLiteral("LOGO")), NvbImage::blank(50, 60),
                          QDateTime::currentDateTime()),
              QString());
-    Started s(folder, false, {}, Time::Real);
+    Started s(folder, false, {}, RealTime::Replies);
     const QString stopLine = QStringLiteral("Stop requested (window closed)");
     // Each close once the one before is logged; the printer reads on once the last is.
     int closed = 0;

@@ -21,6 +21,7 @@ private slots:
     void waitBelow100ReturnsAtOnce();
     void waitServesTimers();
     void waitEndsOnStop();
+    void unwatchedClockSkipsWaitsForTheEyes();
     void japaneseFont_data();
     void japaneseFont();
     void versionText();
@@ -98,6 +99,17 @@ void TestShell::waitServesTimers() {
     QVERIFY(clock.elapsed() >= 100);
     // A loaded machine may not run the loop again before the wait ends; the overdue tick is still served.
     QVERIFY(ticks >= 1);
+}
+
+// Where nobody watches (the command-line tool), a wait meant for the eyes is not paid; the printer's are.
+void TestShell::unwatchedClockSkipsWaitsForTheEyes() {
+    bool served = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { served = true; });
+    EventLoopClock(false).wait(Waits::ResultShown);
+    QVERIFY(!served);
+    EventLoopClock(false).wait(Waits::Reply);
+    QVERIFY(served);
 }
 
 // A stop ends the wait (else it would outlast the test's time limit); its connection is gone afterwards.

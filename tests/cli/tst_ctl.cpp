@@ -19,9 +19,9 @@ struct Run {
 // Item code: value, as a printer holds them.
 using ItemValues = QMap<int, int>;
 
-// The tool built without its fixed waits, or as it is installed: where the printer must go or act while the
-// tool waits.
-enum class Timing { Quick, Real };
+// Which build of the tool runs: the one built without its fixed waits, or the one as it is installed (where
+// the printer must go or act while the tool waits).
+enum class Build { Quick, Installed };
 
 } // namespace
 
@@ -89,13 +89,13 @@ private slots:
 private:
     QString makeLogo(const QString& name, int width, int height);
     void writeFile(const QString& name, const QByteArray& text);
-    Run ctl(const QStringList& arguments, Timing timing = Timing::Quick);
+    Run ctl(const QStringList& arguments, Build build = Build::Quick);
     WorkFolder m_work;
 };
 
-Run TestCtl::ctl(const QStringList& arguments, Timing timing) {
+Run TestCtl::ctl(const QStringList& arguments, Build build) {
     QProcess process;
-    process.start(timing == Timing::Quick ? QStringLiteral(VRK_QUICK_CTL_PATH) : QStringLiteral(VRK_CTL_PATH),
+    process.start(build == Build::Quick ? QStringLiteral(VRK_QUICK_CTL_PATH) : QStringLiteral(VRK_CTL_PATH),
                   QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
     Run run;
     if (!process.waitForFinished(60000))
@@ -182,7 +182,8 @@ void TestCtl::commandLineConventions_data() {
     QTest::newRow("-d PATH") << QStringList{"-d", "/tmp/printer", "info"} << 0 << "Device: /tmp/printer\n";
     QTest::newRow("-dPATH") << QStringList{"info", "-d/tmp/printer"} << 0 << "Device: /tmp/printer\n";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "vrk740ctl 1.2\n";
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "  3  differs (diff, apply --check, nvb register --check)\n";
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << "  3  differs (diff, apply --check, nvb register --check)\n";
     QTest::newRow("help COMMAND") << QStringList{"help", "diff"} << 0 << "Usage: vrk740ctl [options] diff [FILE.K74]\n";
     QTest::newRow("COMMAND --help") << QStringList{"apply", "--help"} << 0
                                     << "Usage: vrk740ctl [options] apply FILE.K74 [--check]\n";
@@ -485,8 +486,8 @@ void TestCtl::receiveWithoutEveryReply() {
     const QStringList arguments =
         command == QLatin1String("receive") ? QStringList{"receive", "-o", kept} : QStringList{"diff", kept};
     // A printer that goes during End customization does so while the tool waits for it to store the items.
-    const Timing timing = switches.contains(QLatin1String("--vanish-after")) ? Timing::Real : Timing::Quick;
-    const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments, timing);
+    const Build build = switches.contains(QLatin1String("--vanish-after")) ? Build::Installed : Build::Quick;
+    const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments, build);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), printed);
     for (const QString& text : said)

@@ -867,7 +867,7 @@ private slots:
         QCOMPARE(SaveCommandFile(file, ShowCustomizationData(data), m_clock, &view, WrittenAt), QString());
         QCOMPARE(readAll(file), QByteArray("VRK740TL  05.Mar.2005  14:07:09\r\nCommandType=1\r\nBuzzer=0\r\n\r\n"));
         QCOMPARE(view.values, QList<int>({10, 30, 40, 60, 80, view.progressMaximum()}));
-        QCOMPARE(m_clock.waits(), QList<int>{Waits::FileDoneMs});
+        QCOMPARE(m_clock.waits(), QStringList{"FileDone 300 (eyes)"});
     }
 
     void loadCommandFile_data() {
@@ -928,7 +928,7 @@ private slots:
             QCOMPARE(view.values, progress);
             QCOMPARE(view.progressMaximum(), 100);
             QVERIFY(view.visibleCalls.endsWith(true));
-            QCOMPARE(m_clock.waits(), QList<int>{Waits::FileDoneMs});
+            QCOMPARE(m_clock.waits(), QStringList{"FileDone 300 (eyes)"});
         } else {
             QVERIFY(view.values.isEmpty());
             QVERIFY(m_clock.waits().isEmpty());

@@ -403,7 +403,7 @@ void tst_ComCont::receive() {
     rig.port.OpenPort();
     rig.port.SendHex(HexToBytes(command));
     const PortResult reply = rig.port.ReceiveHex();
-    QCOMPARE(rig.clock.waits(), QList<int>{Waits::ReplyMs});
+    QCOMPARE(rig.clock.waits(), QStringList{"Reply 100"});
     QVERIFY(reply.ok());
     QCOMPARE(BytesToHex(reply.received), received);
     // Collected means taken: a second look finds nothing new.

@@ -177,8 +177,8 @@ void TestNvRegistration::tenImagesPrinted() {
     }
     QCOMPARE(view.values, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     QCOMPARE(view.busyCalls, (QList<bool>{true, false}));
-    QCOMPARE(rig.clock.waits(), (QList<int>{Waits::PortSettleMs, Waits::NvImagesStoredMs, Waits::NvBeforePrintMs,
-                                            Waits::NvEndingMs, Waits::NvBeforeCloseMs}));
+    QCOMPARE(rig.clock.waits(), (QStringList{"PortSettle 500", "NvImagesStored 5000", "NvBeforePrint 2000",
+                                             "NvEnding 3000", "NvBeforeClose 2000"}));
     // One line per image as it went out, then the result.
     QStringList log = opening;
     for (int i = 1; i <= 10; ++i)
@@ -209,7 +209,7 @@ void TestNvRegistration::oneImageWithoutPrinting() {
     QCOMPARE(view.values, (QList<int>{0, 1, 2, 3}));
     // No print: no wait before the ending.
     QCOMPARE(rig.clock.waits(),
-             (QList<int>{Waits::PortSettleMs, Waits::NvImagesStoredMs, Waits::NvEndingMs, Waits::NvBeforeCloseMs}));
+             (QStringList{"PortSettle 500", "NvImagesStored 5000", "NvEnding 3000", "NvBeforeClose 2000"}));
 }
 
 void TestNvRegistration::damagedFileStopsBeforeAnythingIsSent_data() {

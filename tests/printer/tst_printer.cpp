@@ -160,7 +160,7 @@ void tst_Printer::registerDefaults() {
     QCOMPARE(rig.view.values.last(), 0);
     QCOMPARE(rig.port.lamp(), IFCommon::Lamp::Hidden);
     // After opening, after End customization while the printer stores the items, and before the end.
-    QCOMPARE(rig.clock.waits(), (QList<int>{Waits::PortSettleMs, Waits::CustomizationEndMs, Waits::ResultShownMs}));
+    QCOMPARE(rig.clock.waits(), (QStringList{"PortSettle 500", "CustomizationEnd 3000", "ResultShown 1000 (eyes)"}));
 }
 
 // Special mode, the printer-ID check and the Japanese question in one run, then the values read back.
@@ -423,9 +423,9 @@ void tst_Printer::receiveFromSilentPrinter() {
     QCOMPARE(rig.view.shown, 1);
     QCOMPARE(rig.view.testMenu, QList<bool>{false});
     // Opening, the drain's reply and its settling, one reply per item, End customization, the end.
-    const QList<int> waits = QList<int>{Waits::PortSettleMs, Waits::ReplyMs, Waits::DrainSettleMs} +
-                             QList<int>(qsizetype(TransferableItems.size()), Waits::ReplyMs) +
-                             QList<int>{Waits::CustomizationEndMs, Waits::ResultShownMs};
+    const QStringList waits = QStringList{"PortSettle 500", "Reply 100", "DrainSettle 500"} +
+                              QStringList(qsizetype(TransferableItems.size()), QStringLiteral("Reply 100")) +
+                              QStringList{"CustomizationEnd 3000", "ResultShown 1000 (eyes)"};
     QCOMPARE(rig.clock.waits(), waits);
 }
 
@@ -485,6 +485,8 @@ void tst_Printer::testPrint() {
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", logLine, "Port Closed"}));
     QVERIFY(rig.prompts.shown().isEmpty());
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
+    // No settle time: only the pause before the window is free again.
+    QCOMPARE(rig.clock.waits(), QStringList{"TestPrintEnd 500 (eyes)"});
     QVERIFY(rig.printer.waitForTranscript(transcript.size()));
     QCOMPARE(rig.printer.transcript(), transcript);
 }

@@ -5,7 +5,7 @@
 #include "base/Waits.h"
 
 #include <QCoreApplication>
-#include <QList>
+#include <QStringList>
 
 // Which of the waits a test pays in real time.
 enum class RealTime {
@@ -21,11 +21,14 @@ class RecordingClock : public Clock {
 public:
     explicit RecordingClock(RealTime realTime = RealTime::None) : m_realTime(realTime) {}
 
-    void waitMs(int ms, const EndEarly& endEarly = {}) override {
-        m_waits << ms;
-        if (m_realTime == RealTime::All || (m_realTime == RealTime::Replies && ms == Waits::ReplyMs))
-            m_real.waitMs(ms, endEarly);
-        else if (m_realTime == RealTime::Replies)
+    void wait(const Wait& wait, const EndEarly& endEarly = {}) override {
+        m_waits << QStringLiteral("%1 %2%3")
+                       .arg(QString::fromLatin1(wait.name))
+                       .arg(wait.ms)
+                       .arg(wait.reason == Wait::For::Eyes ? QStringLiteral(" (eyes)") : QString());
+        if (m_realTime == RealTime::All || (m_realTime == RealTime::Replies && &wait == &Waits::Reply))
+            m_real.waitMs(wait.ms, endEarly);
+        else
             QCoreApplication::processEvents();
     }
 
@@ -39,12 +42,13 @@ public:
         return m_real.waitUntil(done, timeoutMs, endEarly);
     }
 
-    const QList<int>& waits() const { return m_waits; }
+    // The waits asked for, in order: "PortSettle 500", "ResultShown 1000 (eyes)".
+    const QStringList& waits() const { return m_waits; }
     void clear() { m_waits.clear(); }
     void setRealTime(RealTime realTime) { m_realTime = realTime; }
 
 private:
-    QList<int> m_waits;
+    QStringList m_waits;
     RealTime m_realTime;
     EventLoopClock m_real;
 };

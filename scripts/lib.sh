@@ -16,7 +16,7 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+BUILD_PACKAGES=(cmake ninja-build g++ lld clang-format pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
                 fonts-liberation fonts-dejavu-core)
 # The driver rig (tests/drivers): the emulator, busybox for the guest, the module and archive tools
 # that unpack Debian's kernel into it, and strace, which shows what the tool writes to a port.

@@ -8,9 +8,12 @@ build "$ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DVRK_SANITIZE=ON
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 export UBSAN_OPTIONS=print_stacktrace=1
 cd "$ROOT/build-test"
-# The tests mostly wait on the simulated printer, so three run at once on two cores; the driver rig
+# First what fails in seconds (formatting, layering), then the fast suite, then the long system tests. The
+# tests mostly wait on the simulated printer, so three run at once on two cores; the driver rig
 # (drivers/vm) runs alone: it is marked to run serially.
-ctest --output-on-failure --parallel 3
+ctest --output-on-failure -L source
+ctest --output-on-failure --parallel 3 -LE 'system|source'
+ctest --output-on-failure --parallel 3 -L system
 
 # The package of this build, unpacked into a scratch root: its files are there and its command-line tool runs.
 SCRATCH=$(mktemp -d)

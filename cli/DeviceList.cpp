@@ -1,5 +1,7 @@
 #include "DeviceList.h"
 
+#include "base/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,7 @@ const QLatin1String LanPrefix("lan:");
 DeviceList ReadDeviceList(const QString& path) {
     DeviceList list;
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!OpenRegularFile(file).isEmpty()) {
         list.error = QStringLiteral("cannot read the device list ") + path;
         return list;
     }

@@ -1,12 +1,13 @@
 #include "NvFingerprint.h"
 
+#include "base/RegularFile.h"
+#include "base/WholeFile.h"
 #include "files/FilePaths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -29,8 +30,9 @@ QString NvFingerprint(const QStringList& imagesHex) {
 }
 
 QString StoredNvFingerprint(const QString& appPath, const QString& printer) {
+    // A FIFO put there would hold the run in open() for ever.
     QFile file(entryPath(appPath, printer));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file).isEmpty())
         return {};
     return QString::fromLatin1(file.read(128)).trimmed();
 }
@@ -41,7 +43,5 @@ bool StoreNvFingerprint(const QString& appPath, const QString& printer, const QS
         return !QFile::exists(path) || QFile::remove(path);
     if (!QDir(appPath).mkpath(QFileInfo(path).path()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write((fingerprint + QLatin1Char('\n')).toLatin1()) > 0 &&
-           file.commit();
+    return WriteWholeFile(path, (fingerprint + QLatin1Char('\n')).toLatin1()).isEmpty();
 }

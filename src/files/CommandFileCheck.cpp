@@ -1,5 +1,6 @@
 #include "files/CommandFileCheck.h"
 
+#include "base/RegularFile.h"
 #include "customization/CustomizationItem.h"
 #include "files/SettingsFile.h"
 
@@ -48,7 +49,7 @@ QString lineProblem(const QString& line) {
 
 QList<FileProblem> CheckCommandFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file).isEmpty())
         return {};
     // Lines end at CR LF, LF or CR, as reading takes them.
     const QStringList lines =

@@ -3,12 +3,7 @@
 #include "customization/CustomizationItem.h"
 #include "files/SettingsFile.h"
 
-#include <QFileInfo>
-
 std::optional<CustomizationData> CommandFileItems(const QString& path, Clock& clock, OperationView* view) {
-    // Only a regular file is read: a pipe or a device would block the reading or never end.
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
     CustomizationData data{};
     // The writer leaves out what equals the VR-K740 defaults, whatever the base model.
     SetDefaultData(data, VRK740);

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/NumberText.h"
 #include "base/OperationView.h"
+#include "base/RegularFile.h"
 #include "base/Waits.h"
 #include "base/WholeFile.h"
 #include "customization/CustomizationItem.h"
@@ -75,18 +76,12 @@ private:
 // The content of a data file, or why it cannot be read. Only regular files are read (a FIFO would
 // block, a device never ends), and only up to a size no real file reaches.
 std::optional<QByteArray> readDataFile(const QString& path, QString& error) {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        error = QStringLiteral("not a regular file");
-        return std::nullopt;
-    }
-    if (info.size() > MaxDataFileSize) {
-        error = QStringLiteral("larger than 1 MB");
-        return std::nullopt;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    error = OpenRegularFile(file);
+    if (!error.isEmpty())
+        return std::nullopt;
+    if (file.size() > MaxDataFileSize) {
+        error = QStringLiteral("larger than 1 MB");
         return std::nullopt;
     }
     // Read one byte beyond the bound: the file may have grown since it was looked at.

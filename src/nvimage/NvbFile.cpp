@@ -1,5 +1,6 @@
 #include "nvimage/NvbFile.h"
 
+#include "base/RegularFile.h"
 #include "base/WholeFile.h"
 
 #include <QFile>
@@ -71,13 +72,10 @@ struct FileText {
 FileText readFile(const QString& path, qint64 limit) {
     QFile file(path);
     const QFileInfo info(path);
-    // A FIFO would block the open and a device would never end: only regular files are opened.
     if (!info.exists())
         return {{}, QStringLiteral("%1: no such file").arg(info.fileName())};
-    if (!info.isFile())
-        return {{}, QStringLiteral("%1: not a regular file").arg(info.fileName())};
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
+    if (const QString reason = OpenRegularFile(file); !reason.isEmpty())
+        return {{}, QStringLiteral("%1: %2").arg(info.fileName(), reason)};
     const QByteArray text = file.read(limit);
     if (file.error() != QFileDevice::NoError)
         return {{}, file.errorString()};

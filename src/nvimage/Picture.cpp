@@ -1,5 +1,6 @@
 #include "nvimage/Picture.h"
 
+#include "base/RegularFile.h"
 #include "nvimage/PictureCheck.h"
 
 #include <QFile>
@@ -60,16 +61,14 @@ LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QS
     const QString name = info.fileName();
     if (!info.exists())
         return {{}, QStringLiteral("Cannot open %1: the file does not exist.").arg(path)};
-    if (!info.isFile())
-        return {{}, QStringLiteral("Cannot open %1: not a file.").arg(path)};
-    if (info.size() > MaxPictureFileBytes)
+    // The reader would call a file it may not read "not found"; the file system's reason is the true one.
+    QFile file(path);
+    if (const QString reason = OpenRegularFile(file); !reason.isEmpty())
+        return {{}, QStringLiteral("Cannot open %1: %2").arg(path, reason)};
+    if (file.size() > MaxPictureFileBytes)
         return {
             {},
             QStringLiteral("Cannot read %1: the file is larger than %2 MB.").arg(name).arg(MaxPictureFileBytes >> 20)};
-    // The reader would call a file it may not read "not found"; the file system's reason is the true one.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString())};
     if (const QString fault = PictureFault(file); !fault.isEmpty())
         return {{}, QStringLiteral("Cannot read %1: %2").arg(name, fault)};
 

@@ -84,6 +84,7 @@ private slots:
     void applyRegistersOnlyWhatDiffers();
     void dataFileProblemsAreReported();
     void nvbRegisterIfChanged();
+    void nvbRegisterIfChangedPastAFifo();
     void nvbShowFitsTheWidth();
 
 private:
@@ -1097,7 +1098,7 @@ void TestCtl::nvbConvert_data() {
     QTest::newRow("half a photo") << "half" << QStringList() << 2
                                   << "Cannot read PICTURE.jpg: the picture is incomplete";
     QTest::newRow("missing picture") << "nothing" << QStringList() << 2 << "PICTURE.jpg: the file does not exist.";
-    QTest::newRow("folder") << "folder" << QStringList() << 2 << "PICTURE.jpg: not a file.";
+    QTest::newRow("folder") << "folder" << QStringList() << 2 << "PICTURE.jpg: not a regular file";
     QTest::newRow("not a picture") << "garbage" << QStringList() << 2 << "Cannot read PICTURE.jpg: ";
 }
 
@@ -1407,6 +1408,23 @@ void TestCtl::nvbRegisterIfChanged() {
     run = ctl(check);
     QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
     QCOMPARE(printer.transcript().size(), sent);
+}
+
+// A FIFO in the place of the printer's fingerprint holds nothing up: the images go out, and the FIFO stays.
+void TestCtl::nvbRegisterIfChangedPastAFifo() {
+    QVERIFY(!makeLogo(QStringLiteral("LOGO"), 16, 8).isEmpty());
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    const QString folder = m_work.filePath(QStringLiteral("NVRegistered"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString fifo = folder + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(printer.slavePath()));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto cleanUp = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+    const Run run = ctl({"--device", printer.slavePath(), "nvb", "register", "--no-print", "--if-changed", "LOGO"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(run.err.contains(QLatin1String("vrk740ctl: cannot keep the fingerprint of the registered images")));
+    QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x1")), 1);
+    QVERIFY(!QFileInfo(fifo).isFile());
 }
 
 void TestCtl::nvbShowFitsTheWidth() {

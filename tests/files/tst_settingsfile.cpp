@@ -655,7 +655,7 @@ private slots:
         QTest::newRow("one byte over 1 MB") << QString() << qsizetype(1024 * 1024 + 1) << "larger than 1 MB";
         QTest::newRow("FIFO") << "fifo" << qsizetype(0) << "not a regular file";
         QTest::newRow("link to /dev/zero") << "/dev/zero" << qsizetype(0) << "not a regular file";
-        QTest::newRow("dangling link") << "/nonexistent/x" << qsizetype(0) << "not a regular file";
+        QTest::newRow("dangling link") << "/nonexistent/x" << qsizetype(0) << "No such file or directory";
     }
 
     void onlyRegularFilesUpTo1MBAreRead() {

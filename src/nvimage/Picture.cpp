@@ -34,6 +34,13 @@ qint64 decodeBytes(const QImageReader& reader, QSize size) {
     return width * height * bitsPerPixel / 8;
 }
 
+QString tooLargeToDecode(const QString& name, QSize size) {
+    return QStringLiteral("Cannot read %1: the picture is %2 × %3 pixels, too large to decode; make it smaller first.")
+        .arg(name)
+        .arg(size.width())
+        .arg(size.height());
+}
+
 // Where a rectangle of the picture as shown lies in the picture as stored (`stored` its size), when the
 // shown one is the stored one mirrored or flipped as `turn` says and then, with Rotate90, turned clockwise.
 QRect storedRect(QRect shown, QSize stored, QImageIOHandler::Transformations turn) {
@@ -71,6 +78,9 @@ LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QS
             QStringLiteral("Cannot read %1: the file is larger than %2 MB.").arg(name).arg(MaxPictureFileBytes >> 20)};
     if (const QString fault = PictureFault(file); !fault.isEmpty())
         return {{}, QStringLiteral("Cannot read %1: %2").arg(name, fault)};
+    if (const std::optional<DecodeSize> hidden = HiddenDecodeSize(file);
+        hidden && qint64(hidden->size.width()) * hidden->size.height() * hidden->bytesPerPixel > MaxDecodeBytes)
+        return {{}, tooLargeToDecode(name, hidden->size)};
 
     QImageReader reader(&file);
     // A photo is shown upright as its camera noted (a phone's portrait photo is stored on its side); the
@@ -84,12 +94,7 @@ LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QS
     const QSize size = onItsSide ? stored.transposed() : stored;
     // Refused before the question, which would be asked in vain.
     if (size.isValid() && decodeBytes(reader, size) > MaxDecodeBytes)
-        return {{},
-                QStringLiteral("Cannot read %1: the picture is %2 × %3 pixels, too large to decode; make it "
-                               "smaller first.")
-                    .arg(name)
-                    .arg(size.width())
-                    .arg(size.height())};
+        return {{}, tooLargeToDecode(name, size)};
     if (size.isValid() && exceeds(size, MaxPictureSize)) {
         if (chooseFit(size) == PictureFit::Scale) {
             const QSize fitted = ScaledToFit(size);

@@ -1,6 +1,7 @@
 #include "nvimage/PictureCheck.h"
 
 #include <QByteArray>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -296,4 +297,92 @@ QString PictureFault(QIODevice& device) {
         fault = icoFault(in);
     device.seek(0);
     return fault;
+}
+
+namespace {
+
+quint32 littleEndian(const QByteArray& bytes, int at, int width) {
+    quint32 value = 0;
+    for (int i = width - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+quint32 bigEndian(const QByteArray& bytes, int at) {
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+// The size of the picture an icon entry points at: a PNG, or a BMP without its file header whose height
+// counts the mask too.
+QSize iconEntrySize(QIODevice& device, quint32 offset) {
+    if (!device.seek(offset))
+        return {};
+    const QByteArray head = device.read(24);
+    if (head.size() < 24)
+        return {};
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return QSize(int(qMin<quint32>(bigEndian(head, 16), INT_MAX)),
+                     int(qMin<quint32>(bigEndian(head, 20), INT_MAX)));
+    const qint32 width = qint32(littleEndian(head, 4, 4));
+    const qint64 height = qAbs(qint64(qint32(littleEndian(head, 8, 4)))) / 2;
+    return QSize(qMax(width, 0), int(qMin<qint64>(height, INT_MAX)));
+}
+
+// The largest picture of an icon's directory.
+QSize iconSize(QIODevice& device) {
+    const QByteArray directory = device.read(6);
+    const int count = directory.size() == 6 ? int(littleEndian(directory, 4, 2)) : 0;
+    const QByteArray entries = device.read(qint64(count) * 16);
+    QSize largest;
+    for (int i = 0; i + 16 <= entries.size(); i += 16) {
+        const QSize size = iconEntrySize(device, littleEndian(entries, i + 12, 4));
+        if (qint64(size.width()) * size.height() > qint64(largest.width()) * largest.height())
+            largest = size;
+    }
+    return largest;
+}
+
+// Width, height and the highest sample of a PNM header: numbers apart by blanks, # comments to the line end.
+std::optional<DecodeSize> deepPnm(const QByteArray& head) {
+    QList<qint64> numbers;
+    qsizetype at = 2;
+    while (numbers.size() < 3 && at < head.size()) {
+        const char c = head[at];
+        if (c == '#') {
+            while (at < head.size() && head[at] != '\n' && head[at] != '\r')
+                ++at;
+        } else if (c >= '0' && c <= '9') {
+            qint64 n = 0;
+            while (at < head.size() && head[at] >= '0' && head[at] <= '9' && n < INT_MAX)
+                n = n * 10 + (head[at++] - '0');
+            numbers << n;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++at;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (numbers.size() < 3 || numbers[2] <= 255)
+        return std::nullopt;
+    return DecodeSize{QSize(int(qMin<qint64>(numbers[0], INT_MAX)), int(qMin<qint64>(numbers[1], INT_MAX))), 8};
+}
+
+} // namespace
+
+std::optional<DecodeSize> HiddenDecodeSize(QIODevice& device) {
+    const QByteArray head = device.peek(1024);
+    std::optional<DecodeSize> hidden;
+    if (head.startsWith("GIF8") && head.size() >= 10) {
+        hidden = DecodeSize{QSize(int(littleEndian(head, 6, 2)), int(littleEndian(head, 8, 2))), 4};
+    } else if (head.startsWith(QByteArray("\0\0\1\0", 4)) || head.startsWith(QByteArray("\0\0\2\0", 4))) {
+        hidden = DecodeSize{iconSize(device), 4};
+    } else if (head.size() >= 2 && head[0] == 'P' &&
+               (head[1] == '2' || head[1] == '3' || head[1] == '5' || head[1] == '6')) {
+        hidden = deepPnm(head);
+    }
+    device.seek(0);
+    return hidden;
 }

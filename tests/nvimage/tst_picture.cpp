@@ -314,6 +314,17 @@ void TestPicture::hostileOrIncompleteRefused_data() {
         << bmp8(8, 2, 1, QByteArray("\x08\x01\0\0\x04\x00\x04\x01", 8)) << incomplete;
     QByteArray icon = encoded(noise(32, 32), "ico");
     QTest::newRow("icon cut in half") << half(icon) << incomplete;
+    // Sizes the reader does not tell beforehand, though its decoder allocates them.
+    QTest::newRow("GIF of one dot on a screen of 8000 x 8000")
+        << "GIF89a" + le(8000, 2) + le(8000, 2) + QByteArray("\x80\0\0\0\0\0\xFF\xFF\xFF,", 10) + le(0, 4) + le(1, 2) +
+               le(1, 2) + QByteArray("\0\x02\x02\x44\x01\0;", 7)
+        << QStringLiteral("8000 × 8000");
+    const QByteArray png = pngHeader(8000, 8000) + pngChunk("IDAT", "x") + pngChunk("IEND", {});
+    QTest::newRow("icon holding a PNG of 8000 x 8000")
+        << le(0, 2) + le(1, 2) + le(1, 2) + le(0, 4) + le(1, 2) + le(32, 2) + le(png.size(), 4) + le(22, 4) + png
+        << QStringLiteral("8000 × 8000");
+    QTest::newRow("16-bit PPM of 3500 x 3400, 64-bit pixels")
+        << "P6\n# deep\n3500 3400\n65535\n" + QByteArray(6 * 1024, '\0') << QStringLiteral("3500 × 3400");
 }
 
 void TestPicture::hostileOrIncompleteRefused() {

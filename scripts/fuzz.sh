@@ -16,7 +16,9 @@ for target in picture nvb; do
     mkdir -p "$corpus"
     cp -n "$ROOT/fuzz/seeds/$target/"* "$corpus/"
     echo "fuzz_$target for $SECONDS_EACH s"
-    # A picture never takes 512 MB (its decoding is bounded well below that), nor one input 10 s.
+    # A picture never takes 512 MB (its decoding is bounded well below that), nor one input 10 s. Inputs go up
+    # to the full size of a seed (a 400 x 480 logo) at once, not by slowly growing lengths.
     "$ROOT/build-fuzz/fuzz/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=512 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/crashes/$target-" "$corpus"
+        -max_len=65536 -len_control=0 -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/crashes/$target-" \
+        "$corpus"
 done

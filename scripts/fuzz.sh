@@ -7,11 +7,11 @@ SECONDS_EACH=${1:-60}
 install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVRK_SANITIZE=ON -DVRK_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$ROOT/build-fuzz" --target fuzz_picture fuzz_nvb
+cmake --build "$ROOT/build-fuzz" --target fuzz_picture fuzz_nvb fuzz_settings
 
 export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.gui.imageio*=false'
 mkdir -p "$ROOT/build-fuzz/crashes"
-for target in picture nvb; do
+for target in picture nvb settings; do
     corpus="$ROOT/build-fuzz/corpus/$target"
     mkdir -p "$corpus"
     cp -n "$ROOT/fuzz/seeds/$target/"* "$corpus/"

@@ -173,12 +173,14 @@ mkdir -p "$job/bin"
 cp "$ctl" "$sim" "$job/bin/"
 cp "$here/guest.sh" "$here/ops.sh" "$job/"
 
+# no_timer_check: on a loaded host the emulated timer can miss the kernel's early check of it, which then
+# panics ("IO-APIC + timer doesn't work") though the timer works.
 say "booting the guest (kernel $version)"
 vm_start=$(date +%s)
 "${priority[@]}" timeout --kill-after=10 "$vm_seconds" qemu-system-x86_64 -accel tcg -m 1536 -smp 2 -nodefaults -no-user-config \
     -display none -vga none -no-reboot \
     -kernel "$tree/boot/vmlinuz-$version" -initrd "$job/initramfs.gz" \
-    -append "console=ttyS0 quiet panic=-1 vrk_job=$job" \
+    -append "console=ttyS0 quiet panic=-1 no_timer_check vrk_job=$job" \
     -serial "file:$job/console.log" -serial "tcp:127.0.0.1:${port[8250]}" \
     -device qemu-xhci -chardev "socket,id=ftdi,host=127.0.0.1,port=${port[ftdi]}" -device usb-serial,chardev=ftdi \
     -chardev "socket,id=lpt,host=127.0.0.1,port=${port[parport]}" -parallel chardev:lpt \

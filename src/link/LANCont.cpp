@@ -5,11 +5,8 @@
 #include "link/PortContext.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QSocketNotifier>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -49,33 +46,14 @@ QString connectFailure(int error) {
     }
 }
 
-// Serves window events until the loop is ended, the deadline passes or the operation is stopped.
-void runUntil(PortContext& context, QEventLoop& loop, const QDeadlineTimer& deadline) {
-    if (context.stopping())
-        return;
-    QTimer timer;
-    timer.setSingleShot(true);
-    // Not early: the deadline has passed when it fires, which tells a time-out from a stop.
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&context, &PortContext::stopped, &loop, &QEventLoop::quit);
-    timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
-    loop.exec();
-}
-
 // The host's addresses: a literal address at once, a name through the system's resolver in the background.
 QList<QHostAddress> lookUp(PortContext& context, const QString& host, const QDeadlineTimer& deadline, QString& reason) {
     if (QHostAddress literal; literal.setAddress(host))
         return {literal};
-    QEventLoop loop;
+    QObject receiver;
     std::optional<QHostInfo> info;
-    const int id = QHostInfo::lookupHost(host, &loop, [&](const QHostInfo& result) {
-        info = result;
-        loop.quit();
-    });
-    if (!info)
-        runUntil(context, loop, deadline);
-    if (!info) {
+    const int id = QHostInfo::lookupHost(host, &receiver, [&](const QHostInfo& result) { info = result; });
+    if (!context.waitUntil([&] { return info.has_value(); }, int(qMax<qint64>(1, deadline.remainingTime())))) {
         QHostInfo::abortHostLookup(id);
         reason = connectFailure(context.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT);
         return {};
@@ -120,13 +98,11 @@ Connection connectTo(PortContext& context, const QHostAddress& address, quint16 
     if (::connect(c.fd, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
         error = errno;
         if (error == EINPROGRESS) {
-            QSocketNotifier writable(qintptr(c.fd), QSocketNotifier::Write);
-            QEventLoop loop;
-            QObject::connect(&writable, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-            runUntil(context, loop, deadline);
             pollfd entry{c.fd, POLLOUT, 0};
+            const auto connected = [&entry] { return ::poll(&entry, 1, 0) != 0; };
+            context.waitUntil(connected, int(qMax<qint64>(1, deadline.remainingTime())));
             socklen_t errorLength = sizeof error;
-            if (::poll(&entry, 1, 0) == 0)
+            if (!connected())
                 // Still connecting when the operation was stopped, or when the time was up.
                 error = context.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
             else if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)

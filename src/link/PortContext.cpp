@@ -46,6 +46,14 @@ void PortContext::wait(const Wait& wait) {
         wait, [this](std::function<void()> end) { return connect(this, &PortContext::stopped, this, std::move(end)); });
 }
 
+bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    if (stopping())
+        return done();
+    return m_clock.waitUntil(done, timeoutMs, [this](std::function<void()> end) {
+        return connect(this, &PortContext::stopped, this, std::move(end));
+    });
+}
+
 PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy) {
     // A printer that is busy only while it takes a byte (a parallel printer after the strobe) is ready
     // again within microseconds: look a few times before sleeping a millisecond or more per byte.

@@ -38,6 +38,9 @@ public:
     PortResult waitWhileBusy(const std::function<bool()>& busy);
     // Waits on the clock; ends early when the operation stops, and does not begin once it has.
     void wait(const Wait& wait);
+    // Waits until `done` holds or timeoutMs have passed, the window served meanwhile; ends early when the
+    // operation stops, and does not begin once it has. True when `done` held.
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs);
     // How long one byte may be held before the busy question comes (5 s in the window).
     void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
 

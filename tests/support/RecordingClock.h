@@ -32,13 +32,9 @@ public:
             QCoreApplication::processEvents();
     }
 
-    // What is awaited comes from outside (a simulated printer's reply), so it is waited for in real time
-    // unless no wait is to be paid at all.
+    // What is awaited comes from outside (a simulated printer's reply, a connection), so it is always
+    // waited for in real time.
     bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {}) override {
-        if (m_realTime == RealTime::None) {
-            QCoreApplication::processEvents();
-            return done();
-        }
         return m_real.waitUntil(done, timeoutMs, endEarly);
     }
 

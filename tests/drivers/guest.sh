@@ -5,15 +5,18 @@ set -u
 job=$1
 . "$job/ops.sh"
 # Run from the guest's own memory: a printer that has to fetch its code or write its transcript over
-# 9p on the way to a reply misses the tool's 100 ms reply window on a loaded host.
+# 9p on the way to a reply can miss the tool's reply time-out on a loaded host.
 mkdir -p /tmp/bin /tmp/printer
 cp "$job/bin/vrk740ctl" "$job/bin/vrk740-sim" /tmp/bin/
 ctl=/tmp/bin/vrk740ctl
 sim=/tmp/bin/vrk740-sim
 gadgets=/sys/kernel/config/usb_gadget
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
+# The host's root is read-only here: the tool's log file goes to the guest's memory, as on the host it goes
+# to a folder of the rig's, so the compared logs hold the operations' lines alone.
+export XDG_STATE_HOME=/tmp/state
 # Every library the tool and the simulator load, read once into the guest's page cache, and each started
-# once: a first exchange that waits for code fetched over 9p misses the reply window.
+# once: a first exchange that waits for code fetched over 9p can miss the reply time-out.
 ldd "$ctl" "$sim" | awk '$2 == "=>" && $3 ~ /^\// {print $3}' | sort -u | xargs cat >/dev/null
 "$ctl" --help >/dev/null 2>&1
 "$sim" --help >/dev/null 2>&1

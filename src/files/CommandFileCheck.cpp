@@ -22,10 +22,18 @@ const CustomizationItem* itemOfKey(QString key) {
     return nullptr;
 }
 
+// The stored numbers and the shown forms reading takes: "0 to 10, or CP437, Katakana, ..., WPC1252".
 QString acceptedText(const CustomizationItem& item) {
     if (item.code == ItemCode::CutPosition)
-        return QStringLiteral("0 to %1 or %2 to 65535").arg(MaxCutPosition).arg(65536 - MaxCutPosition);
-    return item.acceptedMax == 1 ? QStringLiteral("0 or 1") : QStringLiteral("0 to %1").arg(item.acceptedMax);
+        return QStringLiteral("0 to %1 or %2 to 65535, or -%1 to -1").arg(MaxCutPosition).arg(65536 - MaxCutPosition);
+    const QString numbers =
+        item.acceptedMax == 1 ? QStringLiteral("0 or 1") : QStringLiteral("0 to %1").arg(item.acceptedMax);
+    if (!item.isList())
+        return numbers;
+    QStringList shown;
+    for (qsizetype i = 0; i < item.entries.size() && i <= item.acceptedMax; ++i)
+        shown << item.entries.at(i).trimmed();
+    return numbers + QStringLiteral(", or ") + shown.join(QStringLiteral(", "));
 }
 
 // What is wrong with one of the lines that are read, or an empty text.

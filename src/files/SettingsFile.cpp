@@ -8,6 +8,7 @@
 #include "base/Waits.h"
 #include "base/WholeFile.h"
 #include "customization/CustomizationItem.h"
+#include "customization/ItemEntryText.h"
 #include "files/FilePaths.h"
 #include "files/KeptBytes.h"
 
@@ -212,9 +213,8 @@ void applySetting(AppState& state, const SettingLine& line) {
         interface.ComDevices[*port] = line.rawValue;
     } else if (const std::optional<int> port = devicePort(key, QLatin1String("LPT"), 3)) {
         interface.LptDevices[*port] = line.rawValue;
-    } else if (const int code = ParseCommandKey(key, value)) {
-        // An accepted value always fits: the lists are small and the adjustments are range-checked.
-        state.customization[code] = LeadingInt32(value).value_or(0);
+    } else if (const std::optional<CommandItem> item = ParseCommandItem(key, value)) {
+        state.customization[item->code] = item->value;
     }
 }
 
@@ -320,23 +320,31 @@ std::optional<SettingLine> SplitSettingLine(const QString& line) {
     return result;
 }
 
-int ParseCommandKey(const QString& key, const QString& value) {
+std::optional<CommandItem> ParseCommandItem(const QString& key, const QString& value) {
     QString name = AsciiUpper(trimBlanks(key));
     const QString text = AsciiUpper(trimBlanks(value));
     if (name.size() > 3 && name.startsWith(QLatin1String("CMD")))
         name.remove(0, 3);
     if (name.isEmpty())
-        return 0;
+        return std::nullopt;
     for (const CustomizationItem& item : Catalogue()) {
         if (name != AsciiUpper(QString::fromLatin1(item.key)))
             continue;
-        if (item.isList())
-            return isDecimalOf(text, 0, item.acceptedMax) ? item.code : 0;
+        if (item.isList() && isDecimalOf(text, 0, item.acceptedMax))
+            return CommandItem{item.code, qint32(text.toInt())};
         // A number too large for 32 bits is not accepted rather than ending the reading.
-        const std::optional<qint32> v = LeadingInt32(text);
-        return v && item.accepts(*v) ? item.code : 0;
+        if (const std::optional<qint32> v = LeadingInt32(text); !item.isList() && v && item.accepts(*v))
+            return CommandItem{item.code, *v};
+        if (const std::optional<qint32> shown = ItemValueOfEntryText(item.code, text))
+            return CommandItem{item.code, *shown};
+        return std::nullopt;
     }
-    return 0;
+    return std::nullopt;
+}
+
+int ParseCommandKey(const QString& key, const QString& value) {
+    const std::optional<CommandItem> item = ParseCommandItem(key, value);
+    return item ? item->code : 0;
 }
 
 QString WriteCommandSection(const QString& prefix, const ItemControls& controls, OperationView* view) {
@@ -429,13 +437,29 @@ bool LoadCommandFile(const QString& path, CustomizationData& data, Clock& clock,
         const std::optional<SettingLine> setting = SplitSettingLine(*line);
         if (!setting)
             continue;
-        if (const int code = ParseCommandKey(setting->key, setting->value))
-            data[code] = LeadingInt32(setting->value).value_or(0);
+        if (const std::optional<CommandItem> item = ParseCommandItem(setting->key, setting->value))
+            data[item->code] = item->value;
     }
     if (view)
         view->setProgressValue(view->progressMaximum());
     clock.wait(Waits::FileDone);
     return true;
+}
+
+std::optional<FileRefusal> CommandFileRefusal(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return FileRefusal{0, QStringLiteral("no such file")};
+    QString error;
+    std::optional<QByteArray> content = readDataFile(path, error);
+    if (!content)
+        return FileRefusal{0, error};
+    QBuffer file(&*content);
+    file.open(QIODevice::ReadOnly);
+    LineReader reader(file);
+    if (!headerMatches(reader))
+        return FileRefusal{1, QStringLiteral("no header: a command data file begins with a line starting with ") + Tag};
+    return std::nullopt;
 }
 
 QString SaveCommandFile(const QString& path, const ItemControls& controls, Clock& clock, OperationView* view,

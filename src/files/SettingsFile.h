@@ -20,8 +20,17 @@ struct SettingLine {
 // A key line split into key and value; nothing for empty lines, section lines and anything else.
 std::optional<SettingLine> SplitSettingLine(const QString& line);
 
-// The item code a command key names when its value is accepted, else 0. Key and value are
-// trimmed and upper-cased; the prefix "CMD" is dropped.
+// An item line that reading applies: the item's code and the value it stores.
+struct CommandItem {
+    int code = 0;
+    qint32 value = 0;
+};
+
+// The item a command key names and the value stored for it, when the value is accepted: the stored
+// form (a list index, the adjustment's number) or the form the item's control shows ("CP860", "-35").
+// Key and value are trimmed and upper-cased; the prefix "CMD" is dropped.
+std::optional<CommandItem> ParseCommandItem(const QString& key, const QString& value);
+// The item code of ParseCommandItem, else 0.
 int ParseCommandKey(const QString& key, const QString& value);
 
 // One "Key=value" line with CR LF for every item whose control differs from its omission value.
@@ -45,5 +54,12 @@ QString WriteIniFile(AppState& state, const ItemControls& controls, int baseMode
 // file, only a regular file of at most 1 MB is read. Saving returns the system's reason when the file
 // could not be written, or nothing; the old file then stays as it was. Both end with a short wait on the clock.
 bool LoadCommandFile(const QString& path, CustomizationData& data, Clock& clock, OperationView* view = nullptr);
+// Why LoadCommandFile would refuse the file: the line at fault (0: the file as a whole) and the reason;
+// nothing when it would read it.
+struct FileRefusal {
+    int line = 0;
+    QString reason;
+};
+std::optional<FileRefusal> CommandFileRefusal(const QString& path);
 QString SaveCommandFile(const QString& path, const ItemControls& controls, Clock& clock, OperationView* view = nullptr,
                         const QDateTime& now = QDateTime::currentDateTime());

@@ -261,8 +261,10 @@ private slots:
                                                               << "64537" << 24;
         QTest::newRow("cut adjustment above the range") << "CUTADJUST"
                                                         << "65536" << 0;
-        QTest::newRow("cut adjustment negative") << "CUTADJUST"
-                                                 << "-1" << 0;
+        QTest::newRow("cut adjustment negative, as the page shows it") << "CUTADJUST"
+                                                                       << "-1" << 24;
+        QTest::newRow("two-way adjustment negative") << "PRINTADJUST"
+                                                     << "-1" << 0;
         QTest::newRow("adjustment rounding to zero") << "PRINTADJUST"
                                                      << "-0.4" << 25;
         QTest::newRow("adjustment half rounding to even above the range") << "PRINTADJUST"
@@ -279,6 +281,74 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QTEST(ParseCommandKey(key, value), "code");
+    }
+
+    // A value typed as the item's control shows it is stored as its list index or adjustment number.
+    void parseShownForms_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("stored"); // -1: not accepted
+        QTest::newRow("code page by name") << "CODEPAGE"
+                                           << "CP860" << 3;
+        QTest::newRow("entry in lower case") << "CodePage"
+                                             << "katakana" << 1;
+        QTest::newRow("entry with its blanks and comma left out") << "BaudRate"
+                                                                  << "9600bps" << 3;
+        QTest::newRow("entry with blanks") << "FontSelect"
+                                           << "7 x 9" << 1;
+        QTest::newRow("entry without blanks") << "FontSelect"
+                                              << "7x9" << 1;
+        QTest::newRow("off") << "Buzzer"
+                             << "OFF" << 0;
+        QTest::newRow("entry with a slash") << "CommandType"
+                                            << "ESC/POS" << 0;
+        QTest::newRow("stored index still wins") << "BaudRate"
+                                                 << "1" << 1;
+        QTest::newRow("entry reading refuses") << "CodePage"
+                                               << "User(Space)" << -1;
+        QTest::newRow("entry of another item") << "Buzzer"
+                                               << "CP860" << -1;
+        QTest::newRow("negative cut position") << "CutAdjust"
+                                               << "-35" << 65501;
+        QTest::newRow("cut position as its list entry") << "CutAdjust"
+                                                        << "-35 (-35/144)" << 65501;
+        QTest::newRow("positive cut position as its list entry") << "CutAdjust"
+                                                                 << "12 (12/144)" << 12;
+        QTest::newRow("lowest cut position") << "CutAdjust"
+                                             << "-999" << 64537;
+        QTest::newRow("cut position below the list") << "CutAdjust"
+                                                     << "-1000" << -1;
+        QTest::newRow("fraction rounding to zero") << "CutAdjust"
+                                                   << "-0.4" << 0;
+        QTest::newRow("two-way adjustment as its list entry") << "PrintAdjust"
+                                                              << "255 (1275microsec.)" << 255;
+    }
+
+    void parseShownForms() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, stored);
+        const std::optional<CommandItem> item = ParseCommandItem(key, value);
+        QCOMPARE(item.has_value(), stored >= 0);
+        if (item)
+            QCOMPARE(item->value, stored);
+    }
+
+    // A data file written by hand in the shown forms loads the same items as the stored forms.
+    void loadShownForms() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SHOWN.K74"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("VRK740TL  05.Mar.2005  14:07:09\r\nCodePage=CP860\r\nCutAdjust=-35\r\nBuzzer=OFF\r\n");
+        file.close();
+        CustomizationData data{};
+        SetDefaultData(data, VRK740);
+        RecordingClock clock;
+        QVERIFY(LoadCommandFile(path, data, clock));
+        QCOMPARE(data[ItemCode::CodePage], 3);
+        QCOMPARE(data[ItemCode::CutPosition], 65501);
+        QCOMPARE(data[ItemCode::Buzzer], 0);
     }
 
     void writeCommandSection_data() {
@@ -828,7 +898,9 @@ private slots:
             const QString key = QString::fromLatin1(item.key);
             const qint32 beyond = item.isList() ? qint32(item.entries.size()) : 65536;
             for (qint32 v = -1; v <= beyond; v += item.isList() || v < 1100 || v > 64400 ? 1 : 61) {
-                const bool read = ParseCommandKey(key, QString::number(v)) == code;
+                // The number as stored; "-1" is read too, but as the shown cut position 65535.
+                const std::optional<CommandItem> parsed = ParseCommandItem(key, QString::number(v));
+                const bool read = parsed && parsed->code == code && parsed->value == v;
 
                 CustomizationData checked = defaults();
                 checked[code] = v;

@@ -2,7 +2,6 @@
 
 #include "base/InterfaceSettings.h"
 #include "base/Log.h"
-#include "base/Prompts.h"
 #include "link/DeviceFailure.h"
 #include "link/PortContext.h"
 
@@ -66,13 +65,10 @@ PortResult COMCont::open() {
     const DeviceFailure failure =
         DescribeDeviceFailure(s.comDevice(s.ComPort), m_serial.errorString(), DeviceKind::Serial);
     m_serial.close();
-    m_context.log().WriteLog(QStringLiteral("COM Port Error! ") + failure.line());
-    m_context.prompts().message(QStringLiteral("COM Port"),
-                                QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check "
-                                               "the serial port.\r\n\r\n") +
-                                    failure.boxText(),
-                                Prompts::Icon::Information);
-    return PortResult::failed(PortResult::Status::OpenFailed, failure.line());
+    return m_context.refuseOpen(
+        QStringLiteral("COM"),
+        QStringLiteral("Can not open the serial port or port is already used.\r\nPlease check the serial port."),
+        failure);
 }
 
 bool COMCont::configure(const InterfaceSettings& s) {

@@ -21,15 +21,29 @@ QString userName() {
     return user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("$USER");
 }
 
-// The group that may read and write the device, where its owner gave the group that right; else the
-// group such devices usually belong to.
-QString accessGroup(const QString& device, DeviceKind kind) {
+// Who may open the device: the hint for a refused open. Its group, where the owner gave the group read
+// and write; that no group may, where the device shows who owns it; else the group such devices usually
+// belong to.
+QString accessHint(const QString& device, DeviceKind kind) {
+    const QString user = userName();
+    QString usual = kind == DeviceKind::Serial ? QStringLiteral("dialout") : QStringLiteral("lp");
     struct stat status {};
-    if (::stat(device.toLocal8Bit().constData(), &status) == 0 && status.st_gid != 0 &&
-        (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP))
-        if (const group* owner = ::getgrgid(status.st_gid))
-            return QString::fromLocal8Bit(owner->gr_name);
-    return kind == DeviceKind::Serial ? QStringLiteral("dialout") : QStringLiteral("lp");
+    if (::stat(device.toLocal8Bit().constData(), &status) == 0) {
+        const struct group* owner = ::getgrgid(status.st_gid);
+        const bool groupMay = (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+        if (!groupMay || status.st_gid == 0 || !owner) {
+            const passwd* ownerUser = ::getpwuid(status.st_uid);
+            return QStringLiteral("no group may use the device (owner %1, group %2, mode %3): a udev rule must give "
+                                  "it a group such as %4, or run as %1")
+                .arg(ownerUser ? QString::fromLocal8Bit(ownerUser->pw_name) : QString::number(status.st_uid),
+                     owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(status.st_gid),
+                     QStringLiteral("%1").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0')), usual);
+        }
+        usual = QString::fromLocal8Bit(owner->gr_name);
+    }
+    return QStringLiteral("the user %1 is not in the group %2, which may use the device: sudo adduser %1 %2, then "
+                          "log in again")
+        .arg(user, usual);
 }
 
 } // namespace
@@ -51,18 +65,19 @@ QString DeviceFailure::boxText() const {
 }
 
 DeviceFailure DescribeDeviceFailure(const QString& device, const QString& reason, DeviceKind kind) {
-    DeviceFailure failure{device, reason, {}};
+    DeviceFailure failure{device, reason, {}, {}};
     if (isOneOf(reason, {EACCES, EPERM})) {
-        const QString group = accessGroup(device, kind);
-        failure.hint = QStringLiteral("the user %1 is not in the group %2, which may use the device: "
-                                      "sudo adduser %1 %2, then log in again")
-                           .arg(userName(), group);
+        failure.hint = accessHint(device, kind);
+        failure.optionsHint = failure.hint;
     } else if (isOneOf(reason, {ENOENT, ENODEV, ENXIO})) {
-        failure.hint =
-            QStringLiteral("the device is not there: is the printer or its adapter plugged in and "
-                           "switched on, and is the port bound to the right device (Set > Interface, or --device)?");
+        const QString there = QStringLiteral("the device is not there: is the printer or its adapter plugged in and "
+                                             "switched on, and is ");
+        failure.hint = there + QStringLiteral("the port bound to the right device (Set > Interface)?");
+        failure.optionsHint =
+            there + QStringLiteral("it the right device (--device PATH; vrk740ctl info names the one used)?");
     } else if (kind == DeviceKind::Serial && isOneOf(reason, {ENOTTY})) {
         failure.hint = QStringLiteral("the device is no serial line");
+        failure.optionsHint = failure.hint + QStringLiteral(": a USB printer device takes --interface usb");
     }
     return failure;
 }

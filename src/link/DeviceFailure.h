@@ -10,7 +10,8 @@ enum class DeviceKind { Serial, Printer };
 struct DeviceFailure {
     QString device;
     QString reason;
-    QString hint; // empty when there is nothing to add
+    QString hint;        // empty when there is nothing to add
+    QString optionsHint; // the same for vrk740ctl, naming its options where the window names Set > Interface
 
     // "device: reason (hint)", for the log.
     QString line() const;
@@ -18,8 +19,9 @@ struct DeviceFailure {
     QString boxText() const;
 };
 
-// The hint follows from the reason: the system's text of EACCES or EPERM (the user's groups), of ENOENT,
-// ENODEV or ENXIO (not plugged in, or bound to the wrong device), of ENOTTY (no serial line).
+// The hint follows from the reason: the system's text of EACCES or EPERM (the group that may use the device,
+// or that none may), of ENOENT, ENODEV or ENXIO (not plugged in, or bound to the wrong device), of ENOTTY
+// (no serial line).
 DeviceFailure DescribeDeviceFailure(const QString& device, const QString& reason, DeviceKind kind);
 QString SystemErrorText(int error);
 

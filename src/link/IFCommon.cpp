@@ -25,6 +25,7 @@ IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, Clock& clock, QO
     m_online.setInterval(Waits::OnlineLampMs);
     connect(&m_online, &QTimer::timeout, this, &IFCommon::onlineTick);
     connect(&m_context, &PortContext::stopped, this, &IFCommon::stopRequested);
+    connect(&m_context, &PortContext::openFailed, this, &IFCommon::openFailed);
 }
 
 IFCommon::~IFCommon() = default;

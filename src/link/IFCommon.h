@@ -69,6 +69,8 @@ public:
 
     // How long one byte may be held before the busy question comes (5 s in the window).
     void setBusyTimeoutMs(int ms) { m_context.setBusyTimeoutMs(ms); }
+    // Whether a port that cannot be opened is shown in a box as well as given as the signal openFailed.
+    void setOpenFailureBox(bool shown) { m_context.setOpenFailureBox(shown); }
     // Where the parallel port's registers come from (ppdev unless a test or a simulation says otherwise).
     void setRegisterIoFactory(RegisterIoFactory factory) { m_registerIoFactory = std::move(factory); }
 
@@ -80,6 +82,8 @@ public:
 
 signals:
     void lampChanged(IFCommon::Lamp lamp);
+    // A port could not be opened: the device, the system's reason and what to do.
+    void openFailed(const DeviceFailure& failure);
     void stopRequested();
     void operationEnded();
 

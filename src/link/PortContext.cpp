@@ -39,6 +39,15 @@ void PortContext::portFailed(const QString& reason) {
     emit stopped();
 }
 
+PortResult PortContext::refuseOpen(const QString& port, const QString& text, const DeviceFailure& failure) {
+    m_log.WriteLog(port + QStringLiteral(" Port Error! ") + failure.line());
+    emit openFailed(failure);
+    if (m_openFailureBox)
+        m_prompts.message(port + QStringLiteral(" Port"), text + QStringLiteral("\r\n\r\n") + failure.boxText(),
+                          Prompts::Icon::Information);
+    return PortResult::failed(PortResult::Status::OpenFailed, failure.line());
+}
+
 void PortContext::wait(const Wait& wait) {
     if (stopping())
         return;

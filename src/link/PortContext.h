@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/DeviceFailure.h"
 #include "link/PortResult.h"
 
 #include <QObject>
@@ -30,6 +31,11 @@ public:
     void requestStop();
     // The port hung up or failed: the operation stops with the system's reason in the log.
     void portFailed(const QString& reason);
+    // A port could not be opened: logs "<port> Port Error! " with the failure and tells the user in the box
+    // titled "<port> Port" (the transport's text, then the device with its reason and hint), unless the
+    // caller takes open failures as the signal openFailed alone (the command line). Returns OpenFailed.
+    PortResult refuseOpen(const QString& port, const QString& text, const DeviceFailure& failure);
+    void setOpenFailureBox(bool shown) { m_openFailureBox = shown; }
     // A new operation, or the port used again on its own, starts without a stop.
     void clearStop() { m_stop = {}; }
 
@@ -47,6 +53,7 @@ public:
 signals:
     // Every wait ends: a stop was requested or the port failed.
     void stopped();
+    void openFailed(const DeviceFailure& failure);
 
 private:
     const InterfaceSettings& m_settings;
@@ -55,4 +62,5 @@ private:
     Clock& m_clock;
     QTimer m_timeOut; // TmrTimeOut
     PortResult m_stop;
+    bool m_openFailureBox = true;
 };

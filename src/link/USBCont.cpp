@@ -2,7 +2,6 @@
 
 #include "base/InterfaceSettings.h"
 #include "base/Log.h"
-#include "base/Prompts.h"
 #include "link/DeviceFailure.h"
 #include "link/PortContext.h"
 
@@ -47,16 +46,14 @@ PortResult USBCont::open() {
         if (fd >= 0)
             ::close(fd);
         DeviceFailure failure = DescribeDeviceFailure(device, refused, DeviceKind::Printer);
-        if (fd >= 0)
+        if (fd >= 0) {
             failure.hint =
                 QStringLiteral("a USB printer is /dev/usb/lp0, lp1, ... (character device %1:n)").arg(UsbPrinterMajor);
-        context().log().WriteLog(QStringLiteral("USB Port Error! ") + failure.line());
-        context().prompts().message(QStringLiteral("USB Port"),
-                                    QStringLiteral("Can not open the USB printer device.\r\nPlease check the USB "
-                                                   "port.\r\n\r\n") +
-                                        failure.boxText(),
-                                    Prompts::Icon::Information);
-        return PortResult::failed(PortResult::Status::OpenFailed, failure.line());
+            failure.optionsHint = failure.hint + QStringLiteral("; a serial line takes --interface serial");
+        }
+        return context().refuseOpen(
+            QStringLiteral("USB"), QStringLiteral("Can not open the USB printer device.\r\nPlease check the USB port."),
+            failure);
     }
     adopt(fd, false);
     context().log().WriteLog(QStringLiteral("Opened USB Port"));

@@ -1,8 +1,6 @@
 #include "link/VirtualParallelPort.h"
 
 #include "base/InterfaceSettings.h"
-#include "base/Log.h"
-#include "base/Prompts.h"
 #include "link/DeviceFailure.h"
 #include "link/PortContext.h"
 
@@ -39,13 +37,9 @@ PortResult VirtualParallelPort::open() {
     if (m_fd >= 0)
         return {};
     const DeviceFailure failure = DescribeDeviceFailure(device, SystemErrorText(errno), DeviceKind::Printer);
-    m_context.log().WriteLog(QStringLiteral("Virtual Port Error! ") + failure.line());
-    m_context.prompts().message(QStringLiteral("Virtual Port"),
-                                QStringLiteral("Can not open the printer device.\r\nPlease check the printer "
-                                               "port.\r\n\r\n") +
-                                    failure.boxText(),
-                                Prompts::Icon::Information);
-    return PortResult::failed(PortResult::Status::OpenFailed, failure.line());
+    return m_context.refuseOpen(QStringLiteral("Virtual"),
+                                QStringLiteral("Can not open the printer device.\r\nPlease check the printer port."),
+                                failure);
 }
 
 bool VirtualParallelPort::stalled() const {

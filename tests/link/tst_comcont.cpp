@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <grp.h>
+
 namespace {
 
 const QString BusyTitle = QStringLiteral("Communication Error");
@@ -253,9 +255,13 @@ void tst_ComCont::openFailureNamesDeviceAndReason_data() {
     QTest::newRow("missing device") << "no-such-port"
                                     << "No such file or directory"
                                     << "the device is not there: is the printer or its adapter plugged in";
-    QTest::newRow("permission denied") << "denied"
-                                       << "Permission denied"
-                                       << "is not in the group dialout, which may use the device: sudo adduser ";
+    QTest::newRow("permission denied, no group may") << "denied"
+                                                     << "Permission denied"
+                                                     << "no group may use the device (owner ";
+    QTest::newRow("permission denied, a group may")
+        << "group"
+        << "Permission denied"
+        << "is not in the group dialout, which may use the device: sudo adduser ";
     QTest::newRow("no serial line") << "/dev/null"
                                     << "Inappropriate ioctl for device"
                                     << "the device is no serial line";
@@ -267,7 +273,11 @@ void tst_ComCont::openFailureNamesDeviceAndReason() {
     QFETCH(QString, hint);
     QTemporaryDir dir;
     DeniedDevice denied;
-    if (device == QLatin1String("denied"))
+    if (device == QLatin1String("group")) {
+        const group* dialout = ::getgrnam("dialout");
+        QVERIFY(dialout && denied.grantGroup(dialout->gr_gid));
+        device = denied.path();
+    } else if (device == QLatin1String("denied"))
         device = denied.path();
     else if (!device.startsWith(QLatin1Char('/')))
         device = dir.filePath(device);

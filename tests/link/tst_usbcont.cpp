@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <grp.h>
+
 namespace {
 
 // One rig per case, the port layer bound to USB3, which stands for the printer's line.
@@ -93,9 +95,13 @@ void tst_USBCont::deviceRefused_data() {
     QTest::newRow("no such device") << "no-such-device"
                                     << "No such file or directory"
                                     << "the device is not there: is the printer or its adapter plugged in";
-    QTest::newRow("permission denied") << "denied"
-                                       << "Permission denied"
-                                       << "is not in the group lp, which may use the device: sudo adduser ";
+    QTest::newRow("permission denied, no group may") << "denied"
+                                                     << "Permission denied"
+                                                     << "no group may use the device (owner ";
+    QTest::newRow("permission denied, a group may")
+        << "group"
+        << "Permission denied"
+        << "is not in the group lp, which may use the device: sudo adduser ";
     QTest::newRow("a folder is no device") << "."
                                            << "Is a directory"
                                            << "";
@@ -117,6 +123,11 @@ void tst_USBCont::deviceRefused() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     DeniedDevice denied;
+    if (name == QLatin1String("group")) {
+        const group* lp = ::getgrnam("lp");
+        QVERIFY(lp && denied.grantGroup(lp->gr_gid));
+        name = QStringLiteral("denied");
+    }
     Rig rig;
     const QString device = name == QLatin1String("denied")     ? denied.path()
                            : name.startsWith(QLatin1Char('/')) ? name

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // A device path the test may not open: a file with no permissions. Permissions do not stop root, so a
@@ -19,6 +20,11 @@ public:
         QFile::setPermissions(path(), {});
     }
     QString path() const { return m_dir.filePath(QStringLiteral("ttyDenied")); }
+    // The device as a group may use it (read and write for the group gid), a group the user is not in.
+    bool grantGroup(gid_t gid) const {
+        const QByteArray file = QFile::encodeName(path());
+        return ::chown(file.constData(), uid_t(-1), gid) == 0 && ::chmod(file.constData(), 0660) == 0;
+    }
 
     template <typename Call>
     static void asNobody(Call call) {

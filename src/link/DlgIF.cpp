@@ -1,6 +1,7 @@
 #include "link/DlgIF.h"
 
 #include "base/AppState.h"
+#include "link/SerialLineChoices.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -111,12 +112,13 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
     for (int i = 1; i <= 9; ++i)
         ports << QStringLiteral(" COM%1:").arg(i);
     m_cboRPort = addRow(serialGrid, 0, QStringLiteral("Port No."), "CboRPort", ports);
-    m_cboBaudRate = addRow(serialGrid, 1, QStringLiteral("Baud Rate"), "CboBaudRate",
-                           {"  1,200bps", "  2,400bps", "  4,800bps", "  9,600bps", " 19,200bps"});
-    m_cboParity = addRow(serialGrid, 2, QStringLiteral("Parity bit"), "CboParity", {" None", " Odd", " Even"});
-    m_cboBitLen = addRow(serialGrid, 3, QStringLiteral("Bit Length"), "CboBitLen", {" 7 buts", " 8 bits"});
-    m_cboStopBit = addRow(serialGrid, 4, QStringLiteral("Stop bit"), "CboStopBit", {" 1 bit", " 2 bits"});
-    m_cboProtocol = addRow(serialGrid, 5, QStringLiteral("Protocol"), "CboProtocol", {" DTR/DSR", " XON/XOFF"});
+    // The line's lists are those vrk740ctl's line options take their values from.
+    const std::vector<SerialLineSetting>& line = SerialLineSettings();
+    m_cboBaudRate = addRow(serialGrid, 1, QStringLiteral("Baud Rate"), "CboBaudRate", line[0].entries);
+    m_cboParity = addRow(serialGrid, 2, QStringLiteral("Parity bit"), "CboParity", line[1].entries);
+    m_cboBitLen = addRow(serialGrid, 3, QStringLiteral("Bit Length"), "CboBitLen", line[2].entries);
+    m_cboStopBit = addRow(serialGrid, 4, QStringLiteral("Stop bit"), "CboStopBit", line[3].entries);
+    m_cboProtocol = addRow(serialGrid, 5, QStringLiteral("Protocol"), "CboProtocol", line[4].entries);
     m_cboRDevice = addDeviceRow(serialGrid, "CboRDevice", QStringLiteral("Device"));
 
     auto* fraParallel = makeFrame("FraParallel");

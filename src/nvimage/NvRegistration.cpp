@@ -20,7 +20,9 @@ QByteArray NvCommands::DefineImages(int count) {
     return QByteArrayLiteral("\x1C\x71") + char(count);
 }
 
-QByteArray NvCommands::Ending(int count, bool print) {
+QByteArray NvCommands::Ending(int count, bool print, bool slip) {
+    if (!print && !slip)
+        return {};
     QByteArray bytes;
     if (print) {
         // Each image under its label: FS p n 0, then a line feed.
@@ -33,7 +35,7 @@ QByteArray NvCommands::Ending(int count, bool print) {
     return bytes + QByteArray(7, '\x0A');
 }
 
-bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print) {
+bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print, bool slip) {
     const int n = int(names.size());
     if (n < 1 || n > MaxNvImages)
         return false;
@@ -79,9 +81,11 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
         view.setProgressValue(view.progressMaximum() - 1);
         if (print)
             op.wait(Waits::NvBeforePrint);
-        if (op.send(NvCommands::Ending(n, print))) {
+        const QByteArray ending = NvCommands::Ending(n, print, slip);
+        if (ending.isEmpty() || op.send(ending)) {
             view.setProgressValue(view.progressMaximum());
-            op.wait(Waits::NvEnding);
+            if (!ending.isEmpty())
+                op.wait(Waits::NvEnding);
         }
     }
     op.wait(Waits::NvBeforeClose);

@@ -39,6 +39,7 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
                           standard output tells when the hold begins, SIGUSR1 ends it early
   --vanish-after N        after N bytes received, exit at once without answering, as if unplugged
   --help                  show this text
+  --version               show the version
 Ends cleanly on SIGTERM, SIGINT or SIGHUP.
 )";
 
@@ -97,6 +98,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         const std::string_view name = argv[i];
         if (name == "--help") {
             options.help = true;
+            continue;
+        }
+        if (name == "--version") {
+            options.version = true;
             continue;
         }
         if (name == "--silent") {

@@ -23,6 +23,7 @@ struct Options {
     double busySeconds = 1.0;
     std::optional<std::uint64_t> vanishAfter;
     bool help = false;
+    bool version = false;
 };
 
 extern const char UsageText[];

@@ -19,6 +19,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -386,6 +387,22 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(sim::UsageText, stdout);
         return 0;
+    }
+    if (options.version) {
+        std::puts("vrk740-sim " VRK_VERSION);
+        return 0;
+    }
+    // A folder that is not there would take no picture, and nobody would hear of it.
+    if (!options.nvPngDir.empty()) {
+        struct stat folder {};
+        const char* why = ::stat(options.nvPngDir.c_str(), &folder) != 0         ? std::strerror(errno)
+                          : !S_ISDIR(folder.st_mode)                             ? "not a folder"
+                          : ::access(options.nvPngDir.c_str(), W_OK | X_OK) != 0 ? std::strerror(errno)
+                                                                                 : nullptr;
+        if (why) {
+            std::fprintf(stderr, "vrk740-sim: --nv-png-dir %s: %s\n", options.nvPngDir.c_str(), why);
+            return 2;
+        }
     }
     sim::PrinterModel model(options.behaviour);
     if (!options.itemsPath.empty()) {

@@ -56,6 +56,9 @@ DlgTitle::DlgTitle(AppState& state, Clock& clock, QWidget* parent)
              true, true, Qt::AlignCenter);
     m_lblCopyright = addLabel(this, "LblCopyright", QStringLiteral("Copyright (C) The VR-K740 tool developers"),
                               {128, 96, 369, 17}, Qt::black, 12, false, true, Qt::AlignRight | Qt::AlignVCenter);
+    // The package's own numbering (1.2), beside the version the window has always shown (1.02).
+    addLabel(this, "LblPackage", QStringLiteral("Package ") + Version::packageText(), {8, 88, 129, 15}, Qt::black, 9,
+             false, false, Qt::AlignLeft | Qt::AlignVCenter);
     addLabel(this, "LblPrgDate", QStringLiteral("May.12.2005 Revised"), {8, 104, 129, 17}, Qt::black, 9, false, false,
              Qt::AlignLeft | Qt::AlignVCenter);
 

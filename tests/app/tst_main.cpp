@@ -502,9 +502,19 @@ void TestMain::interfaceAndVersionWindows() {
              (QStringList{"Start Interface Setting", "End Interface Setting"}));
     QVERIFY(s.window.isEnabled());
 
+    QString version;
+    QString package;
+    QTimer::singleShot(0, &s.window, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        version = child<QLabel>(QApplication::activeModalWidget(), "LblVersion")->text();
+        package = child<QLabel>(QApplication::activeModalWidget(), "LblPackage")->text();
+    });
     closeModal("CmdClose");
     s.action("MnuHelpVersion")->trigger();
     QVERIFY(closeShown);
+    // The version as the window has always shown it, and the package's beside it.
+    QCOMPARE(version, QStringLiteral("Version 1.02"));
+    QCOMPARE(package, QStringLiteral("Package 1.2"));
     QCOMPARE(s.messages().last(), QStringLiteral("View of Version Info."));
 }
 

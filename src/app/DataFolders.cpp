@@ -3,6 +3,7 @@
 #include "files/FilePaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 int CheckDataFolder(const QString& appPath, const QString& folderName) {
@@ -33,4 +34,18 @@ QString MenuWorkingFolder() {
     if (!QDir::isAbsolutePath(data))
         data = QDir::homePath() + QStringLiteral("/.local/share");
     return data + QStringLiteral("/vrk740-customizer");
+}
+
+QString PrepareWorkingFolder(const QString& appPath) {
+    if (!QDir().mkpath(appPath))
+        return QStringLiteral("cannot make the folder ") + appPath;
+    for (const QString& name : {QStringLiteral("NVBI"), QStringLiteral("CmdData")}) {
+        const QString folder = DataFolderPath(appPath, name);
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("cannot make the folder ") + folder;
+        QFile marker(FindEntry(folder, QStringLiteral("Dummy")));
+        if (!marker.exists() && !marker.open(QIODevice::WriteOnly))
+            return marker.fileName() + QStringLiteral(": ") + marker.errorString();
+    }
+    return {};
 }

@@ -13,3 +13,8 @@ QStringList DataFolderProblems(const QString& appPath);
 
 // The working folder the menu entry starts the tool in and prepares: $XDG_DATA_HOME/vrk740-customizer.
 QString MenuWorkingFolder();
+
+// Makes the folder a working folder: the data folders and their markers, each made only where it is
+// missing (an existing folder is found in any letter case). The system's reason when one cannot be
+// made, else an empty text.
+QString PrepareWorkingFolder(const QString& appPath);

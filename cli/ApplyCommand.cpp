@@ -4,11 +4,15 @@
 #include "Report.h"
 
 #include "base/AppState.h"
+#include "base/Log.h"
 #include "customization/CustomizationItem.h"
+#include "customization/ItemEntryText.h"
 #include "files/ItemDifferences.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -27,12 +31,19 @@ QString labels(const QList<int>& codes) {
     return names.join(QStringLiteral(", "));
 }
 
+// "CodePage: CP437 -> CP860", the item by its file key and its values as the window shows them.
+QString change(int code, const CustomizationData& before, const CustomizationData& after) {
+    return QString::fromLatin1(FindItem(code)->key) + QStringLiteral(": ") + ItemEntryText(code, before[code]) +
+           QStringLiteral(" -> ") + ItemEntryText(code, after[code]);
+}
+
 } // namespace
 
 int RunApply(const CustomizationData& wanted, bool checkOnly, IFCommon& port, OperationView& view, Report& report) {
     report.set(QStringLiteral("changed"), false);
     report.set(QStringLiteral("verified"), false);
     report.set(QStringLiteral("differences"), QJsonValue::Null);
+    report.set(QStringLiteral("sent"), QJsonArray());
     const std::optional<CustomizationData> before = readPrinter(port, view);
     if (!before)
         return report.stop(Failed, QStringLiteral("the printer's items were not all received"));
@@ -46,18 +57,35 @@ int RunApply(const CustomizationData& wanted, bool checkOnly, IFCommon& port, Op
     }
     report.set(QStringLiteral("changed"), true);
     if (checkOnly) {
-        report.print(QStringLiteral("%1 item(s) differ; --check registers nothing.\n").arg(codes.size()));
+        report.print(QStringLiteral("%1 item(s) differ; --check registers nothing (apply would send all %2 items).\n")
+                         .arg(codes.size())
+                         .arg(TransferableItems.size()));
         return Differs;
     }
+    // A registration sends every item, the unchanged ones as they are; the log keeps which ones changed.
+    for (int code : codes)
+        port.log().WriteLog(QStringLiteral("Changing ") + change(code, *before, wanted));
     port.state().customization = wanted;
-    if (Register(port, view) != RegistrationResult::Completed)
+    if (Register(port, view) != RegistrationResult::Completed) {
+        // How far a stopped registration got is in the log, not known here.
+        report.set(QStringLiteral("sent"), QJsonValue::Null);
         return report.stop(Failed, QStringLiteral("the registration stopped"));
+    }
+    QJsonArray sent;
+    for (int code : TransferableItems)
+        sent.append(QString::fromLatin1(FindItem(code)->key));
+    report.set(QStringLiteral("sent"), sent);
     const std::optional<CustomizationData> after = readPrinter(port, view);
     if (!after)
         return report.stop(Failed, QStringLiteral("the printer's items were not all read back"));
     if (const QList<int> left = DifferingItems(wanted, *after); !left.isEmpty())
         return report.fail(Failed, QStringLiteral("the printer does not hold the registered items: ") + labels(left));
     report.set(QStringLiteral("verified"), true);
-    report.print(QStringLiteral("Registered %1 differing item(s); read back and verified.\n").arg(codes.size()));
+    QString text = QStringLiteral("Registered all %1 items (a registration sends the whole set); %2 changed:\n")
+                       .arg(TransferableItems.size())
+                       .arg(codes.size());
+    for (int code : codes)
+        text += QStringLiteral("  ") + change(code, *before, wanted) + QLatin1Char('\n');
+    report.print(text + QStringLiteral("Read back and verified.\n"));
     return Completed;
 }

@@ -6,6 +6,7 @@
 #include "DeviceList.h"
 #include "Fleet.h"
 #include "ItemTables.h"
+#include "LogRuns.h"
 #include "NvbCommands.h"
 #include "PrinterDevice.h"
 #include "Report.h"
@@ -24,20 +25,26 @@
 #include "link/IFCommon.h"
 #include "link/InterfaceInfo.h"
 #include "link/LPTCont.h"
+#include "link/SerialLineChoices.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 
 namespace {
 
 // Every received item as a Key=value line of the command data file, defaults included; an item without
-// a proper reply is left out, so no script takes the value it kept for the printer's.
-QString receivedItemLines(const CustomizationData& data, const QList<int>& failedItems) {
+// a proper reply is left out, so no script takes the value it kept for the printer's. Only a whole receive
+// begins with the data file's header: saved from stdout it reads back as a data file, and a partial one is
+// refused instead of registering defaults in place of the missing items.
+QString receivedItemLines(const CustomizationData& data, const QList<int>& failedItems, bool whole) {
     QString lines;
+    if (whole)
+        lines = QStringLiteral("VRK740TL  ") + HeaderDate(QDateTime::currentDateTime()) + QLatin1Char('\n');
     for (int code : TransferableItems)
         if (!failedItems.contains(code))
             lines += QString::fromLatin1(FindItem(code)->key) + QLatin1Char('=') + QString::number(data[code]) +
@@ -94,6 +101,9 @@ void applyOptions(const CtlOptions& o, AppState& state) {
         else
             s.ComDevices.insert(s.ComPort, device);
     }
+    for (const SerialLineSetting& setting : SerialLineSettings())
+        if (const auto given = o.line.constFind(QString::fromLatin1(setting.option)); given != o.line.cend())
+            setting.set(s, *given);
     if (o.checkId)
         state.options.CheckPrinterID = *o.checkId;
     state.SpecialMode = o.special;
@@ -132,18 +142,20 @@ int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& re
         }
         report.set(QStringLiteral("items"), values);
         report.set(QStringLiteral("entries"), entries);
-        report.print(receivedItemLines(items, result.failedItems));
+        report.print(receivedItemLines(items, result.failedItems, result.failedItems.isEmpty()));
     }
     if (!result.completed || !result.failedItems.isEmpty()) {
         reportNotReceived(result, report);
         // A file of kept values would pass for the printer's data; the file there stays as it was.
         if (!o.file.isEmpty())
-            report.warn(QStringLiteral("nothing written to ") + o.file);
+            report.warn(QStringLiteral("nothing written to ") + DataFileOutputPath(port.state().AppPath, o.file));
         return Failed;
     }
     if (!o.file.isEmpty()) {
-        if (const QString error = SaveCommandFile(o.file, ShowCustomizationData(items), port.clock()); !error.isEmpty())
-            return report.fail(Failed, QStringLiteral("cannot write ") + o.file + QStringLiteral(": ") + error);
+        const QString path = DataFileOutputPath(port.state().AppPath, o.file);
+        report.set(QStringLiteral("file"), path);
+        if (const QString error = SaveCommandFile(path, ShowCustomizationData(items), port.clock()); !error.isEmpty())
+            return report.fail(Failed, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + error);
     }
     if (result.replaced > 0)
         return report.fail(Failed, QStringLiteral("%1 received value(s) were out of range and replaced by their "
@@ -174,75 +186,62 @@ bool takesDataFile(const CtlOptions& o) {
            o.command == QLatin1String("show") || o.command == QLatin1String("apply");
 }
 
-int run(const CtlOptions& o, Clock& clock, Report& report) {
-    AppState state;
-    state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
-    // As the window does: a folder without its data folders is not a working folder, and a run there
-    // would register factory defaults.
-    if (const QStringList problems = DataFolderProblems(state.AppPath); !problems.isEmpty()) {
-        const int status = report.fail(
-            BadUsage, state.AppPath + QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
-        for (const QString& problem : problems)
-            report.warn(problem);
-        report.warn(QStringLiteral("give --workdir, or run in the menu entry's working folder ") + MenuWorkingFolder());
-        return status;
-    }
-    state.Initializing = false;
-    SetDefaultData(state.customization, VRK740);
-    // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
-    if (const QString problem = ReadIniFile(state); !problem.isEmpty())
-        PrintError(problem);
-    applyOptions(o, state);
-    // Nobody is there to answer the question before registering.
-    state.options.BeforeRegMsg = false;
-
+// The commands that use NVBI, CmdData or the settings file of a working folder: those that talk to the
+// printer (a run in a folder without its data folders would register factory defaults), the stored images,
+// and show when it names a data set in CmdData.
+bool needsWorkingFolder(const CtlOptions& o, const QString& appPath) {
     if (o.command == QLatin1String("info"))
-        return info(state, report);
+        return false;
+    if (o.command == QLatin1String("show"))
+        return DataFilePath(appPath, o.file) != o.file;
+    return true;
+}
 
-    const bool receives = o.command == QLatin1String("receive") || o.command == QLatin1String("diff") ||
-                          o.command == QLatin1String("apply");
-    if (receives && !CanReceive(state.interface.InterfaceKind))
-        return report.fail(BadUsage, o.command + QStringLiteral(" needs an interface that can read replies; this one "
-                                                                "only sends"));
+// vrk740ctl init [DIR]: the data folders and their markers, kept where they are already.
+int init(const CtlOptions& o, Report& report) {
+    const QString dir = QDir(!o.file.isEmpty()      ? o.file
+                             : !o.workdir.isEmpty() ? o.workdir
+                                                    : QDir::currentPath())
+                            .absolutePath();
+    report.set(QStringLiteral("workdir"), dir);
+    if (const QString error = PrepareWorkingFolder(dir); !error.isEmpty())
+        return report.fail(Failed,
+                           QStringLiteral("cannot make ") + dir + QStringLiteral(" a working folder: ") + error);
+    report.print(dir + QStringLiteral(" is a working folder (NVBI, CmdData and their markers)\n"));
+    return Completed;
+}
 
-    // The items the printer is compared with or given: the file's over the VR-K740 defaults, or the
-    // settings file's as the window starts with them.
-    CustomizationData expected = state.customization;
-    if (takesDataFile(o) && !o.file.isEmpty()) {
-        const std::optional<CustomizationData> items =
-            ReadDataFileArgument(state.AppPath, o.file, o.strict, clock, report);
-        if (!items)
-            return BadUsage;
-        expected = *items;
+// The --item KEY=VALUE options over the items; false, with the report's error set, for one that reading
+// would not take.
+bool applyItemOptions(const QStringList& items, CustomizationData& data, Report& report) {
+    for (const QString& option : items) {
+        const QString key = option.section(QLatin1Char('='), 0, 0);
+        const QString value = option.section(QLatin1Char('='), 1);
+        const std::optional<CommandItem> item = ParseCommandItem(key, value);
+        if (!item) {
+            report.fail(BadUsage, QStringLiteral("--item ") + option +
+                                      QStringLiteral(": no such key, or a value it does not take (vrk740ctl help "
+                                                     "items lists them)"));
+            return false;
+        }
+        data[item->code] = item->value;
     }
-    if (o.command == QLatin1String("show")) {
-        report.set(QStringLiteral("items"), ItemValuesJson(expected));
-        report.set(QStringLiteral("entries"), ItemEntriesJson(expected));
-        QJsonArray defaults;
-        for (int code : TransferableItems)
-            if (expected[code] == DefaultValue(code, state.options.BaseModel))
-                defaults.append(QString::fromLatin1(FindItem(code)->key));
-        report.set(QStringLiteral("defaults"), defaults);
-        report.print(ItemTable(expected, state.options.BaseModel));
-        return Completed;
-    }
-    state.customization = expected;
+    return true;
+}
 
-    Log log;
-    QObject::connect(&log, &Log::appended, [&report](const QString& line) {
-        PrintError(line.chopped(2));
-        // "Failed to open the port.", "COM Port Error! ...": what a script most needs to hear of a stop.
-        const QString message = line.mid(10).chopped(2);
-        if (message.contains(QLatin1String("Error")) || message.contains(QLatin1String("Fail")))
-            report.noteProblem(message);
-    });
-    LogFile logFile(QStringLiteral("vrk740ctl"), true);
-    logFile.follow(log);
-    log.start();
-    logFile.append(QStringLiteral("Command line: ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+// The port and the command on it.
+int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData& expected, Log& log, Clock& clock,
+                  Report& report) {
     StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
     IFCommon port(state, log, prompts, clock);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
+    // A device that cannot be opened: "vrk740ctl: DEVICE: reason", then what to do, in the tool's terms.
+    port.setOpenFailureBox(false);
+    QObject::connect(&port, &IFCommon::openFailed, [&report](const DeviceFailure& failure) {
+        report.fail(Failed, failure.device + QStringLiteral(": ") + failure.reason);
+        if (!failure.optionsHint.isEmpty())
+            report.warn(failure.optionsHint);
+    });
     OperationView view;
     // SIGTERM and SIGINT stop the operation at its next step; it closes the port and the run ends stopped.
     UnixSignals unixSignals;
@@ -271,6 +270,94 @@ int run(const CtlOptions& o, Clock& clock, Report& report) {
     return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Failed;
 }
 
+// The printer operation of the run, with its log: on stderr (unless --quiet) and in the log file, whose lines
+// of the run name the device and end with the result.
+int operate(const CtlOptions& o, AppState& state, const CustomizationData& expected, Clock& clock, Report& report) {
+    Log log;
+    QObject::connect(&log, &Log::appended, [&report, quiet = o.quiet](const QString& line) {
+        if (!quiet)
+            PrintError(line.chopped(2));
+        // "Failed to open the port.", "COM Port Error! ...": what a script most needs to hear of a stop.
+        const QString message = line.mid(10).chopped(2);
+        if (message.contains(QLatin1String("Error")) || message.contains(QLatin1String("Fail")))
+            report.noteProblem(message);
+    });
+    LogFile logFile(QStringLiteral("vrk740ctl"), !o.quiet);
+    logFile.follow(log);
+    log.start();
+    logFile.append(QStringLiteral("Command line: ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    const bool printer = o.command != QLatin1String("nvb") || o.nvbAction == QLatin1String("register");
+    if (printer)
+        logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
+    const int status = operateOnPort(o, state, expected, log, clock, report);
+    logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status));
+    return status;
+}
+
+int run(const CtlOptions& o, Clock& clock, Report& report) {
+    if (o.command == QLatin1String("init"))
+        return init(o, report);
+    if (o.command == QLatin1String("log"))
+        return PrintLogRuns(o, report);
+    AppState state;
+    state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
+    // As the window does: a folder without its data folders is not a working folder.
+    if (const QStringList problems = DataFolderProblems(state.AppPath);
+        !problems.isEmpty() && needsWorkingFolder(o, state.AppPath)) {
+        const int status = report.fail(
+            BadUsage, state.AppPath + QStringLiteral(" is no working folder: it needs NVBI/Dummy and CmdData/Dummy"));
+        for (const QString& problem : problems)
+            report.warn(problem);
+        report.warn(QStringLiteral("give --workdir, make one with vrk740ctl init [DIR], or run in the menu entry's "
+                                   "working folder ") +
+                    MenuWorkingFolder());
+        return status;
+    }
+    state.Initializing = false;
+    SetDefaultData(state.customization, VRK740);
+    // The defaults stay when the settings file cannot be read; the reason goes to stderr like a log line.
+    if (const QString problem = ReadIniFile(state); !problem.isEmpty())
+        PrintError(problem);
+    applyOptions(o, state);
+    // Nobody is there to answer the question before registering.
+    state.options.BeforeRegMsg = false;
+
+    if (o.command == QLatin1String("info"))
+        return info(state, report);
+
+    const bool receives = o.command == QLatin1String("receive") || o.command == QLatin1String("diff") ||
+                          o.command == QLatin1String("apply");
+    if (receives && !CanReceive(state.interface.InterfaceKind))
+        return report.fail(BadUsage, o.command + QStringLiteral(" needs an interface that can read replies; this one "
+                                                                "only sends"));
+
+    // The items the printer is compared with or given: the file's over the VR-K740 defaults, or the
+    // settings file's as the window starts with them; --item over either.
+    CustomizationData expected = state.customization;
+    if (takesDataFile(o) && !o.file.isEmpty()) {
+        const std::optional<CustomizationData> items =
+            ReadDataFileArgument(state.AppPath, o.file, o.strict, clock, report);
+        if (!items)
+            return BadUsage;
+        expected = *items;
+    }
+    if (!applyItemOptions(o.items, expected, report))
+        return BadUsage;
+    if (o.command == QLatin1String("show")) {
+        report.set(QStringLiteral("items"), ItemValuesJson(expected));
+        report.set(QStringLiteral("entries"), ItemEntriesJson(expected));
+        QJsonArray defaults;
+        for (int code : TransferableItems)
+            if (expected[code] == DefaultValue(code, state.options.BaseModel))
+                defaults.append(QString::fromLatin1(FindItem(code)->key));
+        report.set(QStringLiteral("defaults"), defaults);
+        report.print(ItemTable(expected, state.options.BaseModel));
+        return Completed;
+    }
+    state.customization = expected;
+    return operate(o, state, expected, clock, report);
+}
+
 int badUsage(const QString& error, Report& report) {
     report.fail(BadUsage, error);
     PrintError(QStringLiteral("vrk740ctl: see vrk740ctl --help, or vrk740ctl help COMMAND"));
@@ -280,6 +367,9 @@ int badUsage(const QString& error, Report& report) {
 // The printers named by --device and --devices-from, checked before any of them is touched.
 int runOnDevices(const CtlOptions& o, Clock& clock) {
     Report report(o.json);
+    // No printer is touched: log's --device only picks the runs shown.
+    if (o.command == QLatin1String("init") || o.command == QLatin1String("log"))
+        return report.finish(run(o, clock, report));
     QStringList devices = o.devices;
     if (!o.devicesFrom.isEmpty()) {
         const DeviceList list = ReadDeviceList(o.devicesFrom);

@@ -3,10 +3,23 @@
 #include "CtlOptions.h"
 
 #include "base/Header.h"
+#include "customization/CustomizationItem.h"
+#include "customization/ItemEntryText.h"
 
 namespace {
 
 constexpr qsizetype DescriptionColumn = 26;
+
+// The text broken at blanks into lines of at most `width` characters.
+QString wrapped(const QString& text, qsizetype width) {
+    QStringList lines{QString()};
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!lines.last().isEmpty() && lines.last().size() + 1 + word.size() > width)
+            lines << QString();
+        lines.last() += (lines.last().isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 QString indented(const QString& text, qsizetype by) {
     QString out;
@@ -54,13 +67,32 @@ const QString ExitStatus =
                    "     virtual parallel port (send only), or --strict and a data file line that is not applied\n"
                    "  3  differs (diff, apply --check, nvb register --check)\n");
 
+// help items: every key of a data file with its item, code, default and values, from the catalogue.
+QString itemHelp() {
+    QString text = QStringLiteral("Items of a command data file, one Key=value line each (man 5 vrk740-data tells "
+                                  "more).\nA value is the number stored, or the text the window shows "
+                                  "(CodePage=CP860, CutAdjust=-35).\n\n");
+    for (int code : TransferableItems) {
+        const CustomizationItem* item = FindItem(code);
+        text += QStringLiteral("  %1 code %2, %3, default %4\n")
+                    .arg(QString::fromLatin1(item->key).leftJustified(15))
+                    .arg(code, 2)
+                    .arg(QString::fromLatin1(item->label))
+                    .arg(ItemEntryText(code, item->defaultValue)) +
+                indented(wrapped(ItemValuesText(code), 80 - 6), 6);
+    }
+    return text;
+}
+
 } // namespace
 
 QString CtlVersion() {
-    return QStringLiteral("vrk740ctl %1.%2\n").arg(Version::Major).arg(Version::Minor);
+    return QStringLiteral("vrk740ctl ") + Version::packageText() + QLatin1Char('\n');
 }
 
 QString CtlUsage(const QString& name) {
+    if (name == QLatin1String("items"))
+        return itemHelp();
     if (name.isEmpty()) {
         QString options;
         for (const CtlOption& option : CtlOptionTable())
@@ -68,7 +100,8 @@ QString CtlUsage(const QString& name) {
         return QStringLiteral("Usage: vrk740ctl [options] COMMAND [ARGUMENTS]\n\n"
                               "Commands (vrk740ctl help COMMAND, or COMMAND --help, tells more of one):\n") +
                commandLines({}) +
-               QStringLiteral("A data file is a path, or the name of a data set in CmdData in any letter case.\n\n"
+               QStringLiteral("A data file is a path, or the name of a data set in CmdData in any letter case;\n"
+                              "vrk740ctl help items lists its keys and values.\n\n"
                               "Options (--opt=value works as well as --opt value):\n") +
                options +
                QStringLiteral("\nLog lines and messages go to stderr; the tool's own start with \"vrk740ctl:\".\n\n") +

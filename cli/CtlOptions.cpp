@@ -3,6 +3,8 @@
 #include "CtlCommands.h"
 #include "base/InterfaceSettings.h"
 
+#include "link/SerialLineChoices.h"
+
 #include <QCommandLineParser>
 #include <algorithm>
 #include <map>
@@ -78,6 +80,12 @@ QStringList withoutDeviceOptions(const QStringList& arguments) {
     return kept;
 }
 
+// "a, b or c"
+QString orList(QStringList words) {
+    const QString last = words.takeLast();
+    return words.isEmpty() ? last : words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 // A whole number in [low, high] from an option's text, or nothing.
 std::optional<int> numberIn(const QString& text, int low, int high) {
     bool ok = false;
@@ -99,8 +107,12 @@ QString takeArguments(QStringList positional, CtlOptions& o) {
         o.file = positional.value(0);
         return n <= 1 ? QString() : c + QStringLiteral(" takes at most one file");
     }
-    if (c == QLatin1String("receive") || c == QLatin1String("info"))
+    if (c == QLatin1String("receive") || c == QLatin1String("info") || c == QLatin1String("log"))
         return n == 0 ? QString() : c + QStringLiteral(" takes no further arguments");
+    if (c == QLatin1String("init")) {
+        o.file = positional.value(0);
+        return n <= 1 ? QString() : QStringLiteral("init takes at most one folder");
+    }
     if (c == QLatin1String("test-print")) {
         o.testEntry = n == 1 ? TestEntryFromText(positional[0]) : -1;
         return o.testEntry >= 0 ? QString()
@@ -152,6 +164,16 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
             return error;
         *into = *value;
     }
+    for (const SerialLineSetting& setting : SerialLineSettings()) {
+        const QString name = QString::fromLatin1(setting.option);
+        if (!p.isSet(name))
+            continue;
+        const std::optional<int> value = setting.valueOfWord(p.value(name));
+        if (!value)
+            return QStringLiteral("--") + name + QStringLiteral(" takes ") + orList(setting.words()) +
+                   QStringLiteral(" (the choices of Set > Interface)");
+        o.line.insert(name, *value);
+    }
     if (p.isSet(QStringLiteral("host"))) {
         o.host = p.value(QStringLiteral("host"));
         if (o.host.trimmed().isEmpty())
@@ -168,12 +190,29 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
     o.simulateParallel = p.isSet(QStringLiteral("simulate-parallel"));
     o.json = p.isSet(QStringLiteral("json"));
     o.strict = p.isSet(QStringLiteral("strict"));
+    o.quiet = p.isSet(QStringLiteral("quiet"));
+    o.items = p.values(QStringLiteral("item"));
+    for (const QString& item : o.items)
+        if (!item.contains(QLatin1Char('=')))
+            return QStringLiteral("--item takes KEY=VALUE, such as CodePage=CP860");
+    if (p.isSet(QStringLiteral("since"))) {
+        const QString text = p.value(QStringLiteral("since")).trimmed();
+        o.since = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (!o.since.isValid())
+            o.since = QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        if (!o.since.isValid())
+            return QStringLiteral("--since takes a date, YYYY-MM-DD, or a time, YYYY-MM-DD HH:MM");
+    }
     o.check = p.isSet(QStringLiteral("check"));
     o.file = p.value(QStringLiteral("output"));
     o.nvbMethod = p.value(QStringLiteral("method"));
     o.nvbFit = p.value(QStringLiteral("fit"));
     o.nvbPng = p.value(QStringLiteral("png"));
     o.nvbPrint = !p.isSet(QStringLiteral("no-print"));
+    o.nvbSlip = !p.isSet(QStringLiteral("no-slip"));
+    // Printed images need their feed; only an unprinted registration has a slip to leave out.
+    if (!o.nvbSlip && o.nvbPrint)
+        return QStringLiteral("--no-slip goes with --no-print: printed images are the registration's only print");
     o.ifChanged = p.isSet(QStringLiteral("if-changed"));
     return {};
 }

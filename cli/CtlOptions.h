@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,8 +11,8 @@ constexpr int MaxBusyTimeoutSeconds = 86400;
 
 // What the command line asks for.
 struct CtlOptions {
-    QString command; // register, receive, diff, show, apply, test-print, info, nvb
-    QString file;    // register, diff, show, apply: the command data file; receive: -o
+    QString command; // register, receive, diff, show, apply, test-print, info, init, log, nvb
+    QString file;    // register, diff, show, apply: the command data file; receive: -o; init: DIR
     QString workdir;
     QStringList devices;     // --device, once per printer
     QString devicesFrom;     // --devices-from FILE
@@ -20,12 +22,16 @@ struct CtlOptions {
     int usb = 0;             // 0: the settings file's
     QString host;            // network printer; empty: the settings file's
     int port = 0;            // its TCP port; 0: the settings file's
+    QMap<QString, int> line; // --baud, --parity, ...: the field values given, by option name
     std::optional<bool> checkId;
     bool special = false;
     bool simulateParallel = false;
     bool json = false;   // one JSON document on stdout instead of text
+    bool quiet = false;  // only errors on stderr
     bool strict = false; // a data file line that is not applied is bad usage
     bool check = false;  // apply: compare only
+    QStringList items;   // --item KEY=VALUE, in the order given
+    QDateTime since;     // log --since; invalid: every run
     int busyTimeoutSeconds = 30;
     int replyTimeoutMs = 0; // 0: the settings file's
     int testEntry = -1;
@@ -35,6 +41,7 @@ struct CtlOptions {
     QString nvbFit;         // nvb convert --fit: scale (the default) or crop
     QString nvbPng;         // nvb show --png
     bool nvbPrint = true;   // nvb register --no-print turns it off
+    bool nvbSlip = true;    // nvb register --no-slip: no completion slip either
     bool ifChanged = false; // nvb register: skip when the printer got these images last time
     int width = 0;          // nvb show: columns to fit; 0: the terminal's
     bool help = false;

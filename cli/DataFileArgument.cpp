@@ -6,17 +6,35 @@
 #include "files/CommandFileNames.h"
 #include "files/FilePaths.h"
 #include "files/ItemDifferences.h"
+#include "files/SettingsFile.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 
-QString DataFilePath(const QString& appPath, const QString& argument) {
-    if (QFileInfo::exists(argument) || argument.contains(QLatin1Char('/')))
-        return argument;
+namespace {
+
+// The data set a bare argument names, or nothing.
+QString dataSetName(const QString& argument) {
+    if (argument.contains(QLatin1Char('/')))
+        return {};
     QString name = argument;
     if (name.endsWith(QLatin1String(".K74"), Qt::CaseInsensitive))
         name.chop(4);
-    return IsValidCommandFileName(name) ? CommandFilePath(appPath, name) : argument;
+    return IsValidCommandFileName(name) ? name : QString();
+}
+
+} // namespace
+
+QString DataFilePath(const QString& appPath, const QString& argument) {
+    const QString name = dataSetName(argument);
+    if (QFileInfo::exists(argument) || name.isEmpty())
+        return argument;
+    return CommandFilePath(appPath, name);
+}
+
+QString DataFileOutputPath(const QString& appPath, const QString& argument) {
+    const QString name = dataSetName(argument);
+    return name.isEmpty() ? argument : CommandFilePath(appPath, name);
 }
 
 std::optional<CustomizationData> ReadDataFileArgument(const QString& appPath, const QString& argument, bool strict,
@@ -24,7 +42,11 @@ std::optional<CustomizationData> ReadDataFileArgument(const QString& appPath, co
     const QString path = DataFilePath(appPath, argument);
     const std::optional<CustomizationData> items = CommandFileItems(path, clock);
     if (!items) {
-        report.fail(BadUsage, QStringLiteral("cannot read the command data file ") + argument);
+        // "CmdData/REDIR.K74:1: no header: ...", or the reason for the whole file after its path.
+        const FileRefusal why = CommandFileRefusal(path).value_or(FileRefusal{0, QStringLiteral("cannot be read")});
+        report.fail(BadUsage, QStringLiteral("cannot read the command data file ") + path +
+                                  (why.line > 0 ? QStringLiteral(":%1: ").arg(why.line) : QStringLiteral(": ")) +
+                                  why.reason);
         return std::nullopt;
     }
     const QList<FileProblem> problems = CheckCommandFile(path);

@@ -44,7 +44,9 @@ QString ItemTable(const CustomizationData& data, int baseModel) {
 }
 
 QString DifferenceTable(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer) {
-    QList<QStringList> rows;
+    if (codes.isEmpty())
+        return {};
+    QList<QStringList> rows{{QStringLiteral("Item"), QStringLiteral("File"), QStringLiteral("Printer")}};
     for (int code : codes)
         rows << QStringList{label(code), ItemEntryText(code, file[code]), ItemEntryText(code, printer[code])};
     return alignedRows(rows);

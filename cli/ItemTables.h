@@ -11,7 +11,8 @@
 // after the items that hold the base model's default.
 QString ItemTable(const CustomizationData& data, int baseModel);
 
-// The differing items, one line each: label, the file's entry text, the printer's, aligned.
+// The differing items under a header naming the columns (Item, File, Printer), one line each: label, the
+// file's entry text, the printer's, aligned. Nothing when no item differs.
 QString DifferenceTable(const QList<int>& codes, const CustomizationData& file, const CustomizationData& printer);
 
 // The same as a JSON array of objects with code, item, key, file, printer, fileValue, printerValue.

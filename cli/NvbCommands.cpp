@@ -6,6 +6,7 @@
 #include "Report.h"
 
 #include "base/AppState.h"
+#include "base/Log.h"
 #include "base/WholeFile.h"
 #include "link/IFCommon.h"
 #include "nvimage/BitImage.h"
@@ -195,6 +196,7 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
         names.append(name.toUpper());
     report.set(QStringLiteral("images"), names);
     report.set(QStringLiteral("printed"), false);
+    report.set(QStringLiteral("slip"), false);
     report.set(QStringLiteral("changed"), false);
     QStringList images;
     QString damaged; // what is wrong with the first file that fails the check
@@ -221,17 +223,19 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
         return same ? Completed : Differs;
     }
     if (o.ifChanged && same) {
-        report.warn(QStringLiteral("the NV bit images registered last on ") + printer +
-                    QStringLiteral(" are the same; nothing sent"));
+        // A log line, so that the log file answers why nothing went to the printer.
+        port.log().WriteLog(QStringLiteral("The NV bit images registered last on ") + printer +
+                            QStringLiteral(" are the same; nothing sent"));
         return Completed;
     }
-    const bool sent = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint);
+    const bool sent = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint, o.nvbSlip);
     // After a stop the printer's memory is unknown: the next --if-changed registers again.
     if (!StoreNvFingerprint(appPath, printer, sent ? fingerprint : QString()))
         report.warn(QStringLiteral("cannot keep the fingerprint of the registered images in ") + appPath);
     if (!sent)
         return Failed;
     report.set(QStringLiteral("printed"), o.nvbPrint);
+    report.set(QStringLiteral("slip"), !o.nvbPrint && o.nvbSlip);
     report.set(QStringLiteral("changed"), true);
     return Completed;
 }

@@ -266,7 +266,8 @@ void TestCtl::registerFileThenReceive() {
     run = ctl({"--device", printer.slavePath(), "receive", "-o", saved});
     QCOMPARE(run.exitCode, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 28);
+    QCOMPARE(lines.size(), 1 + 28);
+    QVERIFY(lines.first().startsWith(QLatin1String("VRK740TL  ")));
     QVERIFY(lines.contains(QStringLiteral("CodePage=3")));
     QVERIFY(lines.contains(QStringLiteral("CutAdjust=65501")));
     QVERIFY(lines.contains(QStringLiteral("Buzzer=0")));
@@ -289,7 +290,7 @@ void TestCtl::receiveReportsReplacedValues() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QLatin1String("  CMD_CUTADJUST Error: N= 6550\n")));
     QVERIFY(run.err.contains(QLatin1String("vrk740ctl: 3 received value(s) were out of range")));
-    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 28);
+    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 1 + 28);
 }
 
 void TestCtl::backupRestoresEveryValue_data() {
@@ -535,7 +536,8 @@ void TestCtl::lateRepliesKeepTheirItems() {
     QCOMPARE(ctl({"--device", reference.slavePath(), "register", "SHOP"}).exitCode, 0);
     const Run expected = ctl({"--device", reference.slavePath(), "receive"});
     QCOMPARE(expected.exitCode, 0);
-    const QStringList printerLines = expected.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList printerLines = expected.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(printerLines.takeFirst().startsWith(QLatin1String("VRK740TL  "))); // the data file's header
     QCOMPARE(printerLines.size(), 28);
 
     QFile items(m_work.path() + QStringLiteral("/items.txt"));
@@ -548,7 +550,11 @@ void TestCtl::lateRepliesKeepTheirItems() {
     const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments);
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
     if (arguments.contains(QLatin1String("receive"))) {
-        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Only a whole receive reads back as a data file.
+        QCOMPARE(lines.value(0).startsWith(QLatin1String("VRK740TL  ")), everyItem);
+        if (everyItem)
+            lines.removeFirst();
         for (const QString& line : lines)
             QVERIFY2(printerLines.contains(line), qPrintable(line));
         QCOMPARE(lines.size() == 28, everyItem);
@@ -760,7 +766,8 @@ void TestCtl::manyPrintersFromFile() {
     QCOMPARE(run.exitCode, 0);
     for (const QString& device : {serial.slavePath(), lan}) {
         const QString prefix = QLatin1Char('[') + device + QLatin1String("] ");
-        QCOMPARE(run.out.count(prefix), 28);
+        QCOMPARE(run.out.count(prefix), 1 + 28); // the data file's header and the items
+        QVERIFY(run.out.contains(prefix + QLatin1String("VRK740TL  ")));
         QVERIFY(run.out.contains(prefix + QLatin1String("CodePage=0\n")));
         QCOMPARE(summaryRow(run.out, device).value(0), QStringLiteral("completed"));
     }
@@ -1036,11 +1043,13 @@ void TestCtl::diffNamesWhatDiffers() {
     Run run = ctl({"--device", printer.slavePath(), "diff", shop});
     QCOMPARE(run.exitCode, 3);
     QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(lines.size() == 2, qPrintable(run.out + run.err));
-    QCOMPARE(cells(lines[0]), (QStringList{"Code Page", "CP860", "CP850"}));
-    QCOMPARE(cells(lines[1]), (QStringList{"Cut Position Adj.", "0 (0/144)", "-35 (-35/144)"}));
-    QCOMPARE(lines[0].indexOf(QLatin1String("CP860")), lines[1].indexOf(QLatin1String("0 (0/144)")));
-    QCOMPARE(lines[0].indexOf(QLatin1String("CP850")), lines[1].indexOf(QLatin1String("-35 (-35/144)")));
+    QVERIFY2(lines.size() == 3, qPrintable(run.out + run.err));
+    QCOMPARE(cells(lines[0]), (QStringList{"Item", "File", "Printer"}));
+    QCOMPARE(cells(lines[1]), (QStringList{"Code Page", "CP860", "CP850"}));
+    QCOMPARE(cells(lines[2]), (QStringList{"Cut Position Adj.", "0 (0/144)", "-35 (-35/144)"}));
+    QCOMPARE(lines[0].indexOf(QLatin1String("File")), lines[1].indexOf(QLatin1String("CP860")));
+    QCOMPARE(lines[1].indexOf(QLatin1String("CP860")), lines[2].indexOf(QLatin1String("0 (0/144)")));
+    QCOMPARE(lines[0].indexOf(QLatin1String("Printer")), lines[2].indexOf(QLatin1String("-35 (-35/144)")));
 
     // Without a file and without a settings file the printer is compared with the defaults.
     run = ctl({"--device", printer.slavePath(), "diff", "--json"});
@@ -1344,9 +1353,10 @@ void TestCtl::dataFileProblemsAreReported() {
 
     Run run = ctl({"show", "edited"});
     QCOMPARE(run.exitCode, 0);
-    const QStringList expected{
-        path + ":3: unknown key COLOUR, ignored", path + ":4: value 7 of Buzzer is out of range (0 or 1), ignored",
-        path + ":5: no Key=value line, ignored", path + ":92: past the 90 lines read after the header, ignored"};
+    const QStringList expected{path + ":3: unknown key COLOUR, ignored",
+                               path + ":4: value 7 of Buzzer is out of range (0 or 1, or OFF, ON), ignored",
+                               path + ":5: no Key=value line, ignored",
+                               path + ":92: past the 90 lines read after the header, ignored"};
     for (const QString& line : expected)
         QVERIFY2(run.err.contains(QStringLiteral("vrk740ctl: ") + line + QLatin1Char('\n')), qPrintable(run.err));
     QCOMPARE(run.err.count(QLatin1Char('\n')), expected.size());

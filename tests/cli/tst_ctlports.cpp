@@ -81,38 +81,57 @@ void TestCtlPorts::openFailureNamesDeviceAndReason_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("logLine");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("said"); // the tool's own lines: the device and reason, then what to do
     QTest::newRow("serial port not plugged in")
         << QStringList{} << "ttyUSB7"
         << "COM Port Error! %1: No such file or directory (the device is not there: is the printer or its adapter "
-           "plugged in and switched on, and is the port bound to the right device (Set > Interface, or --device)?)"
-        << "COM Port: Can not open the serial port or port is already used. Please check the serial port.  %1: No "
-           "such file or directory The device is not there";
+           "plugged in and switched on, and is the port bound to the right device (Set > Interface)?)"
+        << "vrk740ctl: %1: No such file or directory\nvrk740ctl: the device is not there: is the printer or its "
+           "adapter plugged in and switched on, and is it the right device (--device PATH; vrk740ctl info names the "
+           "one used)?\n";
     QTest::newRow("the null device as USB printer")
         << QStringList{"--interface", "usb"} << "/dev/null"
         << "USB Port Error! /dev/null: character device 1:3, not a USB printer (a USB printer is /dev/usb/lp0, lp1, "
            "... (character device 180:n))"
-        << "USB Port: Can not open the USB printer device. Please check the USB port.  /dev/null: character device "
-           "1:3, not a USB printer A USB printer is";
+        << "vrk740ctl: /dev/null: character device 1:3, not a USB printer\nvrk740ctl: a USB printer is /dev/usb/lp0, "
+           "lp1, ... (character device 180:n); a serial line takes --interface serial\n";
+    QTest::newRow("the null device as serial line")
+        << QStringList{} << "/dev/null"
+        << "COM Port Error! /dev/null: Inappropriate ioctl for device"
+        << "vrk740ctl: /dev/null: Inappropriate ioctl for device\nvrk740ctl: the device is no serial line: a USB "
+           "printer device takes --interface usb\n";
     QTest::newRow("printer device not there")
         << QStringList{"--interface", "virtual"} << "lp0"
         << "Virtual Port Error! %1: No such file or directory (the device is not there"
-        << "Virtual Port: Can not open the printer device. Please check the printer port.  %1: No such file or "
-           "directory The device is not there";
+        << "vrk740ctl: %1: No such file or directory\nvrk740ctl: the device is not there";
 }
 
 void TestCtlPorts::openFailureNamesDeviceAndReason() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, device);
     QFETCH(QString, logLine);
-    QFETCH(QString, box);
+    QFETCH(QString, said);
     if (!device.startsWith(QLatin1Char('/')))
         device = m_work.filePath(device);
-    const Run run = ctl(arguments + QStringList{"--device", device, "register"});
+    Run run = ctl(arguments + QStringList{"--device", device, "register"});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("  ") + logLine.arg(device)), qPrintable(run.err));
-    QVERIFY2(run.err.contains(box.arg(device)), qPrintable(run.err));
+    logLine.replace(QLatin1String("%1"), device);
+    said.replace(QLatin1String("%1"), device);
+    QVERIFY2(run.err.contains(QStringLiteral("  ") + logLine), qPrintable(run.err));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
     QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
+    // The window's box is not repeated on the command line.
+    QVERIFY2(!run.err.contains(QLatin1String("Can not open")), qPrintable(run.err));
+
+    // Quiet: the tool's own lines alone, the device and reason first.
+    run = ctl(arguments + QStringList{"--device", device, "--quiet", "register"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(said), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QLatin1String("Port Error!")), qPrintable(run.err));
+
+    run = ctl(arguments + QStringList{"--device", device, "--json", "register"});
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("error").toString(),
+             said.section(QLatin1Char('\n'), 0, 0).mid(11));
 }
 
 void TestCtlPorts::noWorkingFolderNamesWhatIsMissing() {
@@ -124,8 +143,8 @@ void TestCtlPorts::noWorkingFolderNamesWhatIsMissing() {
     QCOMPARE(lines.mid(1), (QStringList{QStringLiteral("vrk740ctl: No folder NVBI in ") + empty.path(),
                                         QStringLiteral("vrk740ctl: No marker file Dummy in ") + empty.path() +
                                             QStringLiteral("/cmddata"),
-                                        QStringLiteral("vrk740ctl: give --workdir, or run in the menu entry's working "
-                                                       "folder ") +
+                                        QStringLiteral("vrk740ctl: give --workdir, make one with vrk740ctl init [DIR], "
+                                                       "or run in the menu entry's working folder ") +
                                             m_stateDir->filePath(QStringLiteral("data/vrk740-customizer"))}));
 }
 
@@ -154,7 +173,10 @@ void TestCtlPorts::logFileKeepsEveryRun() {
     QCOMPARE(messages.filter(QStringLiteral("Command line: --workdir ")).size(), 2);
     QCOMPARE(messages.count(QStringLiteral("Opened COM Port")), 2);
     QCOMPARE(messages.count(QStringLiteral("Port Closed")), 2);
-    QCOMPARE(messages.last(), QStringLiteral("Port Closed"));
+    // Each run names its device and ends with its result.
+    QCOMPARE(messages.count(QStringLiteral("Device: ") + printer.slavePath()), 2);
+    QCOMPARE(messages.count(QStringLiteral("Result: completed, exit status 0")), 2);
+    QCOMPARE(messages.last(), QStringLiteral("Result: completed, exit status 0"));
 }
 
 void TestCtlPorts::logFailureNeverStopsTheOperation_data() {

@@ -26,4 +26,24 @@ options:
   ctl:
     description: The vrk740ctl program; by default the one found on C(PATH).
     type: path
+  baud:
+    description: The serial line's speed in bit/s for this run, over the working folder's settings file.
+    type: int
+    choices: [1200, 2400, 4800, 9600, 19200]
+  parity:
+    description: The serial line's parity for this run, over the settings file.
+    type: str
+    choices: [none, odd, even]
+  data_bits:
+    description: The serial line's data bits for this run, over the settings file.
+    type: int
+    choices: [7, 8]
+  stop_bits:
+    description: The serial line's stop bits for this run, over the settings file.
+    type: int
+    choices: [1, 2]
+  flow:
+    description: The serial line's flow control for this run, over the settings file.
+    type: str
+    choices: [dtr/dsr, xon/xoff]
 '''

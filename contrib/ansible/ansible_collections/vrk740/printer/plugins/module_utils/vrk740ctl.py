@@ -18,7 +18,17 @@ COMMON_ARGS = dict(
     check_id=dict(type='bool', default=False),
     busy_timeout=dict(type='int'),
     ctl=dict(type='path'),
+    # The serial line for this run, over the working folder's settings file: the values of Set > Interface.
+    baud=dict(type='int', choices=[1200, 2400, 4800, 9600, 19200]),
+    parity=dict(type='str', choices=['none', 'odd', 'even']),
+    data_bits=dict(type='int', choices=[7, 8]),
+    stop_bits=dict(type='int', choices=[1, 2]),
+    flow=dict(type='str', choices=['dtr/dsr', 'xon/xoff']),
 )
+
+# The module options of the serial line and vrk740ctl's options for them.
+LINE_OPTIONS = (('baud', '--baud'), ('parity', '--parity'), ('data_bits', '--data-bits'),
+                ('stop_bits', '--stop-bits'), ('flow', '--flow'))
 
 # vrk740ctl's exit statuses.
 DONE, FAILED, USAGE, DIFFERS = 0, 1, 2, 3
@@ -49,6 +59,9 @@ def run_ctl(module, command, workdir):
         args.append('--check-id' if p['check_id'] else '--no-check-id')
     if p['busy_timeout']:
         args += ['--busy-timeout', str(p['busy_timeout'])]
+    for name, option in LINE_OPTIONS:
+        if p[name] is not None:
+            args += [option, str(p[name])]
     rc, out, err = module.run_command(args + command)
     try:
         document = json.loads(out)

@@ -31,7 +31,15 @@ options:
     elements: str
     required: true
   print:
-    description: Print each image under its label after registering.
+    description:
+      - Print each image under its label after registering.
+      - Without it the printer prints a completion slip ("Completed Reg. NVBI Data") instead, unless I(slip) is false.
+    type: bool
+    default: true
+  slip:
+    description:
+      - With I(print) false, whether the printer prints the completion slip. False leaves the paper untouched, for
+        unattended runs.
     type: bool
     default: true
 notes:
@@ -47,6 +55,7 @@ EXAMPLES = r'''
     workdir: /srv/vrk740
     images: [CHAINLOGO]
     print: false
+    slip: false
 '''
 
 RETURN = r'''
@@ -72,12 +81,19 @@ def main():
     # NV bit images go out without the printer-ID check, as in the window.
     del args['check_id']
     args.update(workdir=dict(type='path', required=True), images=dict(type='list', elements='str', required=True),
-                print=dict(type='bool', default=True))
+                print=dict(type='bool', default=True), slip=dict(type='bool', default=True))
     module = AnsibleModule(argument_spec=args, supports_check_mode=True)
     images = module.params['images']
     if not 1 <= len(images) <= 10:
         module.fail_json(msg='images takes 1 to 10 names')
-    command = ['nvb', 'register', '--if-changed'] + ([] if module.params['print'] else ['--no-print']) + images
+    if module.params['print'] and not module.params['slip']:
+        module.fail_json(msg='slip: false goes with print: false (printed images are the only print then)')
+    command = ['nvb', 'register', '--if-changed']
+    if not module.params['print']:
+        command.append('--no-print')
+        if not module.params['slip']:
+            command.append('--no-slip')
+    command += images
     if module.check_mode:
         command.append('--check')
     rc, document, err = run_ctl(module, command, module.params['workdir'])

@@ -41,7 +41,8 @@ options:
   items:
     description:
       - The wanted items as a mapping of data file keys (C(CodePage), C(Buzzer), C(CutAdjust), ...) to their
-        values (the list index, or the adjustment's number).
+        values: the list index or the adjustment's number, or the value as the window shows it (C(CP860), C(OFF),
+        C(-35)). C(man 5 vrk740-data) lists every key with its values.
       - Mutually exclusive with I(file).
     type: dict
   strict:
@@ -62,9 +63,9 @@ EXAMPLES = r'''
   vrk740.printer.settings:
     device: /dev/ttyUSB0
     items:
-      CodePage: 3
-      Buzzer: 0
-      CutAdjust: 65501
+      CodePage: CP860
+      Buzzer: "OFF"
+      CutAdjust: -35
 
 - name: The shop's data set from the working folder
   vrk740.printer.settings:

@@ -41,8 +41,8 @@ options:
   items:
     description:
       - The wanted items as a mapping of data file keys (C(CodePage), C(Buzzer), C(CutAdjust), ...) to their
-        values: the list index or the adjustment's number, or the value as the window shows it (C(CP860), C(OFF),
-        C(-35)). C(man 5 vrk740-data) lists every key with its values.
+        values, each the list index, the adjustment's number or the value as the window shows it (C(CP860),
+        C(OFF), C(-35)). C(man 5 vrk740-data) lists every key with its values.
       - Mutually exclusive with I(file).
     type: dict
   strict:

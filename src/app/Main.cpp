@@ -22,6 +22,7 @@
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -64,10 +65,7 @@ Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
         m_txtLog->moveCursor(QTextCursor::End);
         m_txtLog->ensureCursorVisible();
     });
-    connect(m_port.get(), &IFCommon::lampChanged, this, [this](IFCommon::Lamp lamp) {
-        m_ledOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
-        m_ledOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
-    });
+    connect(m_port.get(), &IFCommon::lampChanged, this, &Main::showLamp);
     connect(m_port.get(), &IFCommon::stopRequested, this, [this] {
         if (m_closeAfterOperation)
             m_prompts.dismiss();
@@ -77,6 +75,18 @@ Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
         if (m_closeAfterOperation)
             QTimer::singleShot(0, this, &QWidget::close);
     });
+}
+
+// The lamp's colour is its state; a screen reader is told the state in words.
+void Main::showLamp(IFCommon::Lamp lamp) {
+    m_ledOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
+    m_ledOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    m_ledOnline->setAccessibleDescription(lamp == IFCommon::Lamp::Hidden  ? tr("off")
+                                          : lamp == IFCommon::Lamp::Green ? tr("on")
+                                                                          : tr("busy"));
+    // A screen reader that watches the lamp is told of the change.
+    QAccessibleEvent changed(m_ledOnline, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 Main::~Main() = default;
@@ -123,16 +133,20 @@ void Main::buildWindow() {
     m_txtLog->setFont(sizedFont(font, 9));
     m_txtLog->setToolTip(QStringLiteral("Log Data"));
     m_txtLog->setAccessibleName(QStringLiteral("Log Data"));
+    m_txtLog->setAccessibleDescription(tr("Every step of this session, newest last"));
 
-    auto makeButton = [&](const char* name, const QString& caption, QRect geometry) {
+    // The tool tip repeats the caption; a screen reader, which says the caption, hears what the button does.
+    auto makeButton = [&](const char* name, const QString& caption, const QString& description, QRect geometry) {
         auto* button = new QPushButton(caption, central);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(geometry);
         button->setFont(sizedFont(font, 15.75));
         button->setToolTip(caption);
+        button->setAccessibleDescription(description);
         return button;
     };
-    m_cmdClearData = makeButton("CmdClearData", QStringLiteral("Clear Data"), {472, 40, 153, 49});
+    m_cmdClearData = makeButton("CmdClearData", QStringLiteral("Clear Data"),
+                                tr("Sets every item to the defaults of the base model"), {472, 40, 153, 49});
     connect(m_cmdClearData, &QPushButton::clicked, this, &Main::CmdClearData_Click);
 
     m_cboBaseModel = new QComboBox(central);
@@ -140,11 +154,17 @@ void Main::buildWindow() {
     m_cboBaseModel->setGeometry(488, 96, 137, 27);
     m_cboBaseModel->addItems(
         {QStringLiteral(" based VR-K740"), QStringLiteral(" based VR-K741"), QStringLiteral(" based VR-K743")});
-    m_cboBaseModel->setAccessibleName(QStringLiteral("Base model"));
+    // The window has no room for a visible label; a hidden one still names the list for a screen reader.
+    auto* lblBaseModel = new QLabel(tr("Base model"), central);
+    lblBaseModel->setObjectName(QStringLiteral("LblBaseModel"));
+    lblBaseModel->setBuddy(m_cboBaseModel);
+    lblBaseModel->hide();
 
-    m_cmdRecData = makeButton("CmdRecData", QStringLiteral("Receive Data"), {472, 136, 153, 49});
+    m_cmdRecData = makeButton("CmdRecData", QStringLiteral("Receive Data"), tr("Reads the items from the printer"),
+                              {472, 136, 153, 49});
     connect(m_cmdRecData, &QPushButton::clicked, this, &Main::CmdRecData_Click);
-    m_cmdReg = makeButton("CmdReg", QStringLiteral("Register"), {472, 200, 153, 49});
+    m_cmdReg =
+        makeButton("CmdReg", QStringLiteral("Register"), tr("Sends the items to the printer"), {472, 200, 153, 49});
     connect(m_cmdReg, &QPushButton::clicked, this, &Main::CmdReg_Click);
 
     m_lblProgress = new QLabel(QStringLiteral("Now Registering"), central);
@@ -160,8 +180,8 @@ void Main::buildWindow() {
     m_ledOnline = new LedIndicator(central);
     m_ledOnline->setObjectName(QStringLiteral("LEDOnline"));
     m_ledOnline->setGeometry(472, 296, 17, 17);
-    m_ledOnline->setAccessibleName(QStringLiteral("Online"));
-    m_ledOnline->hide();
+    m_ledOnline->setAccessibleName(tr("Online"));
+    showLamp(IFCommon::Lamp::Hidden);
 
     m_prBar = new QProgressBar(central);
     m_prBar->setObjectName(QStringLiteral("PrBar"));

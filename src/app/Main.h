@@ -98,6 +98,7 @@ private:
     void rememberCommandFile(const CustomizationData& items);
     void applyCaptions(bool japanese);
     void applyCaptionFont(const QString& fontName);
+    void showLamp(IFCommon::Lamp lamp);
     QAction* action(const char* name) const;
 
     Prompts& m_prompts;

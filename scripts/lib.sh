@@ -16,8 +16,9 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# qt6-l10n-tools and qt6-tools-dev build the translations, qt6-translations-l10n has Qt's own (message-box buttons).
 BUILD_PACKAGES=(cmake ninja-build g++ lld clang-format pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-                fonts-liberation fonts-dejavu-core)
+                qt6-l10n-tools qt6-tools-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core)
 # The driver rig (tests/drivers): the emulator, busybox for the guest, the module and archive tools
 # that unpack Debian's kernel into it, and strace, which shows what the tool writes to a port.
 DRIVER_PACKAGES=(qemu-system-x86 busybox-static kmod cpio strace)

@@ -114,6 +114,8 @@ void Application::switchLanguage(bool japanese) {
     // Qt draws every script from Unicode, so there is no character set to switch.
     state.SelectedFontName =
         japanese && state.JapaneseFontKind != 0 ? JapaneseFontName(state.JapaneseFontKind) : state.EnglishFontName;
+    // Every text shown from now on, Qt's own buttons included, is in the chosen language.
+    m_translations.use(japanese ? QStringLiteral("ja") : QStringLiteral("en"));
     m_window.showLanguage(japanese, state.SelectedFontName);
     state.options.Japanese = japanese;
 }

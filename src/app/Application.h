@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Translations.h"
+
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -38,4 +40,5 @@ private:
     Prompts& m_prompts;
     Clock& m_clock;
     std::unique_ptr<QLockFile> m_instanceLock;
+    Translations m_translations;
 };

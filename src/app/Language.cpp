@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 
+#include <QCoreApplication>
 #include <vector>
 
 namespace {
@@ -52,82 +53,82 @@ int DetectJapaneseFont(const QStringList& families, const QString& englishFontNa
     return kind;
 }
 
-QString CaptionText(const Caption& caption, bool japanese) {
-    return QString::fromUtf8(japanese ? caption.japanese : caption.english);
+QString CaptionText(const Caption& caption) {
+    return QCoreApplication::translate("Main", caption.english);
 }
 
 // clang-format off
 const std::vector<Caption>& MenuCaptions() {
     static const std::vector<Caption> captions = {
-        {"MnuFile", "&File", "ファイル(&F)"},
-        {"MnuFileOpen", "&Open ...", "開く(&O) ..."},
-        {"MnuFileSaveNew", "Save &as ...", "名前を付けて保存(&A) ..."},
-        {"MnuFileExit", "E&xit", "終了(&X)"},
-        {"MnuSet", "&Set", "設定(&S)"},
-        {"MnuSetInterface", "&Interface ...", "インターフェース(&I) ..."},
-        {"MnuSetNVBI", "&NV Bit Image ...", "ＮＶビットイメージ登録(&N) ..."},
-        {"MnuSetPrnID", "&Check Printer ID", "プリンターIDチェック(&C)"},
-        {"MnuSetBeforeRegMsg", "&Message before Reg.", "登録前にメッセージ表示(&M)"},
-        {"MnuSetAutoReg", "&Auto registration after loading data", "データロード後自動登録(&A)"},
-        {"MnuTest", "&Test", "テスト印字(&T)"},
-        {"MnuTestPrn_0", "Self &Printing", "セルフ印字(&P)"},
-        {"MnuTestPrn_1", "10 &Lines Paper feed", "１０行改行(&L)"},
-        {"MnuTestPrn_2", "5 lines and Partial &Cut", "５行改行及びパーシャルカット(&C)"},
-        {"MnuTestPrn_3", "Open Cash Drawer-&1", "ドロワー１を開く(&1)"},
-        {"MnuTestPrn_4", "Open Cash Drawer-&2", "ドロワー２を開く(&2)"},
-        {"MnuTestPrn_5", "Sounds &Buzzer", "ブザーを鳴らす(&B)"},
-        {"MnuTestPrn_6", "Print Character&s", "文字印字(&S)"},
-        {"MnuView", "&View", "表示(&V)"},
-        {"MnuHelp", "&Help", "ヘルプ(&H)"},
-        {"MnuHelpVersion", "&Version Info. ...", "バージョン情報(&V) ..."},
+        {"MnuFile", QT_TRANSLATE_NOOP("Main", "&File")},
+        {"MnuFileOpen", QT_TRANSLATE_NOOP("Main", "&Open ...")},
+        {"MnuFileSaveNew", QT_TRANSLATE_NOOP("Main", "Save &as ...")},
+        {"MnuFileExit", QT_TRANSLATE_NOOP("Main", "E&xit")},
+        {"MnuSet", QT_TRANSLATE_NOOP("Main", "&Set")},
+        {"MnuSetInterface", QT_TRANSLATE_NOOP("Main", "&Interface ...")},
+        {"MnuSetNVBI", QT_TRANSLATE_NOOP("Main", "&NV Bit Image ...")},
+        {"MnuSetPrnID", QT_TRANSLATE_NOOP("Main", "&Check Printer ID")},
+        {"MnuSetBeforeRegMsg", QT_TRANSLATE_NOOP("Main", "&Message before Reg.")},
+        {"MnuSetAutoReg", QT_TRANSLATE_NOOP("Main", "&Auto registration after loading data")},
+        {"MnuTest", QT_TRANSLATE_NOOP("Main", "&Test")},
+        {"MnuTestPrn_0", QT_TRANSLATE_NOOP("Main", "Self &Printing")},
+        {"MnuTestPrn_1", QT_TRANSLATE_NOOP("Main", "10 &Lines Paper feed")},
+        {"MnuTestPrn_2", QT_TRANSLATE_NOOP("Main", "5 lines and Partial &Cut")},
+        {"MnuTestPrn_3", QT_TRANSLATE_NOOP("Main", "Open Cash Drawer-&1")},
+        {"MnuTestPrn_4", QT_TRANSLATE_NOOP("Main", "Open Cash Drawer-&2")},
+        {"MnuTestPrn_5", QT_TRANSLATE_NOOP("Main", "Sounds &Buzzer")},
+        {"MnuTestPrn_6", QT_TRANSLATE_NOOP("Main", "Print Character&s")},
+        {"MnuView", QT_TRANSLATE_NOOP("Main", "&View")},
+        {"MnuHelp", QT_TRANSLATE_NOOP("Main", "&Help")},
+        {"MnuHelpVersion", QT_TRANSLATE_NOOP("Main", "&Version Info. ...")},
     };
     return captions;
 }
 
 const std::vector<Caption>& ControlCaptions() {
     static const std::vector<Caption> captions = {
-        {"CmdClearData", "Clear Data", "データクリア"},
-        {"CmdRecData", "Receive Data", "データ受信"},
-        {"CmdReg", "Register", "登 録"},
-        {"FraMode", "Soft-Control SW", "ソフト制御スイッチ"},
-        {"FraMechanism", "Mechanical SW", "メカニカルスイッチ"},
-        {"FraInterface", "Interface SW", "インターフェーススイッチ"},
+        {"CmdClearData", QT_TRANSLATE_NOOP("Main", "Clear Data")},
+        {"CmdRecData", QT_TRANSLATE_NOOP("Main", "Receive Data")},
+        {"CmdReg", QT_TRANSLATE_NOOP("Main", "Register")},
+        {"FraMode", QT_TRANSLATE_NOOP("Main", "Soft-Control SW")},
+        {"FraMechanism", QT_TRANSLATE_NOOP("Main", "Mechanical SW")},
+        {"FraInterface", QT_TRANSLATE_NOOP("Main", "Interface SW")},
     };
     return captions;
 }
 
 const std::vector<Caption>& LabelCaptions() {
     static const std::vector<Caption> captions = {
-        {"LblComment_0", "Items", "項目"},
-        {"LblComment_1", "Command Mode", "コマンドモード"},
-        {"LblComment_2", "Number of Col.", "桁数"},
-        {"LblComment_3", "Font Select", "フォント選択"},
-        {"LblComment_4", "Paper Plies", "コピーモード"},
-        {"LblComment_5", "Slashed-Zero", "スラッシュ０"},
-        {"LblComment_6", "Auto LF", "自動用紙送り"},
-        {"LblComment_7", "Code Page", "コードページ"},
-        {"LblComment_8", "Buffer Size", "バッファサイズ"},
-        {"LblComment_9", "Buzzer", "ブザー"},
-        {"LblComment_10", "Power on Info.", "電源ＯＮ通知"},
-        {"LblComment_11", "Print Direction", "双方向通信"},
-        {"LblComment_12", "Paper Width", "用紙幅"},
-        {"LblComment_13", "Auto Cutter", "オートカッター"},
-        {"LblComment_14", "Color Ribbon", "色変更"},
-        {"LblComment_15", "Take-up Device", "ワインダー"},
-        {"LblComment_16", "PF Back lash", "バックラッシュ"},
-        {"LblComment_17", "Paper End", "用紙切れ(PE)"},
-        {"LblComment_18", "Paper Near End", "用紙切れ(PNE)"},
-        {"LblComment_19", "Cut Position Adj.", "カット位置調整"},
-        {"LblComment_20", "2Way Print Adj.", "双方向印字調整"},
-        {"LblComment_21", "Interface", "インターフェース"},
-        {"LblComment_22", "Init Signal", "INIT信号"},
-        {"LblComment_23", "Prime Mask Time", "INIT信号最小幅"},
-        {"LblComment_24", "Ack Timing", "Ackタイミング"},
-        {"LblComment_25", "Baud Rate", "ボーレート"},
-        {"LblComment_26", "Data Length", "データ長"},
-        {"LblComment_27", "Parity Bit", "パリティビット"},
-        {"LblComment_28", "Stop Bit", "ストップビット"},
-        {"LblComment_29", "Protocol", "プロトコル"},
+        {"LblComment_0", QT_TRANSLATE_NOOP("Main", "Items")},
+        {"LblComment_1", QT_TRANSLATE_NOOP("Main", "Command Mode")},
+        {"LblComment_2", QT_TRANSLATE_NOOP("Main", "Number of Col.")},
+        {"LblComment_3", QT_TRANSLATE_NOOP("Main", "Font Select")},
+        {"LblComment_4", QT_TRANSLATE_NOOP("Main", "Paper Plies")},
+        {"LblComment_5", QT_TRANSLATE_NOOP("Main", "Slashed-Zero")},
+        {"LblComment_6", QT_TRANSLATE_NOOP("Main", "Auto LF")},
+        {"LblComment_7", QT_TRANSLATE_NOOP("Main", "Code Page")},
+        {"LblComment_8", QT_TRANSLATE_NOOP("Main", "Buffer Size")},
+        {"LblComment_9", QT_TRANSLATE_NOOP("Main", "Buzzer")},
+        {"LblComment_10", QT_TRANSLATE_NOOP("Main", "Power on Info.")},
+        {"LblComment_11", QT_TRANSLATE_NOOP("Main", "Print Direction")},
+        {"LblComment_12", QT_TRANSLATE_NOOP("Main", "Paper Width")},
+        {"LblComment_13", QT_TRANSLATE_NOOP("Main", "Auto Cutter")},
+        {"LblComment_14", QT_TRANSLATE_NOOP("Main", "Color Ribbon")},
+        {"LblComment_15", QT_TRANSLATE_NOOP("Main", "Take-up Device")},
+        {"LblComment_16", QT_TRANSLATE_NOOP("Main", "PF Back lash")},
+        {"LblComment_17", QT_TRANSLATE_NOOP("Main", "Paper End")},
+        {"LblComment_18", QT_TRANSLATE_NOOP("Main", "Paper Near End")},
+        {"LblComment_19", QT_TRANSLATE_NOOP("Main", "Cut Position Adj.")},
+        {"LblComment_20", QT_TRANSLATE_NOOP("Main", "2Way Print Adj.")},
+        {"LblComment_21", QT_TRANSLATE_NOOP("Main", "Interface")},
+        {"LblComment_22", QT_TRANSLATE_NOOP("Main", "Init Signal")},
+        {"LblComment_23", QT_TRANSLATE_NOOP("Main", "Prime Mask Time")},
+        {"LblComment_24", QT_TRANSLATE_NOOP("Main", "Ack Timing")},
+        {"LblComment_25", QT_TRANSLATE_NOOP("Main", "Baud Rate")},
+        {"LblComment_26", QT_TRANSLATE_NOOP("Main", "Data Length")},
+        {"LblComment_27", QT_TRANSLATE_NOOP("Main", "Parity Bit")},
+        {"LblComment_28", QT_TRANSLATE_NOOP("Main", "Stop Bit")},
+        {"LblComment_29", QT_TRANSLATE_NOOP("Main", "Protocol")},
     };
     return captions;
 }

@@ -14,11 +14,11 @@ QString JapaneseFontName(int kind);
 // otherwise the last fixed-pitch face met. Logs the result and the English font.
 int DetectJapaneseFont(const QStringList& families, const QString& englishFontName, Log& log);
 
-// A caption in both languages, found by the object name of its control.
+// A caption of the main window, found by the object name of its control: the English source text, which the
+// installed translation turns into the interface language (translations/, context "Main").
 struct Caption {
     const char* name;
     const char* english;
-    const char* japanese;
 };
 
 const std::vector<Caption>& MenuCaptions();
@@ -26,4 +26,4 @@ const std::vector<Caption>& ControlCaptions();
 // Elements 0..29 of the label array: the page selector's label, then one per item.
 const std::vector<Caption>& LabelCaptions();
 
-QString CaptionText(const Caption& caption, bool japanese);
+QString CaptionText(const Caption& caption);

@@ -133,20 +133,16 @@ void Main::buildWindow() {
     m_txtLog->setFont(sizedFont(font, 9));
     m_txtLog->setToolTip(QStringLiteral("Log Data"));
     m_txtLog->setAccessibleName(QStringLiteral("Log Data"));
-    m_txtLog->setAccessibleDescription(tr("Every step of this session, newest last"));
 
-    // The tool tip repeats the caption; a screen reader, which says the caption, hears what the button does.
-    auto makeButton = [&](const char* name, const QString& caption, const QString& description, QRect geometry) {
+    auto makeButton = [&](const char* name, const QString& caption, QRect geometry) {
         auto* button = new QPushButton(caption, central);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(geometry);
         button->setFont(sizedFont(font, 15.75));
         button->setToolTip(caption);
-        button->setAccessibleDescription(description);
         return button;
     };
-    m_cmdClearData = makeButton("CmdClearData", QStringLiteral("Clear Data"),
-                                tr("Sets every item to the defaults of the base model"), {472, 40, 153, 49});
+    m_cmdClearData = makeButton("CmdClearData", QStringLiteral("Clear Data"), {472, 40, 153, 49});
     connect(m_cmdClearData, &QPushButton::clicked, this, &Main::CmdClearData_Click);
 
     m_cboBaseModel = new QComboBox(central);
@@ -155,16 +151,14 @@ void Main::buildWindow() {
     m_cboBaseModel->addItems(
         {QStringLiteral(" based VR-K740"), QStringLiteral(" based VR-K741"), QStringLiteral(" based VR-K743")});
     // The window has no room for a visible label; a hidden one still names the list for a screen reader.
-    auto* lblBaseModel = new QLabel(tr("Base model"), central);
+    auto* lblBaseModel = new QLabel(central);
     lblBaseModel->setObjectName(QStringLiteral("LblBaseModel"));
     lblBaseModel->setBuddy(m_cboBaseModel);
     lblBaseModel->hide();
 
-    m_cmdRecData = makeButton("CmdRecData", QStringLiteral("Receive Data"), tr("Reads the items from the printer"),
-                              {472, 136, 153, 49});
+    m_cmdRecData = makeButton("CmdRecData", QStringLiteral("Receive Data"), {472, 136, 153, 49});
     connect(m_cmdRecData, &QPushButton::clicked, this, &Main::CmdRecData_Click);
-    m_cmdReg =
-        makeButton("CmdReg", QStringLiteral("Register"), tr("Sends the items to the printer"), {472, 200, 153, 49});
+    m_cmdReg = makeButton("CmdReg", QStringLiteral("Register"), {472, 200, 153, 49});
     connect(m_cmdReg, &QPushButton::clicked, this, &Main::CmdReg_Click);
 
     m_lblProgress = new QLabel(QStringLiteral("Now Registering"), central);
@@ -180,7 +174,6 @@ void Main::buildWindow() {
     m_ledOnline = new LedIndicator(central);
     m_ledOnline->setObjectName(QStringLiteral("LEDOnline"));
     m_ledOnline->setGeometry(472, 296, 17, 17);
-    m_ledOnline->setAccessibleName(tr("Online"));
     showLamp(IFCommon::Lamp::Hidden);
 
     m_prBar = new QProgressBar(central);
@@ -202,7 +195,19 @@ void Main::buildWindow() {
     m_lblIFInfo->setFont(sizedFont(font, 9.75));
     m_lblIFInfo->setToolTip(QStringLiteral("Interface Info."));
 
+    applyAccessibleTexts();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// What a screen reader says besides the captions, in the installed language. The buttons' tool tips repeat
+// their captions: the descriptions say what they do instead.
+void Main::applyAccessibleTexts() {
+    m_txtLog->setAccessibleDescription(tr("Every step of this session, newest last"));
+    m_cmdClearData->setAccessibleDescription(tr("Sets every item to the defaults of the base model"));
+    m_cmdRecData->setAccessibleDescription(tr("Reads the items from the printer"));
+    m_cmdReg->setAccessibleDescription(tr("Sends the items to the printer"));
+    findChild<QLabel*>(QStringLiteral("LblBaseModel"))->setText(tr("Base model"));
+    m_ledOnline->setAccessibleName(tr("Online"));
 }
 
 void Main::buildMenus() {
@@ -244,7 +249,7 @@ void Main::buildMenus() {
     m_mnuTest = addMenu("MnuTest", QStringLiteral("&Test"));
     for (int i = 0; i < 7; ++i) {
         const Caption& caption = MenuCaptions().at(size_t(11 + i));
-        QAction* a = m_mnuTest->addAction(CaptionText(caption, false));
+        QAction* a = m_mnuTest->addAction(QString::fromUtf8(caption.english));
         a->setObjectName(QString::fromLatin1(caption.name));
         connect(a, &QAction::triggered, this, [this, i] { MnuTestPrn_Click(i); });
         m_mnuTestPrn.append(a);
@@ -378,7 +383,7 @@ void Main::showProgressLabel(const QString& text) {
 
 // The bar stands still while a slow printer answers: it says so in its text.
 void Main::showWaitingForReply(bool waiting) {
-    m_prBar->setFormat(m_state.options.Japanese ? QStringLiteral("応答待ち…") : QStringLiteral("Waiting for reply"));
+    m_prBar->setFormat(tr("Waiting for reply"));
     m_prBar->setTextVisible(waiting);
 }
 
@@ -530,23 +535,24 @@ void Main::MnuSetAutoReg_Click() {
     m_log.WriteLog(QStringLiteral("Auto Registration >> ") + trueFalse(m_state.options.AutoRegistration));
 }
 
-void Main::applyCaptions(bool japanese) {
+void Main::applyCaptions() {
     for (const Caption& caption : MenuCaptions()) {
         const QString name = QString::fromLatin1(caption.name);
         if (auto* menu = findChild<QMenu*>(name))
-            menu->setTitle(CaptionText(caption, japanese));
+            menu->setTitle(CaptionText(caption));
         else if (QAction* a = findChild<QAction*>(name))
-            a->setText(CaptionText(caption, japanese));
+            a->setText(CaptionText(caption));
     }
     for (const Caption& caption : ControlCaptions()) {
         QWidget* w = findChild<QWidget*>(QString::fromLatin1(caption.name));
         if (auto* button = qobject_cast<QPushButton*>(w))
-            button->setText(CaptionText(caption, japanese));
+            button->setText(CaptionText(caption));
         else if (auto* frame = qobject_cast<QGroupBox*>(w))
-            frame->setTitle(CaptionText(caption, japanese));
+            frame->setTitle(CaptionText(caption));
     }
     for (const Caption& caption : LabelCaptions())
-        findChild<QLabel*>(QString::fromLatin1(caption.name))->setText(CaptionText(caption, japanese));
+        findChild<QLabel*>(QString::fromLatin1(caption.name))->setText(CaptionText(caption));
+    applyAccessibleTexts();
 }
 
 void Main::applyCaptionFont(const QString& fontName) {
@@ -568,7 +574,7 @@ void Main::showLanguage(bool japanese, const QString& fontName) {
     action("MnuViewEnglish")->setVisible(japanese);
     action("MnuViewJapanese")->setVisible(!japanese);
     applyCaptionFont(fontName);
-    applyCaptions(japanese);
+    applyCaptions();
 }
 
 void Main::MnuViewJapanese_Click() {

@@ -96,9 +96,11 @@ private:
     void buildMenus();
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
     void rememberCommandFile(const CustomizationData& items);
-    void applyCaptions(bool japanese);
+    // The captions of the tables in the installed language.
+    void applyCaptions();
     void applyCaptionFont(const QString& fontName);
     void showLamp(IFCommon::Lamp lamp);
+    void applyAccessibleTexts();
     QAction* action(const char* name) const;
 
     Prompts& m_prompts;

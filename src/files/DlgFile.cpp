@@ -62,9 +62,9 @@ DlgFile::DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompt
     m_lstFile = new QListWidget;
     m_lstFile->setObjectName(QStringLiteral("LstFile"));
     m_lstFile->setAccessibleName(QStringLiteral("Data files"));
-    m_cmdLoad = makeButton("CmdLoad", QStringLiteral("Load"));
-    m_cmdSave = makeButton("CmdSave", QStringLiteral("Save"));
-    m_cmdCancel = makeButton("CmdCancel", QStringLiteral("Cancel"));
+    m_cmdLoad = makeButton("CmdLoad", tr("Load"));
+    m_cmdSave = makeButton("CmdSave", tr("Save"));
+    m_cmdCancel = makeButton("CmdCancel", tr("Cancel"));
     m_chkAutoReg = new AutoRegBox(QStringLiteral("Auto Registration"));
     m_chkAutoReg->setObjectName(QStringLiteral("ChkAutoReg"));
 
@@ -107,23 +107,19 @@ void DlgFile::Form_Load() {
     m_lstFile->clear();
     m_lstFile->addItems(CommandFileListEntries(m_state.AppPath));
 
-    const bool japanese = m_state.options.Japanese;
-    if (japanese) {
+    // The translated controls take the interface's font.
+    if (m_state.options.Japanese) {
         for (QWidget* w : {static_cast<QWidget*>(m_lblInput), static_cast<QWidget*>(m_cmdCancel),
                            static_cast<QWidget*>(m_cmdSave), static_cast<QWidget*>(m_cmdLoad)}) {
             QFont f = w->font();
             f.setFamily(m_state.SelectedFontName);
             w->setFont(f);
         }
-        m_cmdCancel->setText(QStringLiteral("キャンセル"));
-        m_cmdSave->setText(QStringLiteral("保 存"));
-        m_cmdLoad->setText(QStringLiteral("読 込"));
     }
 
     if (m_role == FileDialogRole::Load) {
         setWindowTitle(QStringLiteral("Load Command Data File."));
-        m_lblInput->setText(japanese ? QStringLiteral("コマンドデータファイルを選択してください。")
-                                     : QStringLiteral("Select Loading Data File."));
+        m_lblInput->setText(tr("Select Loading Data File."));
         m_cmdSave->hide();
         m_cmdLoad->setEnabled(false);
         m_cmdLoad->setDefault(true);
@@ -131,8 +127,7 @@ void DlgFile::Form_Load() {
         m_chkAutoReg->setCheckState(m_state.options.AutoRegistration ? Qt::PartiallyChecked : Qt::Unchecked);
     } else {
         setWindowTitle(QStringLiteral("Save Command Data to File."));
-        m_lblInput->setText(japanese ? QStringLiteral("データを保存するファイル名を指定してください。")
-                                     : QStringLiteral("Input File Name."));
+        m_lblInput->setText(tr("Input File Name."));
         m_cmdLoad->hide();
         m_cmdSave->setEnabled(false);
         m_cmdSave->setDefault(true);
@@ -199,11 +194,8 @@ void DlgFile::CmdSave_Click() {
     m_state.CommandFileName = name;
     bool overwrite = true;
     if (Check_File(m_state.AppPath, name)) {
-        const bool japanese = m_state.options.Japanese;
-        overwrite = m_prompts.askYesNo(japanese ? QStringLiteral("上書き") : QStringLiteral("Overwrite?"),
-                                       japanese ? QStringLiteral("ファイルが既に存在します。上書きしますか？")
-                                                : QStringLiteral("Overwrite the File."),
-                                       Prompts::Icon::None, Prompts::DefaultButton::Second);
+        overwrite = m_prompts.askYesNo(tr("Overwrite?"), tr("Overwrite the File."), Prompts::Icon::None,
+                                       Prompts::DefaultButton::Second);
     }
     m_result = FileDialogResult::Failed;
     m_view.setProgressValue(0);

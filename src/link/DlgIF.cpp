@@ -143,9 +143,9 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
     m_txtLANPort = addControl<QLineEdit>(lanGrid, QStringLiteral("Port"), "TxtLANPort");
     m_txtLANPort->setValidator(new QIntValidator(1, 65535, m_txtLANPort));
 
-    auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    auto* cmdSet = new QPushButton(QStringLiteral("Set"));
+    auto* cmdSet = new QPushButton(tr("Set"));
     cmdSet->setObjectName(QStringLiteral("CmdSet"));
     cmdSet->setDefault(true);
     connect(cmdSet, &QPushButton::clicked, this, &DlgIF::CmdSet_Click);
@@ -189,8 +189,6 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
         japanese.setFamily(m_state.SelectedFontName);
         cmdCancel->setFont(japanese);
         cmdSet->setFont(japanese);
-        cmdCancel->setText(QStringLiteral("キャンセル"));
-        cmdSet->setText(QStringLiteral("設 定"));
     }
     connect(m_cboRPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboRPort_Click);
     connect(m_cboPPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboPPort_Click);

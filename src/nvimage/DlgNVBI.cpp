@@ -64,21 +64,6 @@ DlgNVBI::DlgNVBI(IFCommon& port, QWidget* parent) : QDialog(parent), m_port(port
         m_mnuEdit->menuAction()->setVisible(false);
         m_picNVBI->setEnabled(false);
     }
-    if (state.options.Japanese) {
-        // The six menu captions, then our View menu, which a Japanese user would otherwise meet in English.
-        const std::pair<const char*, QString> japanese[] = {
-            {"MnuFile", QStringLiteral("ファイル(&F)")},
-            {"MnuFileOpen", QStringLiteral("ビットマップファイルを開く(&O)")},
-            {"MnuFileSave", QStringLiteral("ビットマップを保存する(&S)")},
-            {"MnuFileClose", QStringLiteral("閉じる(&C)")},
-            {"MnuSet", QStringLiteral("設定(&S)")},
-            {"MnuSetPrint", QStringLiteral("登録後、データを印字する(&P)")},
-            {"MnuView", QStringLiteral("表示(&V)")},
-            {"MnuViewAsPrinted", QStringLiteral("印字イメージで表示(&P)")},
-        };
-        for (const auto& [name, caption] : japanese)
-            action(name)->setText(caption);
-    }
     View_NVBIFiles();
     m_lstRegData->clear();
     for (const char* name : {"MnuFileSave", "MnuFileRegist"})
@@ -239,18 +224,19 @@ void DlgNVBI::buildMenus() {
         return a;
     };
 
-    QMenu* file = addMenu("MnuFile", QStringLiteral("&File"));
-    addAction(file, "MnuFileOpen", QStringLiteral("&Open Bitmap File ..."), &DlgNVBI::MnuFileOpen_Click);
+    // Of the window, only the menus are translated: the six of its design, and the View menu, which a Japanese
+    // user would otherwise meet in English.
+    QMenu* file = addMenu("MnuFile", tr("&File"));
+    addAction(file, "MnuFileOpen", tr("&Open Bitmap File ..."), &DlgNVBI::MnuFileOpen_Click);
     file->addSeparator();
-    addAction(file, "MnuFileSave", QStringLiteral("&Save Bitmap Data ..."), &DlgNVBI::MnuFileSave_Click);
+    addAction(file, "MnuFileSave", tr("&Save Bitmap Data ..."), &DlgNVBI::MnuFileSave_Click);
     file->addSeparator();
     addAction(file, "MnuFileRegist", QStringLiteral("&Register to Printer"), &DlgNVBI::MnuFileRegist_Click);
     file->addSeparator();
-    addAction(file, "MnuFileClose", QStringLiteral("&Close"), &QDialog::reject);
+    addAction(file, "MnuFileClose", tr("&Close"), &QDialog::reject);
 
-    QMenu* set = addMenu("MnuSet", QStringLiteral("&Set"));
-    QAction* print =
-        addAction(set, "MnuSetPrint", QStringLiteral("&Print after registering Data"), &DlgNVBI::MnuSetPrint_Click);
+    QMenu* set = addMenu("MnuSet", tr("&Set"));
+    QAction* print = addAction(set, "MnuSetPrint", tr("&Print after registering Data"), &DlgNVBI::MnuSetPrint_Click);
     print->setCheckable(true);
     print->setChecked(true);
     set->addSeparator();
@@ -293,8 +279,8 @@ void DlgNVBI::buildMenus() {
     addAction(m_mnuEdit, "MnuEditLine1", QStringLiteral("&Single Frame"), [this] { m_picNVBI->drawFrame(false); });
     addAction(m_mnuEdit, "MnuEditLine2", QStringLiteral("&Double Frame"), [this] { m_picNVBI->drawFrame(true); });
 
-    QMenu* view = addMenu("MnuView", QStringLiteral("&View"));
-    QAction* asPrinted = addAction(view, "MnuViewAsPrinted", QStringLiteral("Show as &printed"),
+    QMenu* view = addMenu("MnuView", tr("&View"));
+    QAction* asPrinted = addAction(view, "MnuViewAsPrinted", tr("Show as &printed"),
                                    [this](bool on) { m_picNVBI->setShowAsPrinted(on); });
     asPrinted->setCheckable(true);
 }
@@ -401,16 +387,11 @@ void DlgNVBI::MnuFileOpen_Click() {
 }
 
 PictureFit DlgNVBI::askFit(QSize picture) {
-    const bool japanese = m_port.state().options.Japanese;
-    const QString text =
-        japanese ? QStringLiteral(
-                       "画像は %1 × %2 ピクセルで、ビットイメージの最大サイズ (%3 × %4 ドット) を超えています。\n\n"
-                       "はい: 縦横比を保ったまま縮小します。\nいいえ: 左上の部分だけを原寸で使います。")
-                 : QStringLiteral("The picture is %1 × %2 pixels, larger than the largest bit image (%3 × %4 dots).\n\n"
-                                  "Yes: scale it down to fit, keeping its proportions.\nNo: keep only its top-left "
-                                  "part at full size.");
+    const QString text = tr("The picture is %1 × %2 pixels, larger than the largest bit image (%3 × %4 dots).\n\n"
+                            "Yes: scale it down to fit, keeping its proportions.\nNo: keep only its top-left part at "
+                            "full size.");
     const bool scale = m_port.prompts().askYesNo(
-        japanese ? QStringLiteral("ビットマップファイルを開く") : QStringLiteral("Open the Bit Image File"),
+        tr("Open the Bit Image File"),
         text.arg(picture.width()).arg(picture.height()).arg(MaxPictureSize.width()).arg(MaxPictureSize.height()),
         Prompts::Icon::Information);
     return scale ? PictureFit::Scale : PictureFit::Crop;
@@ -540,13 +521,9 @@ void DlgNVBI::CmdRegDel_Click() {
 void DlgNVBI::MnuFileRegist_Click() {
     // FS q replaces every image the printer holds, also those not in the list: asked first, and
     // Enter keeps them.
-    const bool japanese = m_port.state().options.Japanese;
     if (!m_port.prompts().askOkCancel(
-            japanese ? QStringLiteral("プリンタへ登録") : QStringLiteral("Register to Printer"),
-            japanese ? QStringLiteral("プリンタに登録されているNVビットイメージは、すべてこのリストのイメージに"
-                                      "置き換えられます。登録しますか？")
-                     : QStringLiteral("Every NV bit image stored in the printer is replaced by the images of this "
-                                      "list. Register them?"),
+            tr("Register to Printer"),
+            tr("Every NV bit image stored in the printer is replaced by the images of this list. Register them?"),
             Prompts::Icon::Warning, Prompts::DefaultButton::Second))
         return;
     Set_Status(QStringLiteral("Register Bit Image Data"));

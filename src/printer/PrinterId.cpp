@@ -1,11 +1,12 @@
 #include "printer/PrinterId.h"
 
-#include "base/AppState.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
 #include "link/HexText.h"
 #include "link/PortOperation.h"
 #include "printer/Commands.h"
+
+#include <QCoreApplication>
 
 bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
     const PortResult answer = op.request(Commands::PrinterIdRequest, Commands::PrinterIdReplyFrame);
@@ -14,20 +15,15 @@ bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
         return true;
     }
     op.stop();
-    const AppState& state = op.state();
     const QString received = BytesToHex(answer.received);
 
-    const bool japanese = state.options.Japanese;
     const bool registering = operation == PrinterOperation::Registering;
-    QString text = japanese ? QStringLiteral("プリンターはＶＲ－Ｋ７４０でない、もしくは不明です。")
-                            : QStringLiteral("Printer is not VR-K740 or unclear.");
+    QString text = QCoreApplication::translate("PrinterId", "Printer is not VR-K740 or unclear.");
     text += QStringLiteral("\r\n");
     if (registering)
-        text += japanese ? QStringLiteral("データの設定をキャンセルします。")
-                         : QStringLiteral("Canceling the data registering.");
+        text += QCoreApplication::translate("PrinterId", "Canceling the data registering.");
     else
-        text += japanese ? QStringLiteral("データの受信をキャンセルします。")
-                         : QStringLiteral("Canceling the data receiving.");
+        text += QCoreApplication::translate("PrinterId", "Canceling the data receiving.");
     text += QStringLiteral("   Code=") + (received.isEmpty() ? QStringLiteral("00") : received);
 
     op.log().WriteLog((registering ? QStringLiteral("Failed to get printer ID.  Code=")

@@ -76,16 +76,13 @@ void reportFailedItems(PortOperation& op, const ReceiveResult& result) {
     QString list;
     for (int code : result.failedItems)
         list += threeDigits(code) + QLatin1Char(',');
-    const bool japanese = op.state().options.Japanese;
-    QString text = japanese ? QStringLiteral("一部のデータの受信に失敗しました。")
-                            : QStringLiteral("Failed to receiving the part of data.");
+    QString text = QCoreApplication::translate("Receiving", "Failed to receiving the part of data.");
     // Before the item list: a list too long for the box's width can lose its last line there.
     if (result.answered == 0)
-        text += japanese
-                    ? QStringLiteral(
-                          "\r\nプリンターが応答しません。電源、ケーブル、インターフェース設定を確認してください。")
-                    : QStringLiteral("\r\nThe printer did not answer. Check its power, the cable and the interface "
-                                     "settings.");
+        text += QStringLiteral("\r\n") +
+                QCoreApplication::translate("Receiving",
+                                            "The printer did not answer. Check its power, the cable and the interface "
+                                            "settings.");
     text += QStringLiteral("\r\nItem=") + list;
     op.prompts().message(QStringLiteral("Data Receive"), text);
     op.log().WriteLog(QStringLiteral("Failed to receiving the part of data."));

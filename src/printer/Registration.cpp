@@ -10,16 +10,16 @@
 #include "printer/Commands.h"
 #include "printer/PrinterId.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool confirmed(IFCommon& port) {
     const AppOptions& options = port.state().options;
     if (!options.BeforeRegMsg)
         return true;
-    const bool japanese = options.Japanese;
-    return port.prompts().askOkCancel(japanese ? QStringLiteral("登録") : QStringLiteral("Registration"),
-                                      japanese ? QStringLiteral("データの登録を行ないます。")
-                                               : QStringLiteral("Start the registration."));
+    return port.prompts().askOkCancel(QCoreApplication::translate("Registration", "Registration"),
+                                      QCoreApplication::translate("Registration", "Start the registration."));
 }
 
 // Sends everything from Begin to End customization; the operation tells whether it stopped on the way.

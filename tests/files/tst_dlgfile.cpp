@@ -1,3 +1,4 @@
+#include "app/Translations.h"
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "customization/CustomizationItem.h"
@@ -123,6 +124,8 @@ void TestDlgFile::rolesAndLanguages() {
     QFETCH(FileDialogRole, role);
     QFETCH(bool, japanese);
     m_state.options.Japanese = japanese;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(japanese ? QStringLiteral("ja") : QStringLiteral("en")));
     m_state.SelectedFontName = QStringLiteral("Noto Serif CJK JP");
     m_state.options.AutoRegistration = true;
     const auto dialog = open(role);
@@ -359,6 +362,8 @@ void TestDlgFile::overwriteQuestion() {
     const QByteArray old = "VRK740TL  01.Jan.2026  10:00:00\r\nBuzzer=0\r\n\r\n";
     writeFile(QStringLiteral("my-Data_1.K74"), old);
     m_state.options.Japanese = japanese;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(japanese ? QStringLiteral("ja") : QStringLiteral("en")));
     m_controls.index[ItemCode::CodePage] = 2;
     m_prompts.setNextAnswers({answer});
     const auto dialog = open(Role::Save);

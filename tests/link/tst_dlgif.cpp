@@ -1,3 +1,4 @@
+#include "app/Translations.h"
 #include "base/AppState.h"
 #include "link/DlgIF.h"
 #include "support/FindChild.h"
@@ -186,6 +187,8 @@ void TestDlgIF::deviceBindingsFollowThePortShown() {
 void TestDlgIF::japaneseChangesOnlyTheButtons() {
     AppState state;
     state.options.Japanese = true;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(QStringLiteral("ja")));
     state.SelectedFontName = QStringLiteral("IPAMincho");
     DlgIF dialog(state);
     QCOMPARE(child<QPushButton>(dialog, "CmdSet")->text(), QStringLiteral("設 定"));

@@ -1,5 +1,6 @@
 // The NV bit image window and the file-name dialog as real widgets on the offscreen platform.
 
+#include "app/Translations.h"
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "link/IFCommon.h"
@@ -191,6 +192,8 @@ void TestDlgNVBI::initialState() {
 void TestDlgNVBI::japaneseCaptions() {
     Window w;
     w.state.options.Japanese = true;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(QStringLiteral("ja")));
     QCOMPARE(w.action("MnuFile")->text(), QStringLiteral("ファイル(&F)"));
     QCOMPARE(w.action("MnuFileOpen")->text(), QStringLiteral("ビットマップファイルを開く(&O)"));
     QCOMPARE(w.action("MnuFileSave")->text(), QStringLiteral("ビットマップを保存する(&S)"));
@@ -273,6 +276,8 @@ void TestDlgNVBI::largePictureScaledOrCropped() {
     QFETCH(QSize, dots);
     Window w;
     w.state.options.Japanese = japanese;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(japanese ? QStringLiteral("ja") : QStringLiteral("en")));
     w.nextPicture = w.picture(QStringLiteral("photo.jpg"), {1600, 1200}, QColor(200, 30, 10));
     w.prompts.setNextAnswers({scale});
     w.action("MnuFileOpen")->trigger();
@@ -610,6 +615,8 @@ void TestDlgNVBI::registerAsksFirst() {
     QFETCH(bool, answer);
     Window w;
     w.state.options.Japanese = japanese;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(japanese ? QStringLiteral("ja") : QStringLiteral("en")));
     // A device file stands in for the printer.
     const QString device = w.work.filePath(QStringLiteral("lp0"));
     QFile file(device);

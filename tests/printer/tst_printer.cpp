@@ -1,5 +1,6 @@
 // Registration, receiving and test printing through the real serial transport, against the simulated printer.
 
+#include "app/Translations.h"
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/Waits.h"
@@ -170,6 +171,8 @@ void tst_Printer::registerSpecialModeThenReceive() {
     rig.state.SpecialMode = true;
     rig.state.options.CheckPrinterID = true;
     rig.state.options.Japanese = true;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(QStringLiteral("ja")));
     SetDefaultData(rig.state.customization, VRK740);
     rig.state.customization[5] = -1; // a list with nothing selected
     rig.state.customization[16] = 10;
@@ -389,6 +392,8 @@ void tst_Printer::receiveFromSilentPrinter() {
     // Nothing comes back to wait for: the waits are only noted.
     rig.clock.setRealTime(RealTime::None);
     rig.state.options.Japanese = true;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(QStringLiteral("ja")));
     // Items whose fallbacks differ from them: a silent printer must leave every one as it was.
     SetDefaultData(rig.state.customization, VRK740);
     rig.state.customization[14] = 1;

@@ -3,6 +3,7 @@
 // behind its registers).
 
 #include "ParallelPrinter.h"
+#include "app/Translations.h"
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "customization/CustomizationItem.h"
@@ -118,6 +119,8 @@ void tst_PrinterId::rejected() {
     rig.state.options.CheckPrinterID = true;
     rig.state.options.BeforeRegMsg = false;
     rig.state.options.Japanese = japanese;
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(japanese ? QStringLiteral("ja") : QStringLiteral("en")));
     SetDefaultData(rig.state.customization, VRK740);
     rig.state.customization[ItemCode::CodePage] = 3;
 

@@ -1,0 +1,215 @@
+#include "app/Application.h"
+#include "app/Language.h"
+#include "app/Main.h"
+#include "app/Translations.h"
+#include "support/FindChild.h"
+#include "support/RecordingClock.h"
+#include "support/ScriptedPrompts.h"
+#include "support/WorkFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
+
+struct Started {
+    ScriptedPrompts prompts;
+    RecordingClock clock;
+    Main window{prompts, clock};
+    Application application{window, prompts, clock};
+    bool loaded = false;
+
+    explicit Started(const WorkFolder& folder) {
+        window.setEndProcess([] {});
+        loaded = application.Form_Load({false, folder.path(), {JapaneseFamily}, false});
+    }
+};
+
+// Every caption a window shows, by the object name of its control.
+QMap<QString, QString> captions(const QWidget* window) {
+    QMap<QString, QString> texts;
+    for (const QObject* object : window->findChildren<QObject*>()) {
+        const QString name = object->objectName();
+        if (name.isEmpty())
+            continue;
+        if (auto* menu = qobject_cast<const QMenu*>(object))
+            texts[name] = menu->title();
+        else if (auto* action = qobject_cast<const QAction*>(object))
+            texts[name] = action->text();
+        else if (auto* button = qobject_cast<const QAbstractButton*>(object))
+            texts[name] = button->text();
+        else if (auto* frame = qobject_cast<const QGroupBox*>(object))
+            texts[name] = frame->title();
+        else if (auto* label = qobject_cast<const QLabel*>(object))
+            texts[name] = label->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+// The interface language through Qt's translation system.
+class TestTranslations : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTextIsTranslated_data();
+    void everyTextIsTranslated();
+    void japaneseCaptionsAndBack();
+    void messageBoxButtonsFollowTheLanguage_data();
+    void messageBoxButtonsFollowTheLanguage();
+};
+
+void TestTranslations::everyTextIsTranslated_data() {
+    QTest::addColumn<QString>("file");
+    const QDir folder(QStringLiteral(VRK_TRANSLATIONS_DIR));
+    const QStringList files = folder.entryList({QStringLiteral("*.ts")}, QDir::Files);
+    QVERIFY(files.contains(QStringLiteral("vrk740_ja.ts")));
+    for (const QString& file : files)
+        QTest::newRow(qPrintable(file)) << folder.filePath(file);
+}
+
+// No entry of a translation is left unfinished, empty or obsolete, and the program holds it.
+void TestTranslations::everyTextIsTranslated() {
+    QFETCH(QString, file);
+    QFile ts(file);
+    QVERIFY(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    QString context, source;
+    int messages = 0;
+    QStringList problems;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            const QString text = xml.readElementText();
+            ++messages;
+            if (!type.isEmpty() || text.isEmpty())
+                problems << context + QStringLiteral(": ") + source + QStringLiteral(" (") +
+                                (type.isEmpty() ? QStringLiteral("empty") : type) + QLatin1Char(')');
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY(messages > 50);
+    const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1);
+    Translations translations;
+    QVERIFY2(translations.use(language), qPrintable(language));
+}
+
+// Switching to Japanese shows the Japanese captions, and switching back every English caption as it was.
+void TestTranslations::japaneseCaptionsAndBack() {
+    WorkFolder folder;
+    Started s(folder);
+    QVERIFY(s.loaded);
+    s.window.findChild<QAction*>(QStringLiteral("MnuViewJapanese"))->trigger();
+    const QMap<QString, QString> japanese = captions(&s.window);
+    // The captions as the tool showed them before they moved into translations/.
+    const QMap<QString, QString> expected = {
+        {"MnuFile", "ファイル(&F)"},
+        {"MnuFileOpen", "開く(&O) ..."},
+        {"MnuFileSaveNew", "名前を付けて保存(&A) ..."},
+        {"MnuFileExit", "終了(&X)"},
+        {"MnuSet", "設定(&S)"},
+        {"MnuSetInterface", "インターフェース(&I) ..."},
+        {"MnuSetNVBI", "ＮＶビットイメージ登録(&N) ..."},
+        {"MnuSetPrnID", "プリンターIDチェック(&C)"},
+        {"MnuSetBeforeRegMsg", "登録前にメッセージ表示(&M)"},
+        {"MnuSetAutoReg", "データロード後自動登録(&A)"},
+        {"MnuTest", "テスト印字(&T)"},
+        {"MnuTestPrn_0", "セルフ印字(&P)"},
+        {"MnuTestPrn_1", "１０行改行(&L)"},
+        {"MnuTestPrn_2", "５行改行及びパーシャルカット(&C)"},
+        {"MnuTestPrn_3", "ドロワー１を開く(&1)"},
+        {"MnuTestPrn_4", "ドロワー２を開く(&2)"},
+        {"MnuTestPrn_5", "ブザーを鳴らす(&B)"},
+        {"MnuTestPrn_6", "文字印字(&S)"},
+        {"MnuView", "表示(&V)"},
+        {"MnuHelp", "ヘルプ(&H)"},
+        {"MnuHelpVersion", "バージョン情報(&V) ..."},
+        {"CmdClearData", "データクリア"},
+        {"CmdRecData", "データ受信"},
+        {"CmdReg", "登 録"},
+        {"FraMode", "ソフト制御スイッチ"},
+        {"FraMechanism", "メカニカルスイッチ"},
+        {"FraInterface", "インターフェーススイッチ"},
+        {"LblComment_0", "項目"},
+        {"LblComment_1", "コマンドモード"},
+        {"LblComment_2", "桁数"},
+        {"LblComment_3", "フォント選択"},
+        {"LblComment_4", "コピーモード"},
+        {"LblComment_5", "スラッシュ０"},
+        {"LblComment_6", "自動用紙送り"},
+        {"LblComment_7", "コードページ"},
+        {"LblComment_8", "バッファサイズ"},
+        {"LblComment_9", "ブザー"},
+        {"LblComment_10", "電源ＯＮ通知"},
+        {"LblComment_11", "双方向通信"},
+        {"LblComment_12", "用紙幅"},
+        {"LblComment_13", "オートカッター"},
+        {"LblComment_14", "色変更"},
+        {"LblComment_15", "ワインダー"},
+        {"LblComment_16", "バックラッシュ"},
+        {"LblComment_17", "用紙切れ(PE)"},
+        {"LblComment_18", "用紙切れ(PNE)"},
+        {"LblComment_19", "カット位置調整"},
+        {"LblComment_20", "双方向印字調整"},
+        {"LblComment_21", "インターフェース"},
+        {"LblComment_22", "INIT信号"},
+        {"LblComment_23", "INIT信号最小幅"},
+        {"LblComment_24", "Ackタイミング"},
+        {"LblComment_25", "ボーレート"},
+        {"LblComment_26", "データ長"},
+        {"LblComment_27", "パリティビット"},
+        {"LblComment_28", "ストップビット"},
+        {"LblComment_29", "プロトコル"},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(japanese.value(it.key()), it.value());
+
+    s.window.findChild<QAction*>(QStringLiteral("MnuViewEnglish"))->trigger();
+    const QMap<QString, QString> english = captions(&s.window);
+    s.window.findChild<QAction*>(QStringLiteral("MnuViewJapanese"))->trigger();
+    QCOMPARE(captions(&s.window), japanese);
+    s.window.findChild<QAction*>(QStringLiteral("MnuViewEnglish"))->trigger();
+    QCOMPARE(captions(&s.window), english);
+    for (const auto* table : {&MenuCaptions(), &ControlCaptions(), &LabelCaptions()})
+        for (const Caption& caption : *table)
+            QCOMPARE(english.value(QString::fromLatin1(caption.name)), QString::fromUtf8(caption.english));
+}
+
+void TestTranslations::messageBoxButtonsFollowTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("buttons"); // OK, Cancel, Yes, No
+    QTest::newRow("English") << "en" << QStringList{"OK", "Cancel", "&Yes", "&No"};
+    QTest::newRow("Japanese") << "ja" << QStringList{"OK", "キャンセル", "はい(&Y)", "いいえ(&N)"};
+}
+
+// Qt's own buttons of a message box are in the interface language too.
+void TestTranslations::messageBoxButtonsFollowTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, buttons);
+    Translations translations;
+    QVERIFY(translations.use(language));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    const QStringList shown{box.button(QMessageBox::Ok)->text(), box.button(QMessageBox::Cancel)->text(),
+                            box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()};
+    QCOMPARE(shown, buttons);
+}
+
+QTEST_MAIN(TestTranslations)
+#include "tst_translations.moc"

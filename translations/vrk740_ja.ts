@@ -1,0 +1,411 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>DlgFile</name>
+    <message>
+        <source>Load</source>
+        <translation>読 込</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保 存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Select Loading Data File.</source>
+        <translation>コマンドデータファイルを選択してください。</translation>
+    </message>
+    <message>
+        <source>Input File Name.</source>
+        <translation>データを保存するファイル名を指定してください。</translation>
+    </message>
+    <message>
+        <source>Overwrite?</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <source>Overwrite the File.</source>
+        <translation>ファイルが既に存在します。上書きしますか？</translation>
+    </message>
+</context>
+<context>
+    <name>DlgIF</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>設 定</translation>
+    </message>
+</context>
+<context>
+    <name>DlgNVBI</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open Bitmap File ...</source>
+        <translation>ビットマップファイルを開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save Bitmap Data ...</source>
+        <translation>ビットマップを保存する(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation>設定(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Print after registering Data</source>
+        <translation>登録後、データを印字する(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Show as &amp;printed</source>
+        <translation>印字イメージで表示(&amp;P)</translation>
+    </message>
+    <message>
+        <source>The picture is %1 × %2 pixels, larger than the largest bit image (%3 × %4 dots).
+
+Yes: scale it down to fit, keeping its proportions.
+No: keep only its top-left part at full size.</source>
+        <translation>画像は %1 × %2 ピクセルで、ビットイメージの最大サイズ (%3 × %4 ドット) を超えています。
+
+はい: 縦横比を保ったまま縮小します。
+いいえ: 左上の部分だけを原寸で使います。</translation>
+    </message>
+    <message>
+        <source>Open the Bit Image File</source>
+        <translation>ビットマップファイルを開く</translation>
+    </message>
+    <message>
+        <source>Register to Printer</source>
+        <translation>プリンタへ登録</translation>
+    </message>
+    <message>
+        <source>Every NV bit image stored in the printer is replaced by the images of this list. Register them?</source>
+        <translation>プリンタに登録されているNVビットイメージは、すべてこのリストのイメージに置き換えられます。登録しますか？</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open ...</source>
+        <translation>開く(&amp;O) ...</translation>
+    </message>
+    <message>
+        <source>Save &amp;as ...</source>
+        <translation>名前を付けて保存(&amp;A) ...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+        <source>&amp;Set</source>
+        <translation>設定(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Interface ...</source>
+        <translation>インターフェース(&amp;I) ...</translation>
+    </message>
+    <message>
+        <source>&amp;NV Bit Image ...</source>
+        <translation>ＮＶビットイメージ登録(&amp;N) ...</translation>
+    </message>
+    <message>
+        <source>&amp;Check Printer ID</source>
+        <translation>プリンターIDチェック(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Message before Reg.</source>
+        <translation>登録前にメッセージ表示(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Auto registration after loading data</source>
+        <translation>データロード後自動登録(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Test</source>
+        <translation>テスト印字(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Self &amp;Printing</source>
+        <translation>セルフ印字(&amp;P)</translation>
+    </message>
+    <message>
+        <source>10 &amp;Lines Paper feed</source>
+        <translation>１０行改行(&amp;L)</translation>
+    </message>
+    <message>
+        <source>5 lines and Partial &amp;Cut</source>
+        <translation>５行改行及びパーシャルカット(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Open Cash Drawer-&amp;1</source>
+        <translation>ドロワー１を開く(&amp;1)</translation>
+    </message>
+    <message>
+        <source>Open Cash Drawer-&amp;2</source>
+        <translation>ドロワー２を開く(&amp;2)</translation>
+    </message>
+    <message>
+        <source>Sounds &amp;Buzzer</source>
+        <translation>ブザーを鳴らす(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Print Character&amp;s</source>
+        <translation>文字印字(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Version Info. ...</source>
+        <translation>バージョン情報(&amp;V) ...</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>データクリア</translation>
+    </message>
+    <message>
+        <source>Receive Data</source>
+        <translation>データ受信</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>登 録</translation>
+    </message>
+    <message>
+        <source>Soft-Control SW</source>
+        <translation>ソフト制御スイッチ</translation>
+    </message>
+    <message>
+        <source>Mechanical SW</source>
+        <translation>メカニカルスイッチ</translation>
+    </message>
+    <message>
+        <source>Interface SW</source>
+        <translation>インターフェーススイッチ</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>Command Mode</source>
+        <translation>コマンドモード</translation>
+    </message>
+    <message>
+        <source>Number of Col.</source>
+        <translation>桁数</translation>
+    </message>
+    <message>
+        <source>Font Select</source>
+        <translation>フォント選択</translation>
+    </message>
+    <message>
+        <source>Paper Plies</source>
+        <translation>コピーモード</translation>
+    </message>
+    <message>
+        <source>Slashed-Zero</source>
+        <translation>スラッシュ０</translation>
+    </message>
+    <message>
+        <source>Auto LF</source>
+        <translation>自動用紙送り</translation>
+    </message>
+    <message>
+        <source>Code Page</source>
+        <translation>コードページ</translation>
+    </message>
+    <message>
+        <source>Buffer Size</source>
+        <translation>バッファサイズ</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>ブザー</translation>
+    </message>
+    <message>
+        <source>Power on Info.</source>
+        <translation>電源ＯＮ通知</translation>
+    </message>
+    <message>
+        <source>Print Direction</source>
+        <translation>双方向通信</translation>
+    </message>
+    <message>
+        <source>Paper Width</source>
+        <translation>用紙幅</translation>
+    </message>
+    <message>
+        <source>Auto Cutter</source>
+        <translation>オートカッター</translation>
+    </message>
+    <message>
+        <source>Color Ribbon</source>
+        <translation>色変更</translation>
+    </message>
+    <message>
+        <source>Take-up Device</source>
+        <translation>ワインダー</translation>
+    </message>
+    <message>
+        <source>PF Back lash</source>
+        <translation>バックラッシュ</translation>
+    </message>
+    <message>
+        <source>Paper End</source>
+        <translation>用紙切れ(PE)</translation>
+    </message>
+    <message>
+        <source>Paper Near End</source>
+        <translation>用紙切れ(PNE)</translation>
+    </message>
+    <message>
+        <source>Cut Position Adj.</source>
+        <translation>カット位置調整</translation>
+    </message>
+    <message>
+        <source>2Way Print Adj.</source>
+        <translation>双方向印字調整</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>インターフェース</translation>
+    </message>
+    <message>
+        <source>Init Signal</source>
+        <translation>INIT信号</translation>
+    </message>
+    <message>
+        <source>Prime Mask Time</source>
+        <translation>INIT信号最小幅</translation>
+    </message>
+    <message>
+        <source>Ack Timing</source>
+        <translation>Ackタイミング</translation>
+    </message>
+    <message>
+        <source>Baud Rate</source>
+        <translation>ボーレート</translation>
+    </message>
+    <message>
+        <source>Data Length</source>
+        <translation>データ長</translation>
+    </message>
+    <message>
+        <source>Parity Bit</source>
+        <translation>パリティビット</translation>
+    </message>
+    <message>
+        <source>Stop Bit</source>
+        <translation>ストップビット</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>プロトコル</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>busy</source>
+        <translation>ビジー</translation>
+    </message>
+    <message>
+        <source>Every step of this session, newest last</source>
+        <translation>この実行のすべての手順（新しいものが最後）</translation>
+    </message>
+    <message>
+        <source>Sets every item to the defaults of the base model</source>
+        <translation>すべての項目をベースモデルの初期値にします</translation>
+    </message>
+    <message>
+        <source>Base model</source>
+        <translation>ベースモデル</translation>
+    </message>
+    <message>
+        <source>Reads the items from the printer</source>
+        <translation>プリンターから項目を受信します</translation>
+    </message>
+    <message>
+        <source>Sends the items to the printer</source>
+        <translation>プリンターへ項目を登録します</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>オンライン</translation>
+    </message>
+    <message>
+        <source>Waiting for reply</source>
+        <translation>応答待ち…</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterId</name>
+    <message>
+        <source>Printer is not VR-K740 or unclear.</source>
+        <translation>プリンターはＶＲ－Ｋ７４０でない、もしくは不明です。</translation>
+    </message>
+    <message>
+        <source>Canceling the data registering.</source>
+        <translation>データの設定をキャンセルします。</translation>
+    </message>
+    <message>
+        <source>Canceling the data receiving.</source>
+        <translation>データの受信をキャンセルします。</translation>
+    </message>
+</context>
+<context>
+    <name>Receiving</name>
+    <message>
+        <source>Failed to receiving the part of data.</source>
+        <translation>一部のデータの受信に失敗しました。</translation>
+    </message>
+    <message>
+        <source>The printer did not answer. Check its power, the cable and the interface settings.</source>
+        <translation>プリンターが応答しません。電源、ケーブル、インターフェース設定を確認してください。</translation>
+    </message>
+</context>
+<context>
+    <name>Registration</name>
+    <message>
+        <source>Registration</source>
+        <translation>登録</translation>
+    </message>
+    <message>
+        <source>Start the registration.</source>
+        <translation>データの登録を行ないます。</translation>
+    </message>
+</context>
+</TS>

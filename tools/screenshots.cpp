@@ -1,6 +1,6 @@
 // vrk740-screenshots OUTPUT_DIR: pictures of the main window (each page, English and Japanese),
-// the title window, the interface window, the command data file window in both roles and the NV bit image
-// window (also in special mode with a double frame), taken off screen.
+// the title window, the interface window, the command data file window in both roles, the NV bit image
+// window (also in special mode with a double frame) and a message box (English and Japanese), taken off screen.
 #include "app/Application.h"
 #include "app/DlgTitle.h"
 #include "app/Main.h"
@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -156,6 +157,13 @@ int main(int argc, char* argv[]) {
         nvWindow.show();
         prepareNvWindow(nvWindow, picture);
         ok &= save(nvWindow, QStringLiteral("%1/nvbi-%2.png").arg(out, QLatin1String(language)));
+
+        // The question before a registration as the tool's message boxes ask it: Qt's buttons in the language.
+        QMessageBox question(QMessageBox::NoIcon, QCoreApplication::translate("Registration", "Registration"),
+                             QCoreApplication::translate("Registration", "Start the registration."),
+                             QMessageBox::Ok | QMessageBox::Cancel, &window);
+        question.show();
+        ok &= save(question, QStringLiteral("%1/messagebox-%2.png").arg(out, QLatin1String(language)));
     }
 
     DlgTitle title(window.state(), clock, &window);

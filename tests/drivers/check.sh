@@ -7,6 +7,12 @@ log_lines() {
     sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}  //' "$1"
 }
 
+# items FILE: what an operation printed, without the data file header that receive prints first (it names
+# the time of the run).
+items() {
+    grep -v '^VRK740TL  ' "$1" 2>/dev/null
+}
+
 # fail TEXT: a failed check, with what shows it.
 fail() {
     problems+=("$1")
@@ -19,7 +25,8 @@ same_op() {
     [ -e "$dir/$op.rc" ] || { fail "$op did not run"; return; }
     [ "$(cat "$dir/$op.rc")" = "$(cat "$ref/$op.rc")" ] ||
         fail "$op exit status $(cat "$dir/$op.rc"), over a pseudo-terminal $(cat "$ref/$op.rc")"
-    cmp -s "$dir/$op.out" "$ref/$op.out" || fail "$op output differs: $(diff "$ref/$op.out" "$dir/$op.out" | head -5)"
+    cmp -s <(items "$dir/$op.out") <(items "$ref/$op.out") ||
+        fail "$op output differs: $(diff <(items "$ref/$op.out") <(items "$dir/$op.out") | head -5)"
     if [ -n "$open" ]; then
         from=2
         [ "$(log_lines "$dir/$op.err" | head -n1)" = "$open" ] || fail "$op: the log does not start with $open"
@@ -113,7 +120,7 @@ check_device() {
     for op in register receive test-print nvb; do
         same_op "$dir" "$ref" "$op"
     done
-    [ "$(wc -l <"$dir/receive.out" 2>/dev/null)" = 28 ] || fail "receive printed $(wc -l <"$dir/receive.out") items, not 28"
+    [ "$(items "$dir/receive.out" | wc -l)" = 28 ] || fail "receive printed $(items "$dir/receive.out" | wc -l) items, not 28"
     same_printer "$dir" "$ref" "$(warm_lines "$name")"
 }
 

@@ -86,24 +86,24 @@ QString LanTarget::text() const {
 
 LanTargets ParseLanTargets(const QString& text, bool lookUpNames) {
     LanTargets result;
-    const QString spec = text.trimmed();
+    const QString target = text.trimmed();
     const QString usage =
         QStringLiteral("a network search takes ADDRESS/PREFIX, ADDRESS-LAST, HOST or HOST:PORT, not ");
     // A range of IPv4 addresses: a.b.c.d/n or a.b.c.d-e.
-    const qsizetype slash = spec.indexOf(QLatin1Char('/'));
-    const qsizetype dash = spec.indexOf(QLatin1Char('-'));
-    if ((slash > 0 || dash > 0) && spec.count(QLatin1Char(':')) <= 1) {
+    const qsizetype slash = target.indexOf(QLatin1Char('/'));
+    const qsizetype dash = target.indexOf(QLatin1Char('-'));
+    if ((slash > 0 || dash > 0) && target.count(QLatin1Char(':')) <= 1) {
         // ADDRESS/PREFIX or ADDRESS-LAST, then an optional :PORT for every address of the range.
         quint16 port = 9100;
-        QString range = spec;
-        if (spec.contains(QLatin1Char(':'))) {
-            const std::optional<quint16> given = portOf(spec.section(QLatin1Char(':'), 1));
+        QString range = target;
+        if (target.contains(QLatin1Char(':'))) {
+            const std::optional<quint16> given = portOf(target.section(QLatin1Char(':'), 1));
             if (!given) {
-                result.error = usage + spec;
+                result.error = usage + target;
                 return result;
             }
             port = *given;
-            range = spec.section(QLatin1Char(':'), 0, 0);
+            range = target.section(QLatin1Char(':'), 0, 0);
         }
         QHostAddress first;
         quint32 from = 0;
@@ -128,11 +128,11 @@ LanTargets ParseLanTargets(const QString& text, bool lookUpNames) {
             ok = ok && last >= 0 && last <= 255 && to >= from;
         }
         if (!ok) {
-            result.error = usage + spec;
+            result.error = usage + target;
             return result;
         }
         if (quint64(to) - from + 1 > quint64(MaxLanTargets)) {
-            result.error = QStringLiteral("%1 holds more than %2 addresses").arg(spec).arg(MaxLanTargets);
+            result.error = QStringLiteral("%1 holds more than %2 addresses").arg(target).arg(MaxLanTargets);
             return result;
         }
         for (quint64 a = from; a <= to; ++a)
@@ -140,30 +140,30 @@ LanTargets ParseLanTargets(const QString& text, bool lookUpNames) {
         return result;
     }
     // HOST, HOST:PORT, [IPv6]:PORT or a bare IPv6 address.
-    QString host = spec;
+    QString host = target;
     quint16 port = 9100;
     QHostAddress literal;
-    if (spec.startsWith(QLatin1Char('['))) {
-        const qsizetype end = spec.indexOf(QLatin1Char(']'));
-        host = spec.mid(1, end - 1);
-        const QString rest = spec.mid(end + 1);
+    if (target.startsWith(QLatin1Char('['))) {
+        const qsizetype end = target.indexOf(QLatin1Char(']'));
+        host = target.mid(1, end - 1);
+        const QString rest = target.mid(end + 1);
         const std::optional<quint16> given = rest.startsWith(QLatin1Char(':')) ? portOf(rest.mid(1)) : std::nullopt;
         if (end < 0 || (!rest.isEmpty() && !given)) {
-            result.error = usage + spec;
+            result.error = usage + target;
             return result;
         }
         port = given.value_or(9100);
-    } else if (spec.count(QLatin1Char(':')) == 1) {
-        host = spec.section(QLatin1Char(':'), 0, 0);
-        const std::optional<quint16> given = portOf(spec.section(QLatin1Char(':'), 1));
+    } else if (target.count(QLatin1Char(':')) == 1) {
+        host = target.section(QLatin1Char(':'), 0, 0);
+        const std::optional<quint16> given = portOf(target.section(QLatin1Char(':'), 1));
         if (!given) {
-            result.error = usage + spec;
+            result.error = usage + target;
             return result;
         }
         port = *given;
     }
     if (host.isEmpty() || host.contains(QLatin1Char(' '))) {
-        result.error = usage + spec;
+        result.error = usage + target;
         return result;
     }
     if (literal.setAddress(host)) {

@@ -170,13 +170,44 @@ void CommandParser::feed(const std::uint8_t* bytes, std::size_t count, std::vect
     }
 }
 
-void CommandParser::finish(std::vector<Command>& out) {
+std::string CommandParser::finish(std::vector<Command>& out) {
     if (m_stage == Stage::Start)
         flushText(out);
+    const std::string pending = unfinished();
     m_text.clear();
     m_header.clear();
     m_command = {};
+    m_remaining = 0;
+    m_imagesLeft = 0;
     m_stage = Stage::Start;
+    return pending;
+}
+
+// The command as far as it came: its leading bytes while they name no command yet, else its transcript
+// line so far and how much of it is missing.
+std::string CommandParser::unfinished() const {
+    switch (m_stage) {
+    case Stage::Start:
+        return {};
+    case Stage::Header:
+        return hex(m_header);
+    case Stage::Payload: {
+        const std::size_t got = m_command.data.size();
+        return transcriptLine(m_command) + " (" + std::to_string(got) + " of " + std::to_string(got + m_remaining) +
+               " data bytes)";
+    }
+    case Stage::NvImageHeader:
+    case Stage::NvImageData: {
+        const int count = m_command.args.at(0);
+        const int image = count - m_imagesLeft + 1;
+        const std::string missing = m_stage == Stage::NvImageHeader
+                                        ? std::to_string(4 - m_header.size()) + " size bytes"
+                                        : std::to_string(m_remaining) + " data bytes";
+        return transcriptLine(m_command) + " (image " + std::to_string(image) + " of " + std::to_string(count) + ": " +
+               missing + " missing)";
+    }
+    }
+    return {};
 }
 
 void CommandParser::feedByte(std::uint8_t byte, std::vector<Command>& out) {

@@ -61,8 +61,9 @@ public:
     void keepNvImageData(bool keep) { m_keepNvData = keep; }
     // Appends to `out` every command these bytes complete; a command may be split anywhere across calls.
     void feed(const std::uint8_t* bytes, std::size_t count, std::vector<Command>& out);
-    // The stream ends: a pending text run is complete, an unfinished command is dropped.
-    void finish(std::vector<Command>& out);
+    // The stream ends: a pending text run is complete. Returns what came of a command that did not (empty
+    // when none was under way), for the transcript's closing "unfinished: ..." line; the parser starts afresh.
+    std::string finish(std::vector<Command>& out);
 
 private:
     enum class Stage { Start, Header, Payload, NvImageHeader, NvImageData };
@@ -73,6 +74,7 @@ private:
     void nextNvImage(std::vector<Command>& out);
     void complete(std::vector<Command>& out);
     void flushText(std::vector<Command>& out);
+    std::string unfinished() const;
 
     Stage m_stage = Stage::Start;
     std::vector<std::uint8_t> m_header; // command bytes before the payload (or the current image's four size bytes)

@@ -49,8 +49,14 @@ void ParallelPrinter::setBusyAfter(std::uint64_t bytes, int milliseconds) {
 
 void ParallelPrinter::finish() {
     std::vector<Command> commands;
-    m_parser.finish(commands);
+    const std::string unfinished = m_parser.finish(commands);
     record(commands);
+    if (!unfinished.empty()) {
+        const QString line = QStringLiteral("unfinished: ") + QString::fromStdString(unfinished);
+        m_transcript.append(line);
+        if (m_lineHandler)
+            m_lineHandler(line);
+    }
 }
 
 void ParallelPrinter::take(quint8 byte) {

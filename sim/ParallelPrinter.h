@@ -42,7 +42,7 @@ public:
     const QStringList& transcript() const { return m_transcript; }
     // Called with each transcript line as its command completes.
     void setTranscriptHandler(std::function<void(const QString&)> handler) { m_lineHandler = std::move(handler); }
-    // The byte stream ends: an open text run becomes its line, an unfinished command is dropped.
+    // The byte stream ends: an open text run becomes its line, a command cut off on the way an "unfinished: ..." line.
     void finish();
     std::uint64_t bytesReceived() const { return m_bytes; }
 

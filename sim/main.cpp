@@ -273,12 +273,17 @@ private:
         }
     }
 
-    // The stream ended: a pending text run is complete, an unfinished command is dropped.
+    // The stream ended: a pending text run is complete, and a command cut off on the way is named in a
+    // closing "unfinished: ..." line, so a half-sent command shows in the transcript.
     void flushParser() {
         std::vector<sim::Command> commands;
-        m_parser.finish(commands);
+        const std::string unfinished = m_parser.finish(commands);
         for (const sim::Command& command : commands)
             record(command);
+        if (!unfinished.empty() && m_transcript) {
+            std::fprintf(m_transcript, "unfinished: %s\n", unfinished.c_str());
+            std::fflush(m_transcript);
+        }
     }
 
     const sim::Options& m_options;

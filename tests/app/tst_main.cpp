@@ -625,9 +625,12 @@ void TestMain::closeDuringNvRegistration() {
     log.removeIf([](const QString& line) { return line.startsWith(QLatin1String("NV bit image ")); });
     QCOMPARE(log, expected);
     QVERIFY(printer.stop());
-    QCOMPARE(printer.transcript(), closes == 2
-                                       ? QStringList()
-                                       : QStringList{QStringLiteral("FSQ 10") + QStringLiteral(" 50x60").repeated(10)});
+    // Abandoned: the printer was left in the middle of the first images.
+    const QStringList transcript = printer.transcript();
+    QCOMPARE(transcript.size(), 1);
+    QVERIFY2(transcript[0].startsWith(closes == 2 ? QStringLiteral("unfinished: FSQ 10 50x60")
+                                                  : QStringLiteral("FSQ 10") + QStringLiteral(" 50x60").repeated(10)),
+             qPrintable(transcript[0]));
 }
 
 // SIGTERM or SIGINT while the title window is up: the program ends at once, the settings untouched.

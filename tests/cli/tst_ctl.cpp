@@ -800,7 +800,7 @@ void TestCtl::stopOnSignal_data() {
     QTest::newRow("NV images: stopped again, FS q abandoned")
         << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGTERM, SIGINT}
         << QStringList{finishing, "Stop requested (SIGINT)", cutOff, "Port Closed"} << QString("Port Error")
-        << QStringList{};
+        << QStringList{"unfinished: FSQ 10 50x60"};
 }
 
 // A signal while the printer holds the line: the stop is logged at once; FS q is finished first (or cut off
@@ -850,7 +850,11 @@ void TestCtl::stopOnSignal() {
     }
     QVERIFY2(!err.contains(notLogged), qPrintable(err));
     QVERIFY(printer.stop());
-    QCOMPARE(printer.transcript(), transcript);
+    // A command cut off is named, as far as it came, on the transcript's last line.
+    const QStringList got = printer.transcript();
+    QCOMPARE(got.size(), transcript.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        QVERIFY2(got[i].startsWith(transcript[i]), qPrintable(got.join(QLatin1Char('\n'))));
 }
 
 void TestCtl::manyPrintersStopOnSignal_data() {

@@ -498,7 +498,7 @@ void tst_ComCont::printerVanishes() {
     // The printer takes the ID request and the first byte of Begin customization, then is unplugged.
     rig.port.SendHex(HexToBytes(QStringLiteral("1D49011D")));
     QVERIFY(rig.printer.process().waitForFinished(5000));
-    QCOMPARE(rig.printer.transcript(), QStringList{"ID"});
+    QCOMPARE(rig.printer.transcript(), (QStringList{"ID", "unfinished: 1D"}));
 
     // The hang-up stops the send with the system's reason; no busy question for a printer that is gone.
     const PortResult sent = rig.port.SendHex(HexToBytes(QStringLiteral("7E49")));

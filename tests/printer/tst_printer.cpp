@@ -604,7 +604,7 @@ void tst_Printer::receivePrinterVanishesDuringEnd() {
     QVERIFY(rig.prompts.shown().isEmpty());
     QCOMPARE(rig.view.shown, 0);
     QVERIFY(!rig.view.values.contains(rig.view.progressMaximum()));
-    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines());
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines() + QStringList{"unfinished: 1D"});
 }
 
 void tst_Printer::floodedReplyFails_data() {

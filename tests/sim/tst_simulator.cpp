@@ -135,10 +135,12 @@ QStringList parseAll(const QByteArray& input, qsizetype chunk) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(input.constData());
     for (qsizetype i = 0; i < input.size(); i += chunk)
         parser.feed(data + i, static_cast<std::size_t>(qMin(chunk, input.size() - i)), commands);
-    parser.finish(commands);
+    const std::string unfinished = parser.finish(commands);
     QStringList lines;
     for (const sim::Command& command : commands)
         lines << QString::fromStdString(sim::transcriptLine(command));
+    if (!unfinished.empty())
+        lines << QStringLiteral("unfinished: ") + QString::fromStdString(unfinished);
     return lines;
 }
 
@@ -154,6 +156,8 @@ private slots:
     void transcript();
     void transcriptSplitAnywhere_data() { transcript_data(); }
     void transcriptSplitAnywhere();
+    void unfinishedCommandNamed_data();
+    void unfinishedCommandNamed();
     void answersOnlyAtItsLineSettings_data();
     void answersOnlyAtItsLineSettings();
     void exclusiveLineIsHeld();
@@ -328,6 +332,30 @@ void tst_Simulator::transcriptSplitAnywhere() {
     QCOMPARE(parseAll(input, 7), lines);
 }
 
+void tst_Simulator::unfinishedCommandNamed_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("nothing pending") << idRequest() << QStringList{"ID"};
+    QTest::newRow("text run ends with the stream") << QByteArray("AB") << QStringList{"TEXT 4142"};
+    QTest::newRow("command bytes that name nothing yet")
+        << idRequest() + bytes("1D7E") << QStringList{"ID", "unfinished: 1D7E"};
+    QTest::newRow("set item short of its data") << beginCustomization() + setItem("0005,0").chopped(2)
+                                                << QStringList{"BEGIN", "unfinished: SET 0005 (4 of 6 data bytes)"};
+    QTest::newRow("FS q short of its second image's data")
+        << bytes("1C7102") + bytes("01000100") + QByteArray(8, '\x1D') + bytes("02000300") + QByteArray(40, '\x1B')
+        << QStringList{"unfinished: FSQ 2 1x1 2x3 (image 2 of 2: 8 data bytes missing)"};
+    QTest::newRow("FS q short of an image's size")
+        << bytes("1C710A") + bytes("0100") << QStringList{"unfinished: FSQ 10 (image 1 of 10: 2 size bytes missing)"};
+}
+
+// A command the line ended in the middle of is named on the transcript's last line, however it was split.
+void tst_Simulator::unfinishedCommandNamed() {
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+    QCOMPARE(parseAll(input, input.size()), lines);
+    QCOMPARE(parseAll(input, 1), lines);
+}
+
 void tst_Simulator::answersOnlyAtItsLineSettings_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("speed");      // as set on the line, with the frame below
@@ -457,7 +485,8 @@ void tst_Simulator::vanishLikeUnplugged() {
     QVERIFY(printer.process().waitForFinished(5000));
     QCOMPARE(printer.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(printer.process().exitCode(), 0);
-    QCOMPARE(printer.transcript(), QStringList{"ID"});
+    // The begin command's first two bytes came before the printer went: they close the transcript.
+    QCOMPARE(printer.transcript(), (QStringList{"ID", "unfinished: 1D7E"}));
     QVERIFY(!QFileInfo(link).isSymLink());
     pollfd entry{line.fd(), POLLIN, 0};
     QCOMPARE(::poll(&entry, 1, 1000), 1);

@@ -11,6 +11,7 @@
 #include "PrinterDevice.h"
 #include "Report.h"
 #include "SimulatedParallel.h"
+#include "StandardOutput.h"
 #include "StreamPrompts.h"
 
 #include "app/DataFolders.h"
@@ -231,7 +232,7 @@ bool applyItemOptions(const QStringList& items, CustomizationData& data, Report&
 
 // The port and the command on it.
 int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData& expected, Log& log, Clock& clock,
-                  Report& report) {
+                  UnixSignals& unixSignals, Report& report) {
     StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
     IFCommon port(state, log, prompts, clock);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
@@ -243,10 +244,13 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
             report.warn(failure.optionsHint);
     });
     OperationView view;
-    // SIGTERM and SIGINT stop the operation at its next step; it closes the port and the run ends stopped.
-    UnixSignals unixSignals;
+    // SIGTERM, SIGINT and SIGHUP stop the operation at its next step; it closes the port and the run ends
+    // stopped. One that came before the operation could begin ends the run before the printer is reached.
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port,
                      [&port](int signalNumber) { port.requestStop(SignalName(signalNumber)); });
+    if (const int signalNumber = UnixSignals::received())
+        return report.fail(Failed, QStringLiteral("stopped by ") + SignalName(signalNumber) +
+                                       QStringLiteral(" before the printer was reached"));
     if (state.interface.InterfaceKind == Parallel)
         StartPortIo(log);
     // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
@@ -272,7 +276,8 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
 
 // The printer operation of the run, with its log: on stderr (unless --quiet) and in the log file, whose lines
 // of the run name the device and end with the result.
-int operate(const CtlOptions& o, AppState& state, const CustomizationData& expected, Clock& clock, Report& report) {
+int operate(const CtlOptions& o, AppState& state, const CustomizationData& expected, Clock& clock,
+            UnixSignals& unixSignals, Report& report) {
     Log log;
     QObject::connect(&log, &Log::appended, [&report, quiet = o.quiet](const QString& line) {
         if (!quiet)
@@ -289,12 +294,12 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     const bool printer = o.command != QLatin1String("nvb") || o.nvbAction == QLatin1String("register");
     if (printer)
         logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
-    const int status = operateOnPort(o, state, expected, log, clock, report);
+    const int status = operateOnPort(o, state, expected, log, clock, unixSignals, report);
     logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status));
     return status;
 }
 
-int run(const CtlOptions& o, Clock& clock, Report& report) {
+int run(const CtlOptions& o, Clock& clock, UnixSignals& unixSignals, Report& report) {
     if (o.command == QLatin1String("init"))
         return init(o, report);
     if (o.command == QLatin1String("log"))
@@ -355,7 +360,7 @@ int run(const CtlOptions& o, Clock& clock, Report& report) {
         return Completed;
     }
     state.customization = expected;
-    return operate(o, state, expected, clock, report);
+    return operate(o, state, expected, clock, unixSignals, report);
 }
 
 int badUsage(const QString& error, Report& report) {
@@ -365,11 +370,11 @@ int badUsage(const QString& error, Report& report) {
 }
 
 // The printers named by --device and --devices-from, checked before any of them is touched.
-int runOnDevices(const CtlOptions& o, Clock& clock) {
+int runOnDevices(const CtlOptions& o, Clock& clock, UnixSignals& unixSignals) {
     Report report(o.json);
     // No printer is touched: log's --device only picks the runs shown.
     if (o.command == QLatin1String("init") || o.command == QLatin1String("log"))
-        return report.finish(run(o, clock, report));
+        return report.finish(run(o, clock, unixSignals, report));
     QStringList devices = o.devices;
     if (!o.devicesFrom.isEmpty()) {
         const DeviceList list = ReadDeviceList(o.devicesFrom);
@@ -398,22 +403,19 @@ int runOnDevices(const CtlOptions& o, Clock& clock) {
                                 report);
     if (devices.size() <= 1 && o.devicesFrom.isEmpty()) {
         if (devices.isEmpty() || !devices[0].startsWith(QLatin1String("lan:")))
-            return report.finish(run(o, clock, report));
+            return report.finish(run(o, clock, unixSignals, report));
         // A single LAN printer: the same run as with its interface options written out.
         const ParsedOptions lan = ParseCtlOptions(o.passThrough + *DeviceArguments(devices[0]));
-        return lan.error.isEmpty() ? report.finish(run(lan.options, clock, report)) : badUsage(lan.error, report);
+        return lan.error.isEmpty() ? report.finish(run(lan.options, clock, unixSignals, report))
+                                   : badUsage(lan.error, report);
     }
     // Every printer would write the same file.
     if (!o.file.isEmpty() && o.command == QLatin1String("receive"))
         return badUsage(QStringLiteral("receive -o takes one printer"), report);
-    return RunFleet(QCoreApplication::applicationFilePath(), o, devices);
+    return RunFleet(QCoreApplication::applicationFilePath(), o, devices, unixSignals);
 }
 
-} // namespace
-
-int RunCtl(int argc, char* argv[], Clock& clock) {
-    IgnoreFileSizeSignal();
-    QCoreApplication app(argc, argv);
+int runCommandLine(Clock& clock, UnixSignals& unixSignals) {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const ParsedOptions parsed = ParseCtlOptions(arguments);
     if (!parsed.error.isEmpty()) {
@@ -429,5 +431,21 @@ int RunCtl(int argc, char* argv[], Clock& clock) {
         PrintOut(CtlUsage(parsed.options.helpCommand));
         return Completed;
     }
-    return runOnDevices(parsed.options, clock);
+    return runOnDevices(parsed.options, clock, unixSignals);
+}
+
+} // namespace
+
+int RunCtl(int argc, char* argv[], Clock& clock) {
+    IgnoreWriteSignals();
+    QCoreApplication app(argc, argv);
+    // First, so that a stop signal that comes while the run starts up is not the end of it.
+    UnixSignals unixSignals;
+    const int status = runCommandLine(clock, unixSignals);
+    // Output nobody got is no success: a full disk, /dev/full, a reader that has gone.
+    if (const QString error = CloseOut(); !error.isEmpty()) {
+        PrintError(QStringLiteral("vrk740ctl: cannot write the output: ") + error);
+        return status == Completed || status == Differs ? Failed : status;
+    }
+    return status;
 }

@@ -3,6 +3,7 @@
 #include "CtlOptions.h"
 #include "DeviceList.h"
 #include "Report.h"
+#include "StandardOutput.h"
 
 #include "base/UnixSignals.h"
 
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,9 +38,9 @@ struct Child {
     int status = 1;
 };
 
-void write(FILE* stream, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+void writeError(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
 }
 
 // Passes on the complete lines of one channel with the device in front; `all` also passes a last
@@ -62,7 +64,10 @@ void passLines(Child& child, int channel, bool all, bool collect) {
         out += prefix + pending + '\n';
         pending.clear();
     }
-    write(channel == 0 ? stdout : stderr, out);
+    if (channel == 0)
+        WriteOut(out);
+    else
+        writeError(out);
 }
 
 QString resultText(const Child& child) {
@@ -95,7 +100,7 @@ void printSummary(const std::vector<std::unique_ptr<Child>>& children) {
     for (const auto& child : children)
         table += child->device.leftJustified(width + 2) + child->result.leftJustified(11) +
                  QString::number(child->seconds, 'f', 1).rightJustified(9) + QLatin1Char('\n');
-    write(stdout, table.toLocal8Bit());
+    WriteOut(table.toLocal8Bit());
 }
 
 // One array for a script: per printer the document its run printed, with its device and seconds. A run
@@ -112,12 +117,12 @@ void printJson(const std::vector<std::unique_ptr<Child>>& children) {
         printer.insert(QStringLiteral("seconds"), std::round(child->seconds * 10) / 10);
         printers.append(printer);
     }
-    write(stdout, QJsonDocument(printers).toJson(QJsonDocument::Indented));
+    WriteOut(QJsonDocument(printers).toJson(QJsonDocument::Indented));
 }
 
 } // namespace
 
-int RunFleet(const QString& program, const CtlOptions& options, const QStringList& devices) {
+int RunFleet(const QString& program, const CtlOptions& options, const QStringList& devices, UnixSignals& unixSignals) {
     const bool json = options.json;
     std::vector<std::unique_ptr<Child>> children;
     QEventLoop loop;
@@ -141,6 +146,9 @@ int RunFleet(const QString& program, const CtlOptions& options, const QStringLis
         Child& c = *child;
         c.device = device;
         c.process.setStandardInputFile(QProcess::nullDevice());
+        // A group of its own: the terminal's SIGINT or SIGHUP reaches this process alone, which passes it on
+        // once; a run that got it twice would take it as the second stop that cuts off FS q.
+        c.process.setChildProcessModifier([] { ::setpgid(0, 0); });
         QObject::connect(&c.process, &QProcess::readyReadStandardOutput, [&c, json] { passLines(c, 0, false, json); });
         QObject::connect(&c.process, &QProcess::readyReadStandardError, [&c] { passLines(c, 1, false, false); });
         QObject::connect(&c.process, &QProcess::finished, [&c, &finish] { finish(c); });
@@ -151,8 +159,7 @@ int RunFleet(const QString& program, const CtlOptions& options, const QStringLis
         children.push_back(std::move(child));
     }
     // Each run stops at its next step, closes its port and ends as a single run does on the signal.
-    UnixSignals termination;
-    QObject::connect(&termination, &UnixSignals::terminationRequested, [&](int signalNumber) {
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, [&](int signalNumber) {
         for (const auto& child : children)
             if (!child->done && child->process.processId() > 0)
                 ::kill(pid_t(child->process.processId()), signalNumber);

@@ -1,9 +1,9 @@
 #include "Report.h"
 
+#include "StandardOutput.h"
 #include "StreamPrompts.h"
 
 #include <QJsonDocument>
-#include <cstdio>
 
 QString ResultText(int status) {
     switch (status) {
@@ -19,8 +19,7 @@ QString ResultText(int status) {
 }
 
 void PrintOut(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    WriteOut(text.toUtf8());
 }
 
 void Report::print(const QString& text) const {

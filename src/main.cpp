@@ -11,7 +11,7 @@
 #include <QFontDatabase>
 
 int main(int argc, char* argv[]) {
-    IgnoreFileSizeSignal();
+    IgnoreWriteSignals();
     // Decided before QApplication takes its own options out of argv.
     const bool specialMode = IsSpecialModeCommandLine(argc, argv);
     QApplication app(argc, argv);

@@ -7,8 +7,12 @@
 
 namespace {
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t firstSignal = 0;
+constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int signalNumber) {
+    if (firstSignal == 0)
+        firstSignal = signalNumber;
     const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
@@ -27,14 +31,31 @@ UnixSignals::UnixSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (const int signalNumber : StopSignals) {
+        ::sigaction(signalNumber, &action, nullptr);
+        sigaddset(&handled, signalNumber);
+    }
+    ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+}
+
+int UnixSignals::received() {
+    return firstSignal;
 }
 
 QString SignalName(int signalNumber) {
-    return signalNumber == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
+    switch (signalNumber) {
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    default:
+        return QStringLiteral("SIGTERM");
+    }
 }
 
-void IgnoreFileSizeSignal() {
+void IgnoreWriteSignals() {
     ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
 }

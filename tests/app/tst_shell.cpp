@@ -192,9 +192,12 @@ void TestShell::terminationSignalsReachTheEventLoop() {
     ::raise(SIGTERM);
     QVERIFY(spy.wait(2000));
     ::raise(SIGINT);
-    QTRY_COMPARE(spy.size(), 2);
+    ::raise(SIGHUP);
+    QTRY_COMPARE(spy.size(), 3);
     QCOMPARE(spy.at(0).at(0).toInt(), SIGTERM);
     QCOMPARE(spy.at(1).at(0).toInt(), SIGINT);
+    QCOMPARE(spy.at(2).at(0).toInt(), SIGHUP);
+    QCOMPARE(UnixSignals::received(), SIGTERM);
 }
 
 QTEST_GUILESS_MAIN(TestShell)

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +57,10 @@ private slots:
     void failedWriteKeepsOldFile();
     void writersLeaveSpecialFilesAlone_data();
     void writersLeaveSpecialFilesAlone();
+    void failedOutputFails_data();
+    void failedOutputFails();
+    void closedStderrNeverCutsTheImages();
+    void stopBeforeTheStart();
     void manyPrintersOneRefuses();
     void manyPrintersFromFile();
     void stopOnSignal_data();
@@ -718,6 +723,114 @@ void TestCtl::writersLeaveSpecialFilesAlone() {
     QVERIFY(!QFileInfo(fifo).isFile());
 }
 
+void TestCtl::failedOutputFails_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output"); // /dev/full, a file on a disk that is full, a pipe nobody reads
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("items to /dev/full") << QStringList{"receive"} << "/dev/full"
+                                        << "No space left on device";
+    QTest::newRow("JSON to /dev/full") << QStringList{"--json", "receive"} << "/dev/full"
+                                       << "No space left on device";
+    QTest::newRow("items to a file, disk full") << QStringList{"receive"} << "file"
+                                                << "File too large";
+    QTest::newRow("items to a reader that has gone") << QStringList{"receive"} << "pipe"
+                                                     << "Broken pipe";
+}
+
+// Items nobody got are no success: a write to stdout that fails ends the run failed, with the reason.
+void TestCtl::failedOutputFails() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    QProcess process;
+    if (output == QLatin1String("file")) {
+        process.setStandardOutputFile(m_work.filePath(QStringLiteral("backup")));
+        // Room for the serial line's lock file, not for the items: the write breaks off part way.
+        process.setChildProcessModifier([] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 256;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    } else if (output == QLatin1String("pipe")) {
+        // A pipe whose reader has gone before the tool starts.
+        process.setChildProcessModifier([] {
+            int ends[2];
+            if (::pipe(ends) == 0) {
+                ::dup2(ends[1], STDOUT_FILENO);
+                ::close(ends[0]);
+                ::close(ends[1]);
+            }
+        });
+    } else {
+        process.setStandardOutputFile(output);
+    }
+    process.start(QStringLiteral(VRK_QUICK_CTL_PATH),
+                  QStringList{"--workdir", m_work.path(), "--device", printer.slavePath()} + arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.endsWith(QStringLiteral("vrk740ctl: cannot write the output: ") + reason + QLatin1Char('\n')),
+             qPrintable(err));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(printer.transcript().contains(QStringLiteral("END")));
+}
+
+// A reader of the log that has gone (| grep -m1 sent) neither ends the tool nor cuts off FS q: the
+// images, the prints and the line feeds all reach the printer.
+void TestCtl::closedStderrNeverCutsTheImages() {
+    QVERIFY(!makeLogo(QStringLiteral("LOGO"), 16, 8).isEmpty());
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    QProcess process;
+    // Both into a pipe whose reader has gone before the tool starts.
+    process.setChildProcessModifier([] {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::dup2(ends[1], STDERR_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
+    });
+    process.start(QStringLiteral(VRK_QUICK_CTL_PATH),
+                  QStringList{"--workdir", m_work.path(), "--device", printer.slavePath(), "nvb", "register"} +
+                      QStringList(10, QStringLiteral("LOGO")));
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList transcript = printer.transcript();
+    QCOMPARE(transcript.first(), QStringLiteral("FSQ 10") + QStringLiteral(" 2x1").repeated(10));
+    QCOMPARE(transcript.filter(QStringLiteral("FSP ")).size(), 10);
+    QCOMPARE(transcript.mid(transcript.size() - 7), QStringList(7, QStringLiteral("LF")));
+}
+
+// A stop signal that comes while the tool starts up (here one waiting since before it started) ends the
+// run before the printer is reached, and a script still gets its document.
+void TestCtl::stopBeforeTheStart() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start());
+    QProcess process;
+    process.setChildProcessModifier([] {
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGTERM);
+        sigprocmask(SIG_BLOCK, &stop, nullptr);
+        ::raise(SIGTERM);
+    });
+    process.start(QStringLiteral(VRK_QUICK_CTL_PATH),
+                  {"--workdir", m_work.path(), "--device", printer.slavePath(), "--json", "register"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QJsonObject document = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    QCOMPARE(document.value("result").toString(), QStringLiteral("stopped"));
+    QCOMPARE(document.value("error").toString(), QStringLiteral("stopped by SIGTERM before the printer was reached"));
+    QCOMPARE(printer.transcript(), QStringList());
+}
+
 // The summary row of one printer: its result and seconds, or empty when the table has no such row.
 static QStringList summaryRow(const QString& out, const QString& device) {
     for (const QString& line : out.split(QLatin1Char('\n')))
@@ -781,7 +894,7 @@ void TestCtl::stopOnSignal_data() {
     const QStringList tenLogos(10, QStringLiteral("FULL"));
     const QString fsq = QStringLiteral("FSQ 10") + QStringLiteral(" 50x60").repeated(10);
     const QString finishing =
-        QStringLiteral("Stop requested (SIGTERM): finishing the NV bit images (FS q) first (stop again to abandon)");
+        QStringLiteral("Stop requested (%1): finishing the NV bit images (FS q) first (stop again to abandon)");
     const QString cutOff = QStringLiteral("Cut off in the middle of the NV bit images (FS q): switch the printer off "
                                           "and on before its next job");
     QTest::addColumn<QStringList>("arguments");
@@ -796,11 +909,14 @@ void TestCtl::stopOnSignal_data() {
         << QStringList{"ID"};
     QTest::newRow("NV images: FS q finished, then stopped")
         << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGTERM}
-        << QStringList{finishing, "Port Closed"} << cutOff << QStringList{fsq};
+        << QStringList{finishing.arg("SIGTERM"), "Port Closed"} << cutOff << QStringList{fsq};
+    QTest::newRow("NV images: terminal closed, FS q finished, then stopped")
+        << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGHUP}
+        << QStringList{finishing.arg("SIGHUP"), "Port Closed"} << cutOff << QStringList{fsq};
     QTest::newRow("NV images: stopped again, FS q abandoned")
         << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGTERM, SIGINT}
-        << QStringList{finishing, "Stop requested (SIGINT)", cutOff, "Port Closed"} << QString("Port Error")
-        << QStringList{"unfinished: FSQ 10 50x60"};
+        << QStringList{finishing.arg("SIGTERM"), "Stop requested (SIGINT)", cutOff, "Port Closed"}
+        << QString("Port Error") << QStringList{"unfinished: FSQ 10 50x60"};
 }
 
 // A signal while the printer holds the line: the stop is logged at once; FS q is finished first (or cut off

@@ -25,8 +25,9 @@ inline constexpr Wait DrainSettle{"DrainSettle", 500, Printer};
 inline constexpr Wait CustomizationEnd{"CustomizationEnd", 3000, Printer};
 // The full progress bar stays after a transfer.
 inline constexpr Wait ResultShown{"ResultShown", 1000, Eyes};
-// After a test print, before the window is free again.
-inline constexpr Wait TestPrintEnd{"TestPrintEnd", 500, Eyes};
+// After a test print, before the port closes and the window is free again: the printer takes the command,
+// and one that went away meanwhile shows when the port closes.
+inline constexpr Wait TestPrintEnd{"TestPrintEnd", 500, Printer};
 // NV images: after the last image, while the printer writes its NV memory.
 inline constexpr Wait NvImagesStored{"NvImagesStored", 5000, Printer};
 // NV images: before the print commands.

@@ -185,8 +185,22 @@ PortResult COMCont::close() {
     PortResult result = m_context.stop();
     if (result.ok() && !m_cut)
         result = m_context.waitWhileBusy([this] { return bytesNotTransmitted() != 0; });
-    if (result.ok() && !m_cut && m_opened)
-        ::tcdrain(m_serial.handle());
+    // Sent means taken by a line that is still there: what a stop asked for after a whole send left queued is
+    // lost, and so is what was on its way to an adapter unplugged or a printer gone (the other end of a
+    // pseudo-terminal closed) after the last write.
+    if (m_opened) {
+        QString failure;
+        if (!m_cut && bytesNotTransmitted() != 0)
+            failure = QStringLiteral("The printer did not take all data.");
+        else if (!m_cut && ::tcdrain(m_serial.handle()) != 0 && errno != EINTR)
+            failure = SystemErrorText(errno);
+        if (failure.isEmpty())
+            failure = HangUpReason(int(m_serial.handle()));
+        if (!failure.isEmpty()) {
+            m_context.portFailed(failure);
+            result = m_context.stop();
+        }
+    }
     m_serial.clearError();
     m_serial.close();
     result.reason = m_serial.error() != QSerialPort::NoError ? m_serial.errorString() : QString();

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,4 +89,16 @@ QString TransferFailureText(const QString& reason) {
     if (isOneOf(reason, {ENOTTY, EIO, ENODEV, ENXIO}))
         return reason + QStringLiteral(" (the device went away: unplugged or switched off?)");
     return reason;
+}
+
+QString HangUpReason(int fd) {
+    pollfd entry{fd, 0, 0};
+    if (::poll(&entry, 1, 0) <= 0 || !(entry.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return {};
+    int error = 0;
+    socklen_t length = sizeof error;
+    // A socket tells its own error (the connection reset); another device what its next write would say.
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0)
+        return SystemErrorText(error != 0 ? error : EPIPE);
+    return SystemErrorText(entry.revents & POLLHUP ? EIO : EPIPE);
 }

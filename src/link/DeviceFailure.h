@@ -27,3 +27,7 @@ QString SystemErrorText(int error);
 
 // A transfer that failed: the reason, and where the device is no longer there, that it went away.
 QString TransferFailureText(const QString& reason);
+
+// Why the device open on `fd` can take nothing more: it hung up (unplugged, switched off, the other end of a
+// pseudo-terminal gone), a FIFO lost its reader or a connection was reset. Empty while it can.
+QString HangUpReason(int fd);

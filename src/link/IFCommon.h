@@ -58,6 +58,8 @@ public:
     bool requestStop(const QString& cause);
     // The running operation stops: a stop was requested or its port failed.
     bool stopping() const { return m_context.stopping(); }
+    // The port of the running operation failed or hung up, also after a stop was requested.
+    bool portFailed() const { return m_context.failed(); }
     // Between these, a stop waits until the command is sent: a printer left in the middle of it would
     // take the next job's bytes as its data. `what` names the command in the log. A command cut off all
     // the same (a second stop, the busy question answered No, a failing line) is logged with the advice

@@ -34,6 +34,7 @@ void PortContext::portFailed(const QString& reason) {
     m_log.WriteLog(QStringLiteral("Port Error: ") +
                    (reason.startsWith(device) ? QString() : device + QStringLiteral(": ")) +
                    TransferFailureText(reason));
+    m_failed = true;
     if (!stopping())
         m_stop = PortResult::failed(PortResult::Status::PortFailed, reason);
     emit stopped();

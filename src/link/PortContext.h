@@ -36,8 +36,13 @@ public:
     // caller takes open failures as the signal openFailed alone (the command line). Returns OpenFailed.
     PortResult refuseOpen(const QString& port, const QString& text, const DeviceFailure& failure);
     void setOpenFailureBox(bool shown) { m_openFailureBox = shown; }
+    // The port failed in this operation, also after a stop was requested.
+    bool failed() const { return m_failed; }
     // A new operation, or the port used again on its own, starts without a stop.
-    void clearStop() { m_stop = {}; }
+    void clearStop() {
+        m_stop = {};
+        m_failed = false;
+    }
 
     // Returns once the printer can take a byte (Done), asking every busy time-out whether to go on;
     // BusyDeclined when the user did not, the stop when the operation stops meanwhile or had stopped.
@@ -63,4 +68,5 @@ private:
     QTimer m_timeOut; // TmrTimeOut
     PortResult m_stop;
     bool m_openFailureBox = true;
+    bool m_failed = false;
 };

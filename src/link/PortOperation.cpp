@@ -60,6 +60,10 @@ bool PortOperation::stopped() const {
     return m_status != PortResult::Status::Done || m_port.stopping();
 }
 
+bool PortOperation::failed() const {
+    return (m_status != PortResult::Status::Done && m_status != PortResult::Status::Stopped) || m_port.portFailed();
+}
+
 void PortOperation::close() {
     if (!m_open)
         return;

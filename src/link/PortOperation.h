@@ -47,6 +47,9 @@ public:
     // The operation decided to stop.
     void stop();
     bool stopped() const;
+    // Something went wrong beyond a stop that was asked for: the port could not be opened, failed or hung up,
+    // or the printer stayed busy and nobody waited.
+    bool failed() const;
     void close();
 
     AppState& state();

@@ -1,5 +1,6 @@
 #include "link/StreamTransport.h"
 
+#include "link/DeviceFailure.h"
 #include "link/PortContext.h"
 
 #include <cerrno>
@@ -48,6 +49,9 @@ PortResult StreamTransport::send(const QByteArray& bytes) {
             fail(systemError(errno));
     }
     m_cut = false;
+    // The last write went into a buffer: a printer that hung up meanwhile has not taken it.
+    if (const QString reason = HangUpReason(m_fd); !m_failed && !reason.isEmpty())
+        fail(reason);
     return m_context.stop();
 }
 
@@ -97,16 +101,20 @@ PortResult StreamTransport::close() {
         return bytesNotTaken() > 0 && ::poll(&entry, 1, 0) == 0;
     };
     PortResult result = m_context.stop();
-    // What a cut-off send left is not waited for.
-    if (result.ok() && !m_failed && !m_cut && draining()) {
-        result = m_context.waitWhileBusy(draining);
+    // What a cut-off send left is not waited for. After a whole one, a stop asked for meanwhile does not wait
+    // either, but what the printer has not taken by then counts as lost.
+    if (!m_failed && !m_cut && draining()) {
+        if (result.ok())
+            result = m_context.waitWhileBusy(draining);
         if (!result.ok())
             fail(QStringLiteral("The printer did not take all data."));
     }
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (!m_failed && m_socket && ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error != 0)
-        fail(systemError(error));
+    // Taken means taken by a printer that is still there: one that hung up (or reset the connection) after
+    // the last write lost what was on its way.
+    if (const QString reason = HangUpReason(m_fd); !m_failed && !reason.isEmpty()) {
+        fail(reason);
+        result = m_context.stop();
+    }
     const int fd = m_fd;
     m_fd = -1;
     result.reason = ::close(fd) != 0 && errno != EINTR ? systemError(errno) : QString();

@@ -74,9 +74,14 @@ PortResult VirtualParallelPort::send(const QByteArray& bytes) {
 PortResult VirtualParallelPort::close() {
     if (m_fd < 0)
         return {};
+    // A FIFO whose reader left after the last write lost what was still in it.
+    PortResult result;
+    if (const QString reason = HangUpReason(m_fd); !reason.isEmpty() && !m_context.failed()) {
+        m_context.portFailed(reason);
+        result = m_context.stop();
+    }
     const int fd = m_fd;
     m_fd = -1;
-    PortResult result;
     if (::close(fd) != 0 && errno != EINTR)
         result.reason = SystemErrorText(errno);
     return result;

@@ -76,13 +76,15 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
                 op.log().WriteLog(QStringLiteral("NV bit image %1 of %2 sent: %3").arg(i).arg(n).arg(names[i - 1]));
         }
     }
+    bool endingSent = false;
     if (!op.stopped()) {
         op.wait(Waits::NvImagesStored);
         view.setProgressValue(view.progressMaximum() - 1);
         if (print)
             op.wait(Waits::NvBeforePrint);
         const QByteArray ending = NvCommands::Ending(n, print, slip);
-        if (ending.isEmpty() || op.send(ending)) {
+        endingSent = ending.isEmpty() || op.send(ending);
+        if (endingSent) {
             view.setProgressValue(view.progressMaximum());
             if (!ending.isEmpty())
                 op.wait(Waits::NvEnding);
@@ -91,7 +93,9 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
     op.wait(Waits::NvBeforeClose);
     op.close();
     view.setProgressVisible(false);
-    const bool completed = !op.stopped();
+    // A stop that came once the ending had gone out only cut the waits short: the printer has it all, unless
+    // the port failed before the last byte was taken.
+    const bool completed = endingSent && !op.failed();
     op.log().WriteLog(completed ? CompletedText : StoppedText);
     return completed;
 }

@@ -22,25 +22,26 @@ bool confirmed(IFCommon& port) {
                                       QCoreApplication::translate("Registration", "Start the registration."));
 }
 
-// Sends everything from Begin to End customization; the operation tells whether it stopped on the way.
-void transfer(PortOperation& op) {
+// Sends everything from Begin to End customization; true when End customization went out whole.
+bool transfer(PortOperation& op) {
     const AppState& state = op.state();
     OperationView& view = op.view();
     if (!op.send(Commands::BeginCustomization))
-        return;
+        return false;
     for (int code = 5; code <= 43; ++code) {
         view.setProgressValue(code);
         if (IsTransferable(code)) {
             const qint32 value = state.customization[code];
             if (!op.send(Commands::SetItem(code, value)))
-                return;
+                return false;
             if (state.SpecialMode)
                 op.log().WriteLog(QStringLiteral("Code:%1  Set Data to %2").arg(code).arg(value));
         }
     }
     view.setProgressValue(60);
-    op.send(Commands::EndCustomization);
+    const bool endSent = op.send(Commands::EndCustomization);
     op.wait(Waits::CustomizationEnd);
+    return endSent;
 }
 
 } // namespace
@@ -54,6 +55,7 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
     const AppState& state = op.state();
     Log& log = op.log();
 
+    bool endSent = false;
     if (!op.open(Waits::PortSettle)) {
         log.WriteLog(QStringLiteral("Failed to open the port."));
         op.stop();
@@ -64,13 +66,15 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
             view.setProgressValue(0);
             view.setProgressMaximum(60);
             view.setProgressVisible(true);
-            transfer(op);
+            endSent = transfer(op);
         }
     }
     op.close();
 
     view.hideProgressLabel();
-    const bool stopped = op.stopped();
+    // A stop that came once End customization had gone out only cut the wait short: the printer has it all,
+    // unless the port failed before the last byte was taken.
+    const bool stopped = !endSent || op.failed();
     if (stopped) {
         log.WriteLog(QStringLiteral("Stopped Registration."));
     } else {

@@ -10,19 +10,21 @@ bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) 
     if (!op.held())
         return false;
     const QByteArray command = Commands::TestPrint(entry, commandType);
-    bool sent = false;
-    if (!command.isEmpty()) {
-        // No settle time and no reply: the command goes out as soon as the port is open.
-        const bool opened = op.open();
-        if (opened) {
-            op.log().WriteLog(Commands::TestPrintLogText(entry) + QStringLiteral("  (") +
-                              Commands::CommandTypeName(commandType) + QStringLiteral(")"));
-            op.send(command);
-        }
-        op.close();
-        // Also a port that failed while the last bytes drained counts as not sent.
-        sent = opened && !op.stopped();
+    if (command.isEmpty()) {
+        op.wait(Waits::TestPrintEnd);
+        return false;
     }
+    // No settle time and no reply: the command goes out as soon as the port is open.
+    const bool opened = op.open();
+    if (opened) {
+        op.log().WriteLog(Commands::TestPrintLogText(entry) + QStringLiteral("  (") +
+                          Commands::CommandTypeName(commandType) + QStringLiteral(")"));
+        op.send(command);
+    }
+    // The printer takes the command while the port is still open, so one that went away meanwhile shows
+    // when the port closes.
     op.wait(Waits::TestPrintEnd);
-    return sent;
+    op.close();
+    // Also a port that failed while the last bytes drained, or hung up, counts as not sent.
+    return opened && !op.stopped();
 }

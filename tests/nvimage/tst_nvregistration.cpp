@@ -104,6 +104,8 @@ private slots:
     void damagedFileStopsBeforeAnythingIsSent_data();
     void damagedFileStopsBeforeAnythingIsSent();
     void portThatCannotOpen();
+    void stopAfterTheLastCommand_data();
+    void stopAfterTheLastCommand();
 };
 
 void TestNvRegistration::tenImagesPrinted_data() {
@@ -252,6 +254,31 @@ void TestNvRegistration::portThatCannotOpen() {
     QVERIFY(!RegisterNVImages(rig.port, view, {QStringLiteral("A")}, true));
     QVERIFY(rig.log.messages().contains(QStringLiteral("Failed to open the port.")));
     QCOMPARE(rig.log.messages().last(), QStringLiteral("Stopped NV Bit Image Registration."));
+}
+
+void TestNvRegistration::stopAfterTheLastCommand_data() {
+    QTest::addColumn<bool>("afterEnding"); // the wait that a stop cuts short: after the ending or before it
+    QTest::addColumn<bool>("completed");
+    QTest::newRow("after the ending: the printer has it all") << true << true;
+    QTest::newRow("before the ending: nothing printed") << false << false;
+}
+
+// A stop cuts a wait short; whether the run is done follows from what the printer got.
+void TestNvRegistration::stopAfterTheLastCommand() {
+    QFETCH(bool, afterEnding);
+    QFETCH(bool, completed);
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.save(QStringLiteral("Logo"), corner());
+    rig.clock.during(afterEnding ? Waits::NvEnding : Waits::NvImagesStored,
+                     [&] { QVERIFY(rig.port.requestStop(QStringLiteral("window closed"))); });
+    RecordingView view;
+    QCOMPARE(RegisterNVImages(rig.port, view, {QStringLiteral("logo")}, false), completed);
+    const QStringList log = rig.log.messages();
+    QVERIFY(log.contains(QStringLiteral("Stop requested (window closed)")));
+    QCOMPARE(log.last(), completed ? QStringLiteral("Completed NV Bit Image Registration.")
+                                   : QStringLiteral("Stopped NV Bit Image Registration."));
+    QCOMPARE(rig.printer.transcript().size(), completed ? 9 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestNvRegistration)

@@ -109,6 +109,9 @@ private slots:
     void printerIdReplyLate_data();
     void printerIdReplyLate();
     void testPrintDrainsBeforeClose();
+    void printerGoneBeforeClose_data();
+    void printerGoneBeforeClose();
+    void stopAfterEndCustomization();
     void virtualDeviceFails();
     void virtualDeviceMissing();
     void virtualReaderLeaves();
@@ -490,8 +493,8 @@ void tst_Printer::testPrint() {
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", logLine, "Port Closed"}));
     QVERIFY(rig.prompts.shown().isEmpty());
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
-    // No settle time: only the pause before the window is free again.
-    QCOMPARE(rig.clock.waits(), QStringList{"TestPrintEnd 500 (eyes)"});
+    // No settle time: only the printer's time to take the command before the port closes.
+    QCOMPARE(rig.clock.waits(), QStringList{"TestPrintEnd 500"});
     QVERIFY(rig.printer.waitForTranscript(transcript.size()));
     QCOMPARE(rig.printer.transcript(), transcript);
 }
@@ -744,6 +747,58 @@ void tst_Printer::testPrintDrainsBeforeClose() {
     QVERIFY(sent);
     QVERIFY(rig.printer.waitForTranscript(1));
     QCOMPARE(rig.printer.transcript(), QStringList{"BEL"});
+}
+
+void tst_Printer::printerGoneBeforeClose_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("operation");
+    for (const auto& [kind, name] : {std::pair{int(Serial), "serial"}, {int(USB), "USB"}, {int(LAN), "LAN"}}) {
+        QTest::addRow("%s, test print", name) << kind << "test print";
+        QTest::addRow("%s, registration", name) << kind << "register";
+    }
+}
+
+// Everything was handed to the line, but the printer took only the first bytes and went away before the port
+// closed: the operation is not done, whatever the line had buffered.
+void tst_Printer::printerGoneBeforeClose() {
+    QFETCH(int, kind);
+    QFETCH(QString, operation);
+    const bool registering = operation == QLatin1String("register");
+    Rig rig;
+    // Part of the ten line feeds, or Begin and part of the first Set item.
+    const QStringList vanish{"--vanish-after", registering ? "10" : "4"};
+    QVERIFY(kind == LAN ? rig.printer.startTcp(vanish) : rig.start(vanish));
+    if (kind == LAN)
+        rig.printer.bindLan(rig.state.interface);
+    else if (kind == USB)
+        rig.printer.bindUsb(rig.state.interface);
+    // The printer goes while the operation waits before it closes the port.
+    rig.clock.during(registering ? Waits::CustomizationEnd : Waits::TestPrintEnd,
+                     [&] { QVERIFY(rig.printer.process().waitForFinished(10000)); });
+    if (registering) {
+        rig.state.options.BeforeRegMsg = false;
+        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    } else {
+        QVERIFY(!TestPrint(rig.port, rig.view, 1, 0));
+    }
+    const QStringList log = rig.log.messages();
+    QVERIFY2(log.filter(QStringLiteral("Port Error: ")).size() == 1, qPrintable(log.join('|')));
+    QVERIFY2(!log.contains(QStringLiteral("Completed Registration.")), qPrintable(log.join('|')));
+    QCOMPARE(rig.printer.transcript().constLast(),
+             registering ? QStringLiteral("unfinished: SET 00 (2 of 6 data bytes)") : QStringLiteral("LF"));
+}
+
+// A stop while the printer stores the items only cuts that wait short: it got Begin, every item and End.
+void tst_Printer::stopAfterEndCustomization() {
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.state.options.BeforeRegMsg = false;
+    SetDefaultData(rig.state.customization, VRK740);
+    rig.clock.during(Waits::CustomizationEnd, [&] { QVERIFY(rig.port.requestStop(QStringLiteral("SIGTERM"))); });
+    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Registering Data", "Stop requested (SIGTERM)",
+                                              "Port Closed", "Completed Registration.", "Ended Data Registeration"}));
+    QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + setLines(rig.state.customization) + QStringList{"END"});
 }
 
 void tst_Printer::virtualDeviceFails() {

@@ -5,7 +5,9 @@
 #include "base/Waits.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QStringList>
+#include <functional>
 
 // Which of the waits a test pays in real time.
 enum class RealTime {
@@ -26,6 +28,8 @@ public:
                        .arg(QString::fromLatin1(wait.name))
                        .arg(wait.ms)
                        .arg(wait.reason == Wait::For::Eyes ? QStringLiteral(" (eyes)") : QString());
+        if (const auto action = m_during.constFind(&wait); action != m_during.cend())
+            action.value()();
         if (m_realTime == RealTime::All || (m_realTime == RealTime::Replies && &wait == &Waits::Reply))
             m_real.waitMs(wait.ms, endEarly);
         else
@@ -42,9 +46,12 @@ public:
     const QStringList& waits() const { return m_waits; }
     void clear() { m_waits.clear(); }
     void setRealTime(RealTime realTime) { m_realTime = realTime; }
+    // What happens while the program takes this wait (one of Waits), such as a printer going away: done then.
+    void during(const Wait& wait, std::function<void()> action) { m_during.insert(&wait, std::move(action)); }
 
 private:
     QStringList m_waits;
+    QHash<const Wait*, std::function<void()>> m_during;
     RealTime m_realTime;
     EventLoopClock m_real;
 };

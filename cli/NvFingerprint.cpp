@@ -39,8 +39,9 @@ QString StoredNvFingerprint(const QString& appPath, const QString& printer) {
 
 bool StoreNvFingerprint(const QString& appPath, const QString& printer, const QString& fingerprint) {
     const QString path = entryPath(appPath, printer);
+    // Only a fingerprint that a later run would read needs forgetting; anything else there is left alone.
     if (fingerprint.isEmpty())
-        return !QFile::exists(path) || QFile::remove(path);
+        return StoredNvFingerprint(appPath, printer).isEmpty() || QFile::remove(path);
     if (!QDir(appPath).mkpath(QFileInfo(path).path()))
         return false;
     return WriteWholeFile(path, (fingerprint + QLatin1Char('\n')).toLatin1()).isEmpty();

@@ -228,9 +228,13 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
                             QStringLiteral(" are the same; nothing sent"));
         return Completed;
     }
+    // From the first byte of FS q until the images are stored the printer's memory is unknown: a run cut off
+    // on the way (a hang-up, a kill, a power cut) leaves no fingerprint, so the next --if-changed sends again.
+    if (!StoreNvFingerprint(appPath, printer, QString()))
+        return report.fail(Failed, QStringLiteral("cannot forget the fingerprint of the images registered last on ") +
+                                       printer + QStringLiteral(" in ") + appPath + QStringLiteral("; nothing sent"));
     const bool sent = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint, o.nvbSlip);
-    // After a stop the printer's memory is unknown: the next --if-changed registers again.
-    if (!StoreNvFingerprint(appPath, printer, sent ? fingerprint : QString()))
+    if (sent && !StoreNvFingerprint(appPath, printer, fingerprint))
         report.warn(QStringLiteral("cannot keep the fingerprint of the registered images in ") + appPath);
     if (!sent)
         return Failed;

@@ -90,6 +90,7 @@ private slots:
     void dataFileProblemsAreReported();
     void nvbRegisterIfChanged();
     void nvbRegisterIfChangedPastAFifo();
+    void nvbFingerprintGoneWhenCutOff();
     void nvbShowFitsTheWidth();
 
 private:
@@ -1555,6 +1556,41 @@ void TestCtl::nvbRegisterIfChangedPastAFifo() {
     QVERIFY(run.err.contains(QLatin1String("vrk740ctl: cannot keep the fingerprint of the registered images")));
     QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x1")), 1);
     QVERIFY(!QFileInfo(fifo).isFile());
+}
+
+// Logos A registered, then logos B cut off by a kill in the middle of FS q: the printer holds neither A nor
+// all of B, so A with --if-changed goes out again.
+void TestCtl::nvbFingerprintGoneWhenCutOff() {
+    QVERIFY(!makeLogo(QStringLiteral("A"), 16, 8).isEmpty());
+    QVERIFY(!makeLogo(QStringLiteral("B"), 400, 480).isEmpty());
+    const auto removeImages = qScopeGuard([this] {
+        for (const char* file : {"NVBI/A.NVB", "NVBI/B.NVB"})
+            QFile::remove(m_work.filePath(QString::fromLatin1(file)));
+    });
+    const QString link = m_work.filePath(QStringLiteral("printer"));
+    const QStringList registerA{"--device", link, "--json", "nvb", "register", "--no-print", "--if-changed", "A"};
+    {
+        SimulatedPrinter printer;
+        QVERIFY(printer.start({"--link", link}));
+        const Run run = ctl(registerA);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    }
+    {
+        SimulatedPrinter printer;
+        QVERIFY(printer.start({"--link", link, "--busy-after", "1000", "--busy-seconds", "3600"}));
+        QProcess process;
+        process.start(QStringLiteral(VRK_QUICK_CTL_PATH),
+                      {"--workdir", m_work.path(), "--busy-timeout", "3600", "--device", link, "nvb", "register", "B"});
+        QTRY_VERIFY_WITH_TIMEOUT(printer.holding(), 60000);
+        process.kill();
+        QVERIFY(process.waitForFinished(10000));
+    }
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--link", link}));
+    const Run run = ctl(registerA);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
+    QCOMPARE(printer.transcript().value(0), QStringLiteral("FSQ 1 2x1"));
 }
 
 void TestCtl::nvbShowFitsTheWidth() {

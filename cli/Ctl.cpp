@@ -53,10 +53,31 @@ QString receivedItemLines(const CustomizationData& data, const QList<int>& faile
     return lines;
 }
 
+// Why the receive stopped before its end: a stop as a stop, a failing port as a failing port.
+QString endingText(const ReceiveResult& result) {
+    QString text;
+    switch (result.ending) {
+    case PortResult::Status::PortFailed:
+        text = QStringLiteral("the port failed or hung up: the receive stopped before its end");
+        break;
+    case PortResult::Status::BusyDeclined:
+        text = QStringLiteral("the printer stayed busy past the time-out: the receive stopped before its end");
+        break;
+    case PortResult::Status::OpenFailed:
+        text = QStringLiteral("the port could not be opened: nothing was received");
+        break;
+    default:
+        text = QStringLiteral("the receive was stopped before its end");
+    }
+    if (result.beginWithoutEnd)
+        text += QStringLiteral("; Begin customization was sent without End customization");
+    return text;
+}
+
 // Why a receive does not count: it stopped before its end, or items got no proper reply (named).
 void reportNotReceived(const ReceiveResult& result, Report& report) {
     if (!result.completed)
-        report.stop(Failed, QStringLiteral("the receive stopped before its end"));
+        report.stop(Failed, endingText(result));
     if (result.failedItems.isEmpty())
         return;
     QStringList names;

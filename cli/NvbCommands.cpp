@@ -236,6 +236,10 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
     const bool sent = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint, o.nvbSlip);
     if (sent && !StoreNvFingerprint(appPath, printer, fingerprint))
         report.warn(QStringLiteral("cannot keep the fingerprint of the registered images in ") + appPath);
+    // What the printer needs now matters more to a script than why it happened (the busy time-out, a second stop).
+    if (port.wholeCommandCutOff())
+        return report.fail(Failed, QStringLiteral("cut off in the middle of the NV bit images (FS q): switch the "
+                                                  "printer off and on before its next job"));
     if (!sent)
         return Failed;
     report.set(QStringLiteral("printed"), o.nvbPrint);

@@ -77,6 +77,7 @@ bool IFCommon::beginOperation() {
     if (m_held)
         return false;
     m_held = true;
+    m_wholeCutOff = false;
     m_context.clearStop();
     return true;
 }
@@ -111,7 +112,8 @@ void IFCommon::beginWholeCommand(const QString& what) {
 }
 
 void IFCommon::endWholeCommand() {
-    if (!m_stoppedBefore && (m_wholeCut || m_context.stopping()))
+    m_wholeCutOff = !m_stoppedBefore && (m_wholeCut || m_context.stopping());
+    if (m_wholeCutOff)
         m_log.WriteLog(QStringLiteral("Cut off in the middle of ") + m_wholeCommand +
                        QStringLiteral(": switch the printer off and on before its next job"));
     m_wholeCommand.clear();

@@ -60,6 +60,8 @@ public:
     bool stopping() const { return m_context.stopping(); }
     // The port of the running operation failed or hung up, also after a stop was requested.
     bool portFailed() const { return m_context.failed(); }
+    // The last command that had to arrive whole was cut off: the printer must be switched off and on.
+    bool wholeCommandCutOff() const { return m_wholeCutOff; }
     // Between these, a stop waits until the command is sent: a printer left in the middle of it would
     // take the next job's bytes as its data. `what` names the command in the log. A command cut off all
     // the same (a second stop, the busy question answered No, a failing line) is logged with the advice
@@ -118,6 +120,7 @@ private:
     bool m_stoppedBefore = false; // the operation had stopped before that command began: nothing of it went out
     bool m_wholeCut = false;      // a send of that command did not go through
     bool m_stopDeferred = false;  // a stop waits for the end of that command
+    bool m_wholeCutOff = false;   // that command was cut off after all
 };
 
 // Keeps a stop from cutting off the command sent while it lives (see IFCommon::beginWholeCommand).

@@ -64,6 +64,14 @@ bool PortOperation::failed() const {
     return (m_status != PortResult::Status::Done && m_status != PortResult::Status::Stopped) || m_port.portFailed();
 }
 
+PortResult::Status PortOperation::ending() const {
+    if (m_port.portFailed())
+        return PortResult::Status::PortFailed;
+    if (m_status != PortResult::Status::Done)
+        return m_status;
+    return m_port.stopping() ? PortResult::Status::Stopped : PortResult::Status::Done;
+}
+
 void PortOperation::close() {
     if (!m_open)
         return;

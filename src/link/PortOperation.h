@@ -50,6 +50,8 @@ public:
     // Something went wrong beyond a stop that was asked for: the port could not be opened, failed or hung up,
     // or the printer stayed busy and nobody waited.
     bool failed() const;
+    // Why the operation stopped, a failing port first (also when it failed after a stop); Done while it goes on.
+    PortResult::Status ending() const;
     void close();
 
     AppState& state();

@@ -36,12 +36,13 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
         if (IsTransferable(code)) {
             if (code == 5 && !op.send(Commands::BeginCustomization))
                 return false;
+            result.beginWithoutEnd = true;
             const PortResult answer = op.request(Commands::ReadItem(code), Commands::ItemReplyFrame);
             const QByteArray& reply = answer.reply;
             if (isFramedReply(reply)) {
                 state.customization[code] = HexDigitsToNumber(BytesToHex(reply.mid(1, reply.size() - 2)));
                 ++result.answered;
-            } else {
+            } else if (!op.stopped()) { // a stop or a failing port cut the request off: no fault of the item
                 result.failedItems.append(code);
             }
             if (state.SpecialMode)
@@ -72,7 +73,32 @@ void convertReceived(PortOperation& op, const CustomizationData& before, Receive
     }
 }
 
-void reportFailedItems(PortOperation& op, const ReceiveResult& result) {
+// A receive that ended early: the log says what the printer was left with. Where the port or the printer
+// and not the user stopped it, returns the message that says so, with no item to blame.
+QString stoppedText(PortOperation& op, const ReceiveResult& result) {
+    const bool japanese = op.state().options.Japanese;
+    const QString beginWithoutEnd = QStringLiteral("Begin customization was sent without End customization.");
+    if (result.beginWithoutEnd)
+        op.log().WriteLog(beginWithoutEnd);
+    if (result.ending != PortResult::Status::PortFailed && result.ending != PortResult::Status::BusyDeclined)
+        return {};
+    QString text;
+    if (result.ending == PortResult::Status::PortFailed)
+        text = japanese ? QStringLiteral("データの受信を中止しました。ポートが故障したか、切断されました。")
+                        : QStringLiteral("Stopped receiving the data: the port failed or hung up.");
+    else
+        text = japanese ? QStringLiteral("データの受信を中止しました。プリンターがビジーのままでした。")
+                        : QStringLiteral("Stopped receiving the data: the printer stayed busy.");
+    if (result.beginWithoutEnd)
+        text +=
+            QStringLiteral("\r\n") +
+            (japanese ? QStringLiteral("カスタマイズの開始コマンドを送信しましたが、終了コマンドは送信していません。")
+                      : beginWithoutEnd);
+    return text;
+}
+
+// One message for what went wrong: the items without a proper reply, then why the receive stopped.
+void reportFailedItems(PortOperation& op, const ReceiveResult& result, const QString& stopped) {
     QString list;
     for (int code : result.failedItems)
         list += threeDigits(code) + QLatin1Char(',');
@@ -84,6 +110,8 @@ void reportFailedItems(PortOperation& op, const ReceiveResult& result) {
                                             "The printer did not answer. Check its power, the cable and the interface "
                                             "settings.");
     text += QStringLiteral("\r\nItem=") + list;
+    if (!stopped.isEmpty())
+        text += QStringLiteral("\r\n") + stopped;
     op.prompts().message(QStringLiteral("Data Receive"), text);
     op.log().WriteLog(QStringLiteral("Failed to receiving the part of data."));
     op.log().WriteLog(QStringLiteral("Item=") + list);
@@ -115,18 +143,30 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
 
         if (requestItems(op, result) && op.send(Commands::EndCustomization)) {
             op.wait(Waits::CustomizationEnd);
-            // A port that failed while End customization drained leaves the printer in doubt: stopped.
-            result.completed = !op.stopped();
+            // A stop asked for meanwhile only cut the wait short; a port that failed while End customization
+            // drained leaves the printer in doubt: stopped, and End counts as not sent.
+            result.completed = !op.failed();
+            result.beginWithoutEnd = !result.completed;
         }
         if (result.completed) {
             view.setProgressValue(view.progressMaximum());
             convertReceived(op, before, result);
             view.showCustomizationData();
         }
-        if (!result.failedItems.isEmpty())
-            reportFailedItems(op, result);
-        else
+        QString stopped;
+        if (!result.completed) {
+            result.ending = op.ending();
+            stopped = stoppedText(op, result);
+        }
+        if (!result.failedItems.isEmpty()) {
+            reportFailedItems(op, result, stopped);
+        } else {
             view.setTestMenuEnabled(true);
+            if (!stopped.isEmpty())
+                op.prompts().message(QStringLiteral("Data Receive"), stopped);
+        }
+    } else {
+        result.ending = op.ending();
     }
 
     log.WriteLog(QStringLiteral("Ended Receive data"));

@@ -49,6 +49,9 @@ private slots:
     void receiveWithoutEveryReply();
     void lateRepliesKeepTheirItems_data();
     void lateRepliesKeepTheirItems();
+    void receiveCutOffBlamesNoItem_data();
+    void receiveCutOffBlamesNoItem();
+    void nvbCutOffByBusyTimeOutAdvises();
     void busyPrinterStopsAfterTimeOut();
     void testPrintByName();
     void info();
@@ -406,7 +409,7 @@ void TestCtl::wrongPrinterId_data() {
     QTest::newRow("receive") << QStringList{"receive"} << 1
                              << QStringList{"Printer Error: Printer is not VR-K740 or unclear. "
                                             "Canceling the data receiving.   Code=58",
-                                            "vrk740ctl: the receive stopped before its end"}
+                                            "vrk740ctl: the receive was stopped before its end\n"}
                              << idOnly;
     // Test prints and NV bit images go out without the check: asking for it is refused before anything is sent.
     QTest::newRow("test print") << QStringList{"test-print", "drawer1"} << 2 << QStringList{refused} << QStringList{};
@@ -445,7 +448,9 @@ void TestCtl::receiveWithoutEveryReply_data() {
         QStringLiteral("vrk740ctl: the printer did not answer: check its power, the cable and the interface settings");
     const QString notCompared = QStringLiteral("vrk740ctl: the printer's items were not all received, so nothing was "
                                                "compared");
-    const QString stopped = QStringLiteral("vrk740ctl: the receive stopped before its end");
+    const QString stopped = QStringLiteral("before its end");
+    const QString portFailed = QStringLiteral("vrk740ctl: the port failed or hung up: the receive stopped before its "
+                                              "end; Begin customization was sent without End customization\n");
     const QString vanish = QString::number(3 + 28 * 9 + 1); // through End customization's first byte
     QStringList received;
     for (const char* line :
@@ -470,10 +475,11 @@ void TestCtl::receiveWithoutEveryReply_data() {
                                           << QStringList{notCompared, silent} << QStringList{stopped};
     QTest::newRow("vanishes during End customization, receive")
         << QStringList{"--vanish-after", vanish} << "receive" << QStringList{}
-        << QStringList{"  Port Error: ", stopped, "vrk740ctl: nothing written to "} << QStringList{"no proper reply"};
+        << QStringList{"  Port Error: ", portFailed, "vrk740ctl: nothing written to "}
+        << QStringList{"no proper reply"};
     QTest::newRow("vanishes during End customization, diff")
         << QStringList{"--vanish-after", vanish} << "diff" << QStringList{}
-        << QStringList{"  Port Error: ", "vrk740ctl: nothing was compared\n", stopped}
+        << QStringList{"  Port Error: ", "vrk740ctl: nothing was compared\n", portFailed}
         << QStringList{"no proper reply", "not all received"};
 }
 
@@ -567,6 +573,62 @@ void TestCtl::lateRepliesKeepTheirItems() {
     }
     if (exitCode != 0)
         QVERIFY2(run.err.contains(QLatin1String("CodePage (16)")), qPrintable(run.err));
+}
+
+void TestCtl::receiveCutOffBlamesNoItem_data() {
+    QTest::addColumn<QString>("cut"); // the tool stopped, or the printer switched off
+    QTest::addColumn<QString>("error");
+    const QString beginWithoutEnd = QStringLiteral("Begin customization was sent without End customization");
+    QTest::newRow("stopped by a signal") << "SIGTERM"
+                                         << "the receive was stopped before its end; " + beginWithoutEnd;
+    QTest::newRow("printer switched off")
+        << "vanish"
+        << "Data Receive: Stopped receiving the data: the port failed or hung up. " + beginWithoutEnd + ".";
+}
+
+// The printer holds the line after eight items; then the tool is stopped or the printer goes. The item whose
+// request was cut off is no item without a reply: the stop or the port is named, in text and JSON, with what
+// the printer was left with.
+void TestCtl::receiveCutOffBlamesNoItem() {
+    QFETCH(QString, cut);
+    QFETCH(QString, error);
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--busy-after", QString::number(3 + 8 * 9), "--busy-seconds", "3600"}));
+    QProcess process;
+    process.start(QStringLiteral(VRK_QUICK_CTL_PATH), {"--workdir", m_work.path(), "--busy-timeout", "3600", "--device",
+                                                       printer.slavePath(), "--json", "receive"});
+    QTRY_VERIFY_WITH_TIMEOUT(printer.holding(), 60000);
+    // Once the ninth request waits on the held line.
+    QTRY_VERIFY_WITH_TIMEOUT(printer.transcript().size() == 9, 60000);
+    if (cut == QLatin1String("vanish"))
+        printer.process().kill();
+    else
+        QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    const QJsonObject document = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    QCOMPARE(document.value("error").toString(), error);
+    QCOMPARE(document.value("failedItems").toArray(), QJsonArray());
+    QVERIFY2(err.contains(QLatin1String("  Begin customization was sent without End customization.\n")),
+             qPrintable(err));
+    for (const char* blame : {"no proper reply", "Item="})
+        QVERIFY2(!err.contains(QLatin1String(blame)), qPrintable(err));
+}
+
+// FS q cut off by the busy time-out: the document tells the script what the printer needs.
+void TestCtl::nvbCutOffByBusyTimeOutAdvises() {
+    QVERIFY(!makeLogo(QStringLiteral("BIG"), 400, 480).isEmpty());
+    const auto removeImage = qScopeGuard([this] { QFile::remove(m_work.filePath(QStringLiteral("NVBI/BIG.NVB"))); });
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--busy-after", "1000", "--busy-seconds", "3600"}));
+    const Run run = ctl({"--device", printer.slavePath(), "--busy-timeout", "1", "--json", "nvb", "register", "BIG"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("error").toString(),
+             QStringLiteral("cut off in the middle of the NV bit images (FS q): switch the printer off and on before "
+                            "its next job"));
+    QVERIFY2(run.err.contains(QLatin1String("Printer is busy. Continue the printing? No (busy time-out)")),
+             qPrintable(run.err));
 }
 
 void TestCtl::busyPrinterStopsAfterTimeOut() {

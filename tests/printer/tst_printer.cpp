@@ -329,13 +329,17 @@ void tst_Printer::receiveBusyAnsweredNo() {
     rig.state.customization.fill(7);
     const ReceiveResult result = Receive(rig.port, rig.view);
     QVERIFY(!result.completed);
-    // Item 20 went unanswered before the flag was looked at, so it is reported along with the bad one.
-    QCOMPARE(result.failedItems, (QList<int>{16, 20}));
+    // Item 20 is not blamed: its request never went out whole.
+    QCOMPARE(result.failedItems, (QList<int>{16}));
+    QCOMPARE(result.ending, PortResult::Status::BusyDeclined);
 
     QCOMPARE(rig.prompts.titles(), (QStringList{"Communication Error", "Data Receive"}));
-    QCOMPARE(rig.prompts.shown().at(1).text, QStringLiteral("Failed to receiving the part of data.\r\nItem=016,020,"));
-    QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Failed to receiving the part of data.",
-                                              "Item=016,020,", "Ended Receive data", "Port Closed"}));
+    QCOMPARE(rig.prompts.shown().at(1).text,
+             QStringLiteral("Failed to receiving the part of data.\r\nItem=016,\r\nStopped receiving the data: the "
+                            "printer stayed busy.\r\nBegin customization was sent without End customization."));
+    QCOMPARE(rig.log.messages(),
+             (QStringList{"Opened COM Port", "Begin customization was sent without End customization.",
+                          "Failed to receiving the part of data.", "Item=016,", "Ended Receive data", "Port Closed"}));
     // No conversion, no display: the received values and presets stay as they came.
     QCOMPARE(rig.view.shown, 0);
     QCOMPARE(rig.state.customization[19], 0);
@@ -564,7 +568,8 @@ void tst_Printer::stopFromOutside() {
     QVERIFY(!rig.port.operationRunning());
     QVERIFY(!rig.port.requestStop(QStringLiteral("window closed")));
     const QStringList log = rig.log.messages();
-    QCOMPARE(log.mid(log.size() - 4), (QStringList{"Code:010 > 1  5F3100", "Stop requested (window closed)",
+    QCOMPARE(log.mid(log.size() - 5), (QStringList{"Code:010 > 1  5F3100", "Stop requested (window closed)",
+                                                   "Begin customization was sent without End customization.",
                                                    "Ended Receive data", "Port Closed"}));
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
     QCOMPARE(rig.view.shown, 0);
@@ -603,8 +608,13 @@ void tst_Printer::receivePrinterVanishesDuringEnd() {
 
     const QStringList log = rig.log.messages();
     QVERIFY2(log.at(1).startsWith(QLatin1String("Port Error: ")), qPrintable(log.join('|')));
-    QCOMPARE(log.mid(2), (QStringList{"Ended Receive data", "Port Closed"}));
-    QVERIFY(rig.prompts.shown().isEmpty());
+    QCOMPARE(log.mid(2), (QStringList{"Begin customization was sent without End customization.", "Ended Receive data",
+                                      "Port Closed"}));
+    // The port is blamed, not an item.
+    QCOMPARE(rig.prompts.titles(), QStringList{"Data Receive"});
+    QCOMPARE(rig.prompts.shown().first().text,
+             QStringLiteral("Stopped receiving the data: the port failed or hung up.\r\nBegin customization was sent "
+                            "without End customization."));
     QCOMPARE(rig.view.shown, 0);
     QVERIFY(!rig.view.values.contains(rig.view.progressMaximum()));
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines() + QStringList{"unfinished: 1D"});

@@ -396,6 +396,18 @@ No: keep only its top-left part at full size.</source>
         <source>The printer did not answer. Check its power, the cable and the interface settings.</source>
         <translation>プリンターが応答しません。電源、ケーブル、インターフェース設定を確認してください。</translation>
     </message>
+    <message>
+        <source>Stopped receiving the data: the port failed or hung up.</source>
+        <translation>データの受信を中止しました。ポートが故障したか、切断されました。</translation>
+    </message>
+    <message>
+        <source>Stopped receiving the data: the printer stayed busy.</source>
+        <translation>データの受信を中止しました。プリンターがビジーのままでした。</translation>
+    </message>
+    <message>
+        <source>Begin customization was sent without End customization.</source>
+        <translation>カスタマイズの開始コマンドを送信しましたが、終了コマンドは送信していません。</translation>
+    </message>
 </context>
 <context>
     <name>Registration</name>

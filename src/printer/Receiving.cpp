@@ -76,24 +76,18 @@ void convertReceived(PortOperation& op, const CustomizationData& before, Receive
 // A receive that ended early: the log says what the printer was left with. Where the port or the printer
 // and not the user stopped it, returns the message that says so, with no item to blame.
 QString stoppedText(PortOperation& op, const ReceiveResult& result) {
-    const bool japanese = op.state().options.Japanese;
     const QString beginWithoutEnd = QStringLiteral("Begin customization was sent without End customization.");
     if (result.beginWithoutEnd)
         op.log().WriteLog(beginWithoutEnd);
     if (result.ending != PortResult::Status::PortFailed && result.ending != PortResult::Status::BusyDeclined)
         return {};
-    QString text;
-    if (result.ending == PortResult::Status::PortFailed)
-        text = japanese ? QStringLiteral("データの受信を中止しました。ポートが故障したか、切断されました。")
-                        : QStringLiteral("Stopped receiving the data: the port failed or hung up.");
-    else
-        text = japanese ? QStringLiteral("データの受信を中止しました。プリンターがビジーのままでした。")
-                        : QStringLiteral("Stopped receiving the data: the printer stayed busy.");
+    QString text =
+        result.ending == PortResult::Status::PortFailed
+            ? QCoreApplication::translate("Receiving", "Stopped receiving the data: the port failed or hung up.")
+            : QCoreApplication::translate("Receiving", "Stopped receiving the data: the printer stayed busy.");
     if (result.beginWithoutEnd)
-        text +=
-            QStringLiteral("\r\n") +
-            (japanese ? QStringLiteral("カスタマイズの開始コマンドを送信しましたが、終了コマンドは送信していません。")
-                      : beginWithoutEnd);
+        text += QStringLiteral("\r\n") +
+                QCoreApplication::translate("Receiving", "Begin customization was sent without End customization.");
     return text;
 }
 

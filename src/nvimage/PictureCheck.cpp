@@ -140,9 +140,11 @@ QString jpegFault(ByteReader& in) {
             int hMax = 1;
             int vMax = 1;
             int factors[256][2] = {};
+            // Each component: its id, its sampling factors (horizontal, vertical) and its table.
             for (int i = 0; i < components && in.pos() + 3 <= end; ++i) {
                 in.skip(1);
                 const quint8 sampling = in.get().value_or(0x11);
+                in.skip(1);
                 factors[i][0] = qMax(1, sampling >> 4);
                 factors[i][1] = qMax(1, sampling & 0x0F);
                 hMax = qMax(hMax, factors[i][0]);

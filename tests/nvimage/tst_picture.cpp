@@ -2,6 +2,7 @@
 // Every file is made here; the hostile ones are a few bytes that claim far more.
 
 #include "nvimage/Picture.h"
+#include "nvimage/PictureCheck.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -14,6 +15,11 @@ QByteArray be32(quint32 value) {
     QByteArray bytes(4, Qt::Uninitialized);
     qToBigEndian(value, bytes.data());
     return bytes;
+}
+
+QByteArray be16(quint16 value) {
+    const char bytes[] = {char(value >> 8), char(value)};
+    return QByteArray(bytes, 2);
 }
 
 QByteArray le(quint32 value, int bytes) {
@@ -40,6 +46,18 @@ QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
 QByteArray pngHeader(quint32 width, quint32 height) {
     return QByteArray("\x89PNG\r\n\x1a\n") +
            pngChunk("IHDR", be32(width) + be32(height) + QByteArray("\x08\x02\0\0\0", 5));
+}
+
+// The headers of a JPEG, all the memory guard reads: a frame (its marker, size and components of id, sampling
+// factors and table each), one scan of every component, a few bytes of data.
+QByteArray jpegHeaders(quint8 frame, quint16 width, quint16 height, const QByteArray& components) {
+    const auto count = quint8(components.size() / 3);
+    QByteArray scan;
+    for (int i = 0; i < count; ++i)
+        scan += components.mid(3 * i, 1) + '\0';
+    return QByteArray("\xFF\xD8\xFF", 3) + char(frame) + be16(8 + components.size()) + '\x08' + be16(height) +
+           be16(width) + char(count) + components + "\xFF\xDA" + be16(6 + 2 * count) + char(count) + scan +
+           QByteArray("\0\x3F\0\x12\x34\xFF\xD9", 7);
 }
 
 QByteArray encoded(const QImage& image, const char* format, bool progressive = false) {
@@ -121,6 +139,8 @@ private slots:
     void completePicturesOpen();
     void hostileOrIncompleteRefused_data();
     void hostileOrIncompleteRefused();
+    void jpegDecodeMemory_data();
+    void jpegDecodeMemory();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -339,6 +359,31 @@ void TestPicture::hostileOrIncompleteRefused() {
     QVERIFY2(result.error.startsWith(QLatin1String("Cannot read hostile: ")), qPrintable(result.error));
     QVERIFY2(result.error.contains(reason), qPrintable(result.error));
     QVERIFY(!asked);
+}
+
+void TestPicture::jpegDecodeMemory_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("refused");
+    const QByteArray fullColour("\x01\x11\0\x02\x11\x01\x03\x11\x01", 9);
+    const QByteArray halfColour("\x01\x22\0\x02\x11\x01\x03\x11\x01", 9); // 4:2:0: colour at half width and height
+    // Three whole-picture buffers of 12 megapixels: 69 MiB.
+    QTest::newRow("progressive 4000 x 3000 photo, full colour") << jpegHeaders(0xC2, 4000, 3000, fullColour) << true;
+    // Brightness at 15 megapixels, each colour at a quarter of that: 44 MiB.
+    QTest::newRow("progressive 4800 x 3200, 4:2:0") << jpegHeaders(0xC2, 4800, 3200, halfColour) << false;
+    QTest::newRow("progressive 5600 x 3600, 4:2:0") << jpegHeaders(0xC2, 5600, 3600, halfColour) << true;
+    QTest::newRow("progressive 4000 x 3000, grey") << jpegHeaders(0xC2, 4000, 3000, fullColour.left(3)) << false;
+    // Decoded a few rows at a time, whatever its size.
+    QTest::newRow("baseline 8000 x 8000, full colour") << jpegHeaders(0xC0, 8000, 8000, fullColour) << false;
+}
+
+void TestPicture::jpegDecodeMemory() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, refused);
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    const QString fault = PictureFault(file);
+    QCOMPARE(fault.contains(QLatin1String("too large to decode")), refused);
+    QVERIFY2(refused || fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_GUILESS_MAIN(TestPicture)

@@ -20,24 +20,24 @@ void EditArea::setDotSize(int width, int height) {
     painter.end();
     m_image = sized;
     setFixedSize(width, height);
-    update();
+    changed();
 }
 
 void EditArea::clearImage() {
     m_image.fill(Qt::white);
-    update();
+    changed();
 }
 
 void EditArea::loadPicture(const QImage& picture) {
     m_image = picture.convertToFormat(QImage::Format_RGB32);
     setFixedSize(m_image.size());
-    update();
+    changed();
 }
 
 void EditArea::showBitImage(const NvbImage& image) {
     m_image = ToPicture(image);
     setFixedSize(m_image.size());
-    update();
+    changed();
 }
 
 NvbImage EditArea::bitImage() const {
@@ -62,22 +62,30 @@ void EditArea::drawFrame(bool twice) {
     outline(0, w - 1, h - 1);
     if (twice)
         outline(3, w - 4, h - 4);
-    update();
+    changed();
 }
 
 void EditArea::setShowAsPrinted(bool on) {
     m_asPrinted = on;
-    update();
+    changed();
 }
 
 void EditArea::setConversion(const ConversionChoice& choice) {
     m_conversion = choice;
+    changed();
+}
+
+void EditArea::changed() {
+    m_printed = {};
     update();
 }
 
 void EditArea::paintEvent(QPaintEvent*) {
+    // The printed dots are converted once after each change, not at every paint (a scroll paints often).
+    if (m_asPrinted && m_printed.isNull())
+        m_printed = ToPicture(bitImage());
     QPainter painter(this);
-    painter.drawImage(0, 0, m_asPrinted ? ToPicture(bitImage()) : m_image);
+    painter.drawImage(0, 0, m_asPrinted ? m_printed : m_image);
 }
 
 void EditArea::disc(QPoint centre, bool erase) {
@@ -87,7 +95,7 @@ void EditArea::disc(QPoint centre, bool erase) {
     painter.setBrush(colour);
     painter.drawEllipse(centre, 3, 3);
     painter.end();
-    update();
+    changed();
 }
 
 void EditArea::mousePressEvent(QMouseEvent* event) {

@@ -33,8 +33,11 @@ protected:
 private:
     void disc(QPoint centre, bool erase);
     void outline(int from, int right, int bottom);
+    // The image or the way it is shown changed: repainted, the printed dots converted again.
+    void changed();
 
     QImage m_image;
     bool m_asPrinted = false;
+    QImage m_printed; // the dots as printed, made at the first paint after a change
     ConversionChoice m_conversion;
 };

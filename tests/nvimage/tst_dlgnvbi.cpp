@@ -745,7 +745,7 @@ void TestDlgNVBI::resizeKeepsTheMinimum() {
 }
 
 void TestDlgNVBI::showAsPrinted() {
-    Window w;
+    Window w(true); // the pen draws only in the special mode
     w.nextPicture = w.picture(QStringLiteral("p.png"), {16, 8}, QColor(0, 0, 200));
     w.action("MnuFileOpen")->trigger();
     EditArea& area = w.dialog().editArea();
@@ -757,6 +757,13 @@ void TestDlgNVBI::showAsPrinted() {
     QVERIFY(area.bitImage().dot(3, 3));
     // The edit area itself keeps its colours.
     QCOMPARE(area.image().pixel(3, 3), qRgb(0, 0, 200));
+    // Every change to the dots shows at once, not the conversion of the picture before it.
+    w.action("MnuSetClearBI")->trigger();
+    QCOMPARE(area.grab().toImage().pixel(3, 3), qRgb(255, 255, 255));
+    sendMouse(&area, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(area.grab().toImage().pixel(3, 3), qRgb(0, 0, 0));
+    w.action("MnuEditLine1")->trigger();
+    QCOMPARE(area.grab().toImage().pixel(10, 0), qRgb(0, 0, 0));
 }
 
 QTEST_MAIN(TestDlgNVBI)

@@ -134,88 +134,11 @@ std::optional<qint16> delayCount(const QString& value, int step, int highest) {
     return qint16(t < 0 || t > highest ? 0 : t);
 }
 
-// The port number of a device binding key such as COM3DEVICE, or nothing.
-std::optional<int> devicePort(const QString& key, QLatin1String kind, int highestPort) {
-    const QLatin1String suffix("DEVICE");
-    if (key.size() != kind.size() + 1 + suffix.size() || !key.startsWith(kind) || !key.endsWith(suffix))
-        return std::nullopt;
-    const QChar digit = key[kind.size()];
-    if (digit < QLatin1Char('1') || digit > QLatin1Char('0' + highestPort))
-        return std::nullopt;
-    return digit.unicode() - '0';
-}
-
 qint16 baudFromText(const QString& value) {
     for (int baud : {12, 24, 48, 96})
         if (value == QString::number(baud) || value == QString::number(baud * 100))
             return qint16(baud);
     return 192;
-}
-
-void applySetting(AppState& state, const SettingLine& line) {
-    AppOptions& options = state.options;
-    InterfaceSettings& interface = state.interface;
-    const QString& key = line.key;
-    const QString& value = line.value;
-
-    if (key == QLatin1String("CHECKPRINTERID")) {
-        options.CheckPrinterID = value == QLatin1String("ON");
-    } else if (key == QLatin1String("BEFOREREGMSG")) {
-        options.BeforeRegMsg = value != QLatin1String("OFF");
-    } else if (key == QLatin1String("LANGUAGE")) {
-        options.Japanese = value == QLatin1String("JAPANESE") && state.JapaneseFontKind != 0;
-    } else if (key == QLatin1String("BASEMODEL")) {
-        options.BaseModel = value == QLatin1String("1") ? VRK741 : value == QLatin1String("3") ? VRK743 : VRK740;
-    } else if (key == QLatin1String("INTERFACE")) {
-        interface.InterfaceKind = value == QLatin1String("PARALLEL")  ? Parallel
-                                  : value == QLatin1String("VIRTUAL") ? VirtualParallel
-                                  : value == QLatin1String("USB")     ? USB
-                                  : value == QLatin1String("LAN")     ? LAN
-                                                                      : Serial;
-    } else if (key == QLatin1String("COMPORT")) {
-        interface.ComPort = isDecimalOf(value, 1, 9) ? quint8(value.toInt()) : 1;
-    } else if (key == QLatin1String("LPTPORT")) {
-        interface.LptPort = isDecimalOf(value, 1, 3) ? quint8(value.toInt()) : 1;
-    } else if (key == QLatin1String("COMBAUD")) {
-        interface.ComBaud = baudFromText(value);
-    } else if (key == QLatin1String("COMPARITY")) {
-        interface.ComParity = value == QLatin1String("1") || value == QLatin1String("ODD")    ? 1
-                              : value == QLatin1String("2") || value == QLatin1String("EVEN") ? 2
-                                                                                              : 0;
-    } else if (key == QLatin1String("COMBITLENGTH")) {
-        interface.ComBitLength = value == QLatin1String("7") ? 7 : 8;
-    } else if (key == QLatin1String("COMSTOPBIT")) {
-        interface.ComStopBit = value == QLatin1String("2") ? 2 : 1;
-    } else if (key == QLatin1String("COMFLOW")) {
-        interface.ComFlow = value == QLatin1String("XONXOFF") || value == QLatin1String("1") ? 1 : 0;
-    } else if (key == QLatin1String("LPTNIBBLETIMING")) {
-        if (const std::optional<qint16> t = delayCount(value, 500, 9500))
-            interface.LptNibbleTiming = *t;
-    } else if (key == QLatin1String("LPTSTROBELENGTH")) {
-        if (const std::optional<qint16> t = delayCount(value, 10, 200))
-            interface.LptStrobeLength = *t;
-    } else if (key == QLatin1String("USBPORT")) {
-        interface.UsbPort = isDecimalOf(value, 1, 9) ? quint8(value.toInt()) : 1;
-    } else if (key == QLatin1String("LANHOST")) {
-        interface.LanHost = line.rawValue;
-    } else if (key == QLatin1String("LANPORT")) {
-        const int port = value.size() <= 5 ? value.toInt() : 0;
-        interface.LanPort = quint16(port >= 1 && port <= 65535 && value == QString::number(port) ? port : 9100);
-    } else if (key == QLatin1String("REPLYTIMEOUT")) {
-        const int ms = value.size() <= 5 ? value.toInt() : 0;
-        interface.ReplyTimeoutMs = ms >= InterfaceSettings::MinReplyTimeoutMs &&
-                                           ms <= InterfaceSettings::MaxReplyTimeoutMs && value == QString::number(ms)
-                                       ? ms
-                                       : InterfaceSettings::DefaultReplyTimeoutMs;
-    } else if (const std::optional<int> port = devicePort(key, QLatin1String("USB"), 9)) {
-        interface.UsbDevices[*port] = line.rawValue;
-    } else if (const std::optional<int> port = devicePort(key, QLatin1String("COM"), 9)) {
-        interface.ComDevices[*port] = line.rawValue;
-    } else if (const std::optional<int> port = devicePort(key, QLatin1String("LPT"), 3)) {
-        interface.LptDevices[*port] = line.rawValue;
-    } else if (const std::optional<CommandItem> item = ParseCommandItem(key, value)) {
-        state.customization[item->code] = item->value;
-    }
 }
 
 QString interfaceName(quint8 kind) {
@@ -235,70 +158,206 @@ QString interfaceName(quint8 kind) {
     }
 }
 
-QString deviceLines(const QMap<int, QString>& devices, const QString& kind, int highestPort) {
+// A number written only when it differs from its default.
+QString unlessDefault(int value, int defaultValue) {
+    return value == defaultValue ? QString() : QString::number(value);
+}
+
+// One key of the settings file: how a line of it is applied and the value written for it. Reading
+// compares the name in ASCII upper case; writing spells it as here and leaves the line out when the
+// value is empty (the reader's default), unless the line is always written.
+struct SettingKey {
+    const char* name;
+    void (*read)(AppState& state, const SettingLine& line);
+    QString (*write)(const AppState& state);
+    bool alwaysWritten = false;
+};
+
+// The keys of the two sections, in the order they are written.
+const std::vector<SettingKey>& optionKeys() {
+    static const std::vector<SettingKey> keys = {
+        {"CheckPrinterID",
+         [](AppState& s, const SettingLine& l) { s.options.CheckPrinterID = l.value == QLatin1String("ON"); },
+         [](const AppState& s) { return s.options.CheckPrinterID ? QStringLiteral("ON") : QString(); }},
+        {"BeforeRegMsg",
+         [](AppState& s, const SettingLine& l) { s.options.BeforeRegMsg = l.value != QLatin1String("OFF"); },
+         [](const AppState& s) { return s.options.BeforeRegMsg ? QString() : QStringLiteral("OFF"); }},
+        {"Language",
+         [](AppState& s, const SettingLine& l) {
+             s.options.Japanese = l.value == QLatin1String("JAPANESE") && s.JapaneseFontKind != 0;
+         },
+         [](const AppState& s) { return s.options.Japanese ? QStringLiteral("Japanese") : QString(); }},
+        // The stored digit is the last one of the model name.
+        {"BaseModel",
+         [](AppState& s, const SettingLine& l) {
+             s.options.BaseModel = l.value == QLatin1String("1")   ? VRK741
+                                   : l.value == QLatin1String("3") ? VRK743
+                                                                   : VRK740;
+         },
+         [](const AppState& s) {
+             return s.options.BaseModel == VRK741   ? QStringLiteral("1")
+                    : s.options.BaseModel == VRK743 ? QStringLiteral("3")
+                                                    : QString();
+         }},
+    };
+    return keys;
+}
+
+const std::vector<SettingKey>& interfaceKeys() {
+    static const std::vector<SettingKey> keys = {
+        {"Interface",
+         [](AppState& s, const SettingLine& l) {
+             s.interface.InterfaceKind = l.value == QLatin1String("PARALLEL")  ? Parallel
+                                         : l.value == QLatin1String("VIRTUAL") ? VirtualParallel
+                                         : l.value == QLatin1String("USB")     ? USB
+                                         : l.value == QLatin1String("LAN")     ? LAN
+                                                                               : Serial;
+         },
+         [](const AppState& s) { return interfaceName(s.interface.InterfaceKind); }, true},
+        {"COMPort",
+         [](AppState& s, const SettingLine& l) {
+             s.interface.ComPort = isDecimalOf(l.value, 1, 9) ? quint8(l.value.toInt()) : 1;
+         },
+         [](const AppState& s) { return unlessDefault(s.interface.ComPort, 1); }},
+        {"LPTPort",
+         [](AppState& s, const SettingLine& l) {
+             s.interface.LptPort = isDecimalOf(l.value, 1, 3) ? quint8(l.value.toInt()) : 1;
+         },
+         [](const AppState& s) { return unlessDefault(s.interface.LptPort, 1); }},
+        {"COMBaud", [](AppState& s, const SettingLine& l) { s.interface.ComBaud = baudFromText(l.value); },
+         [](const AppState& s) {
+             return s.interface.ComBaud == 192 ? QString()
+                                               : QString::number(s.interface.ComBaud) + QStringLiteral("00");
+         }},
+        {"COMParity",
+         [](AppState& s, const SettingLine& l) {
+             s.interface.ComParity = l.value == QLatin1String("1") || l.value == QLatin1String("ODD")    ? 1
+                                     : l.value == QLatin1String("2") || l.value == QLatin1String("EVEN") ? 2
+                                                                                                         : 0;
+         },
+         [](const AppState& s) {
+             return s.interface.ComParity == 1   ? QStringLiteral("ODD")
+                    : s.interface.ComParity == 2 ? QStringLiteral("EVEN")
+                                                 : QString();
+         }},
+        {"COMBitLength",
+         [](AppState& s, const SettingLine& l) { s.interface.ComBitLength = l.value == QLatin1String("7") ? 7 : 8; },
+         [](const AppState& s) { return unlessDefault(s.interface.ComBitLength, 8); }},
+        {"COMStopBit",
+         [](AppState& s, const SettingLine& l) { s.interface.ComStopBit = l.value == QLatin1String("2") ? 2 : 1; },
+         [](const AppState& s) { return unlessDefault(s.interface.ComStopBit, 1); }},
+        {"COMFlow",
+         [](AppState& s, const SettingLine& l) {
+             s.interface.ComFlow = l.value == QLatin1String("XONXOFF") || l.value == QLatin1String("1") ? 1 : 0;
+         },
+         [](const AppState& s) { return s.interface.ComFlow == 1 ? QStringLiteral("XonXOff") : QString(); }},
+        {"LPTNibbleTiming",
+         [](AppState& s, const SettingLine& l) {
+             if (const std::optional<qint16> t = delayCount(l.value, 500, 9500))
+                 s.interface.LptNibbleTiming = *t;
+         },
+         [](const AppState& s) { return unlessDefault(s.interface.LptNibbleTiming, 0); }},
+        {"LPTStrobeLength",
+         [](AppState& s, const SettingLine& l) {
+             if (const std::optional<qint16> t = delayCount(l.value, 10, 200))
+                 s.interface.LptStrobeLength = *t;
+         },
+         [](const AppState& s) { return unlessDefault(s.interface.LptStrobeLength, 0); }},
+        {"USBPort",
+         [](AppState& s, const SettingLine& l) {
+             s.interface.UsbPort = isDecimalOf(l.value, 1, 9) ? quint8(l.value.toInt()) : 1;
+         },
+         [](const AppState& s) { return unlessDefault(s.interface.UsbPort, 1); }},
+        {"LANHost", [](AppState& s, const SettingLine& l) { s.interface.LanHost = l.rawValue; },
+         [](const AppState& s) { return s.interface.LanHost; }},
+        {"LANPort",
+         [](AppState& s, const SettingLine& l) {
+             const int port = l.value.size() <= 5 ? l.value.toInt() : 0;
+             s.interface.LanPort =
+                 quint16(port >= 1 && port <= 65535 && l.value == QString::number(port) ? port : 9100);
+         },
+         [](const AppState& s) { return unlessDefault(s.interface.LanPort, 9100); }},
+        {"ReplyTimeout",
+         [](AppState& s, const SettingLine& l) {
+             const int ms = l.value.size() <= 5 ? l.value.toInt() : 0;
+             s.interface.ReplyTimeoutMs = ms >= InterfaceSettings::MinReplyTimeoutMs &&
+                                                  ms <= InterfaceSettings::MaxReplyTimeoutMs &&
+                                                  l.value == QString::number(ms)
+                                              ? ms
+                                              : InterfaceSettings::DefaultReplyTimeoutMs;
+         },
+         [](const AppState& s) {
+             return unlessDefault(s.interface.ReplyTimeoutMs, InterfaceSettings::DefaultReplyTimeoutMs);
+         }},
+    };
+    return keys;
+}
+
+// The device bindings of the interface section, one key per bound port number, such as COM3Device.
+struct DeviceKeys {
+    QLatin1String kind;
+    int highestPort;
+    QMap<int, QString> InterfaceSettings::*devices;
+};
+
+const DeviceKeys deviceKeys[] = {
+    {QLatin1String("COM"), 9, &InterfaceSettings::ComDevices},
+    {QLatin1String("LPT"), 3, &InterfaceSettings::LptDevices},
+    {QLatin1String("USB"), 9, &InterfaceSettings::UsbDevices},
+};
+
+// The port number of a device binding key, or nothing.
+std::optional<int> devicePort(const QString& key, const DeviceKeys& keys) {
+    const QLatin1String suffix("DEVICE");
+    if (key.size() != keys.kind.size() + 1 + suffix.size() || !key.startsWith(keys.kind) || !key.endsWith(suffix))
+        return std::nullopt;
+    const QChar digit = key[keys.kind.size()];
+    if (digit < QLatin1Char('1') || digit > QLatin1Char('0' + keys.highestPort))
+        return std::nullopt;
+    return digit.unicode() - '0';
+}
+
+void applySetting(AppState& state, const SettingLine& line) {
+    for (const std::vector<SettingKey>* keys : {&optionKeys(), &interfaceKeys()})
+        for (const SettingKey& key : *keys)
+            if (line.key == AsciiUpper(QString::fromLatin1(key.name))) {
+                key.read(state, line);
+                return;
+            }
+    for (const DeviceKeys& keys : deviceKeys)
+        if (const std::optional<int> port = devicePort(line.key, keys)) {
+            (state.interface.*keys.devices)[*port] = line.rawValue;
+            return;
+        }
+    if (const std::optional<CommandItem> item = ParseCommandItem(line.key, line.value))
+        state.customization[item->code] = item->value;
+}
+
+QString keyLines(const std::vector<SettingKey>& keys, const AppState& state) {
     QString text;
-    for (auto it = devices.cbegin(); it != devices.cend(); ++it)
-        if (it.key() >= 1 && it.key() <= highestPort && !it.value().isEmpty())
-            text += kind + QString::number(it.key()) + QStringLiteral("Device=") + it.value() + CrLf;
+    for (const SettingKey& key : keys)
+        if (const QString value = key.write(state); key.alwaysWritten || !value.isEmpty())
+            text += QLatin1String(key.name) + QLatin1Char('=') + value + CrLf;
+    return text;
+}
+
+QString deviceLines(const InterfaceSettings& interface) {
+    QString text;
+    for (const DeviceKeys& keys : deviceKeys) {
+        const QMap<int, QString>& devices = interface.*keys.devices;
+        for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+            if (it.key() >= 1 && it.key() <= keys.highestPort && !it.value().isEmpty())
+                text += keys.kind + QString::number(it.key()) + QStringLiteral("Device=") + it.value() + CrLf;
+    }
     return text;
 }
 
 QString settingsText(const AppState& state, const ItemControls& controls, const QDateTime& now) {
-    const AppOptions& options = state.options;
-    const InterfaceSettings& interface = state.interface;
     QString text = Tag + QStringLiteral("    ") + HeaderDate(now) + CrLf;
-
-    text += QStringLiteral("<Setting Info.>") + CrLf;
-    if (options.CheckPrinterID)
-        text += QStringLiteral("CheckPrinterID=ON") + CrLf;
-    if (!options.BeforeRegMsg)
-        text += QStringLiteral("BeforeRegMsg=OFF") + CrLf;
-    if (options.Japanese)
-        text += QStringLiteral("Language=Japanese") + CrLf;
-    // The stored digit is the last one of the model name.
-    if (options.BaseModel == VRK741)
-        text += QStringLiteral("BaseModel=1") + CrLf;
-    else if (options.BaseModel == VRK743)
-        text += QStringLiteral("BaseModel=3") + CrLf;
-    text += CrLf;
-
-    text += QStringLiteral("<Interface>") + CrLf;
-    text += QStringLiteral("Interface=") + interfaceName(interface.InterfaceKind) + CrLf;
-    if (interface.ComPort != 1)
-        text += QStringLiteral("COMPort=%1").arg(interface.ComPort) + CrLf;
-    if (interface.LptPort != 1)
-        text += QStringLiteral("LPTPort=%1").arg(interface.LptPort) + CrLf;
-    if (interface.ComBaud != 192)
-        text += QStringLiteral("COMBaud=") + QString::number(interface.ComBaud) + QStringLiteral("00") + CrLf;
-    if (interface.ComParity == 1)
-        text += QStringLiteral("COMParity=ODD") + CrLf;
-    else if (interface.ComParity == 2)
-        text += QStringLiteral("COMParity=EVEN") + CrLf;
-    if (interface.ComBitLength != 8)
-        text += QStringLiteral("COMBitLength=%1").arg(interface.ComBitLength) + CrLf;
-    if (interface.ComStopBit != 1)
-        text += QStringLiteral("COMStopBit=%1").arg(interface.ComStopBit) + CrLf;
-    if (interface.ComFlow == 1)
-        text += QStringLiteral("COMFlow=XonXOff") + CrLf;
-    if (interface.LptNibbleTiming != 0)
-        text += QStringLiteral("LPTNibbleTiming=%1").arg(interface.LptNibbleTiming) + CrLf;
-    if (interface.LptStrobeLength != 0)
-        text += QStringLiteral("LPTStrobeLength=%1").arg(interface.LptStrobeLength) + CrLf;
-    if (interface.UsbPort != 1)
-        text += QStringLiteral("USBPort=%1").arg(interface.UsbPort) + CrLf;
-    if (!interface.LanHost.isEmpty())
-        text += QStringLiteral("LANHost=") + interface.LanHost + CrLf;
-    if (interface.LanPort != 9100)
-        text += QStringLiteral("LANPort=%1").arg(interface.LanPort) + CrLf;
-    if (interface.ReplyTimeoutMs != InterfaceSettings::DefaultReplyTimeoutMs)
-        text += QStringLiteral("ReplyTimeout=%1").arg(interface.ReplyTimeoutMs) + CrLf;
-    text += deviceLines(interface.ComDevices, QStringLiteral("COM"), 9);
-    text += deviceLines(interface.LptDevices, QStringLiteral("LPT"), 3);
-    text += deviceLines(interface.UsbDevices, QStringLiteral("USB"), 9);
-    text += CrLf;
-
-    text += QStringLiteral("<Command>") + CrLf;
-    text += WriteCommandSection(QStringLiteral("Cmd"), controls) + CrLf;
+    text += QStringLiteral("<Setting Info.>") + CrLf + keyLines(optionKeys(), state) + CrLf;
+    text +=
+        QStringLiteral("<Interface>") + CrLf + keyLines(interfaceKeys(), state) + deviceLines(state.interface) + CrLf;
+    text += QStringLiteral("<Command>") + CrLf + WriteCommandSection(QStringLiteral("Cmd"), controls) + CrLf;
     return text;
 }
 

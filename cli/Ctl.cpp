@@ -16,6 +16,7 @@
 
 #include "app/DataFolders.h"
 #include "base/AppState.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/LogFile.h"
 #include "base/OperationView.h"
@@ -266,7 +267,8 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     });
     OperationView view;
     // SIGTERM, SIGINT and SIGHUP stop the operation at its next step; it closes the port and the run ends
-    // stopped. One that came before the operation could begin ends the run before the printer is reached.
+    // stopped. One that came before the operation could begin ends the run before the printer is reached. For
+    // one printer of several the signal is taken on the main thread and queued to the thread of this run.
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port,
                      [&port](int signalNumber) { port.requestStop(SignalName(signalNumber)); });
     if (const int signalNumber = UnixSignals::received())
@@ -311,7 +313,7 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     LogFile logFile(QStringLiteral("vrk740ctl"), !o.quiet);
     logFile.follow(log);
     log.start();
-    logFile.append(QStringLiteral("Command line: ") + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    logFile.append(QStringLiteral("Command line: ") + o.arguments.join(QLatin1Char(' ')));
     const bool printer = o.command != QLatin1String("nvb") || o.nvbAction == QLatin1String("register");
     if (printer)
         logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
@@ -384,6 +386,8 @@ int run(const CtlOptions& o, Clock& clock, UnixSignals& unixSignals, Report& rep
     return operate(o, state, expected, clock, unixSignals, report);
 }
 
+int runArguments(const QStringList& arguments, const MakeClock& makeClock, UnixSignals& unixSignals);
+
 int badUsage(const QString& error, Report& report) {
     report.fail(BadUsage, error);
     PrintError(QStringLiteral("vrk740ctl: see vrk740ctl --help, or vrk740ctl help COMMAND"));
@@ -391,11 +395,12 @@ int badUsage(const QString& error, Report& report) {
 }
 
 // The printers named by --device and --devices-from, checked before any of them is touched.
-int runOnDevices(const CtlOptions& o, Clock& clock, UnixSignals& unixSignals) {
+int runOnDevices(const CtlOptions& o, const MakeClock& makeClock, UnixSignals& unixSignals) {
     Report report(o.json);
+    const std::unique_ptr<Clock> clock = makeClock();
     // No printer is touched: log's --device only picks the runs shown.
     if (o.command == QLatin1String("init") || o.command == QLatin1String("log"))
-        return report.finish(run(o, clock, unixSignals, report));
+        return report.finish(run(o, *clock, unixSignals, report));
     QStringList devices = o.devices;
     if (!o.devicesFrom.isEmpty()) {
         const DeviceList list = ReadDeviceList(o.devicesFrom);
@@ -424,20 +429,23 @@ int runOnDevices(const CtlOptions& o, Clock& clock, UnixSignals& unixSignals) {
                                 report);
     if (devices.size() <= 1 && o.devicesFrom.isEmpty()) {
         if (devices.isEmpty() || !devices[0].startsWith(QLatin1String("lan:")))
-            return report.finish(run(o, clock, unixSignals, report));
+            return report.finish(run(o, *clock, unixSignals, report));
         // A single LAN printer: the same run as with its interface options written out.
         const ParsedOptions lan = ParseCtlOptions(o.passThrough + *DeviceArguments(devices[0]));
-        return lan.error.isEmpty() ? report.finish(run(lan.options, clock, unixSignals, report))
+        return lan.error.isEmpty() ? report.finish(run(lan.options, *clock, unixSignals, report))
                                    : badUsage(lan.error, report);
     }
     // Every printer would write the same file.
     if (!o.file.isEmpty() && o.command == QLatin1String("receive"))
         return badUsage(QStringLiteral("receive -o takes one printer"), report);
-    return RunFleet(QCoreApplication::applicationFilePath(), o, devices, unixSignals);
+    // Each printer's run is the run of its own command line: the shared arguments and the options that select
+    // it. It runs on a thread of its own, with its own clock, state, log and port.
+    return RunFleet(o, devices, [&makeClock, &unixSignals](const QStringList& arguments) {
+        return runArguments(arguments, makeClock, unixSignals);
+    });
 }
 
-int runCommandLine(Clock& clock, UnixSignals& unixSignals) {
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+int runArguments(const QStringList& arguments, const MakeClock& makeClock, UnixSignals& unixSignals) {
     const ParsedOptions parsed = ParseCtlOptions(arguments);
     if (!parsed.error.isEmpty()) {
         // A script that asked for JSON gets it for a usage error too.
@@ -452,17 +460,17 @@ int runCommandLine(Clock& clock, UnixSignals& unixSignals) {
         PrintOut(CtlUsage(parsed.options.helpCommand));
         return Completed;
     }
-    return runOnDevices(parsed.options, clock, unixSignals);
+    return runOnDevices(parsed.options, makeClock, unixSignals);
 }
 
 } // namespace
 
-int RunCtl(int argc, char* argv[], Clock& clock) {
+int RunCtl(int argc, char* argv[], const MakeClock& makeClock) {
     IgnoreWriteSignals();
     QCoreApplication app(argc, argv);
     // First, so that a stop signal that comes while the run starts up is not the end of it.
     UnixSignals unixSignals;
-    const int status = runCommandLine(clock, unixSignals);
+    const int status = runArguments(QCoreApplication::arguments().mid(1), makeClock, unixSignals);
     // Output nobody got is no success: a full disk, /dev/full, a reader that has gone.
     if (const QString error = CloseOut(); !error.isEmpty()) {
         PrintError(QStringLiteral("vrk740ctl: cannot write the output: ") + error);

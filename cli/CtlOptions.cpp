@@ -254,6 +254,7 @@ ParsedOptions ParseCtlOptions(const QStringList& arguments) {
         return parsed;
     }
     QStringList positional = p.positionalArguments();
+    o.arguments = arguments;
     o.passThrough = withoutDeviceOptions(arguments);
     o.version = p.isSet(QStringLiteral("version"));
     o.help = p.isSet(QStringLiteral("help")) || positional.value(0) == QLatin1String("help");

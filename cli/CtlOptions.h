@@ -16,6 +16,7 @@ struct CtlOptions {
     QString workdir;
     QStringList devices;     // --device, once per printer
     QString devicesFrom;     // --devices-from FILE
+    QStringList arguments;   // as given, for the log
     QStringList passThrough; // every argument but the device options, for one run per printer
     QString interface;       // serial, parallel, virtual, usb, lan; empty: the settings file's
     int lpt = 0;             // 0: the settings file's

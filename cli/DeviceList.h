@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-// Most printers one run takes on at once; each is one process of this tool.
+// Most printers one run takes on at once; each is one thread of this tool.
 constexpr int MaxDevices = 100;
 
 // The printers of a --devices-from file: one device path or lan:host[:port] per line; blank lines

@@ -3,22 +3,19 @@
 #include "CtlOptions.h"
 #include "DeviceList.h"
 #include "Report.h"
+#include "RunOutput.h"
 #include "StandardOutput.h"
-
-#include "base/UnixSignals.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,57 +23,62 @@ namespace {
 // Far more than any run prints (a shown image is about 300 KB); a run that says more is cut there.
 constexpr qsizetype MaxJsonBytes = 4 * 1024 * 1024;
 
-// One printer's run: its process, the unfinished end of each output channel, and how it ended.
-struct Child {
-    QString device;
-    QProcess process;
-    QByteArray pending[2]; // stdout, stderr
-    QElapsedTimer clock;
-    double seconds = 0;
-    bool done = false;
-    QString result;
-    int status = 1;
-};
-
 void writeError(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
-// Passes on the complete lines of one channel with the device in front; `all` also passes a last
-// line without its newline. Collected instead, unprefixed, when the channel makes one JSON document.
-void passLines(Child& child, int channel, bool all, bool collect) {
-    QByteArray& pending = child.pending[channel];
-    const QByteArray bytes =
-        channel == 0 ? child.process.readAllStandardOutput() : child.process.readAllStandardError();
-    if (collect) {
-        pending += bytes.left(MaxJsonBytes - pending.size());
-        return;
-    }
-    pending += bytes;
-    const QByteArray prefix = '[' + child.device.toLocal8Bit() + "] ";
-    QByteArray out;
-    qsizetype start = 0;
-    for (qsizetype end; (end = pending.indexOf('\n', start)) >= 0; start = end + 1)
-        out += prefix + pending.mid(start, end + 1 - start);
-    pending.remove(0, start);
-    if (all && !pending.isEmpty()) {
-        out += prefix + pending + '\n';
-        pending.clear();
-    }
-    if (channel == 0)
-        WriteOut(out);
-    else
-        writeError(out);
-}
+// One printer's run on a thread of its own. Its output is cut into lines with the device in front, which the
+// main thread alone writes, so lines of different printers never mix; with --json its stdout is kept as one
+// document instead. Only the run's thread touches the unfinished lines until the thread has ended.
+class Printer : public RunOutput {
+public:
+    Printer(const QString& device, bool json, QObject* writer) : device(device), m_json(json), m_writer(writer) {}
 
-QString resultText(const Child& child) {
-    if (child.process.error() == QProcess::FailedToStart)
-        return QStringLiteral("not started");
-    if (child.process.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("crashed");
-    return ResultText(child.process.exitCode());
-}
+    void out(const QByteArray& bytes) override {
+        if (m_json)
+            pending[0] += bytes.left(MaxJsonBytes - pending[0].size());
+        else
+            pass(0, bytes, false);
+    }
+    void err(const QByteArray& bytes) override { pass(1, bytes, false); }
+    // The last line of each channel, also without its newline.
+    void flush() {
+        if (!m_json)
+            pass(0, {}, true);
+        pass(1, {}, true);
+    }
+
+    const QString device;
+    QByteArray pending[2]; // stdout, stderr
+    QElapsedTimer clock;
+    double seconds = 0;
+    int status = Failed;
+    std::unique_ptr<QThread> thread;
+
+private:
+    void pass(int channel, const QByteArray& bytes, bool all) {
+        QByteArray& unfinished = pending[channel];
+        unfinished += bytes;
+        const QByteArray prefix = '[' + device.toLocal8Bit() + "] ";
+        QByteArray lines;
+        qsizetype start = 0;
+        for (qsizetype end; (end = unfinished.indexOf('\n', start)) >= 0; start = end + 1)
+            lines += prefix + unfinished.mid(start, end + 1 - start);
+        unfinished.remove(0, start);
+        if (all && !unfinished.isEmpty()) {
+            lines += prefix + unfinished + '\n';
+            unfinished.clear();
+        }
+        if (!lines.isEmpty())
+            QMetaObject::invokeMethod(
+                m_writer, [channel, lines] { channel == 0 ? WriteOut(lines) : writeError(lines); },
+                Qt::QueuedConnection);
+    }
+
+    const bool m_json;
+    QObject* m_writer;
+};
 
 // A failure outranks a difference, and bad usage outranks both.
 int statusRank(int status) {
@@ -92,92 +94,75 @@ int statusRank(int status) {
     }
 }
 
-void printSummary(const std::vector<std::unique_ptr<Child>>& children) {
+void printSummary(const std::vector<std::unique_ptr<Printer>>& printers) {
     qsizetype width = 6;
-    for (const auto& child : children)
-        width = std::max(width, child->device.size());
+    for (const auto& printer : printers)
+        width = std::max(width, printer->device.size());
     QString table = QStringLiteral("DEVICE").leftJustified(width + 2) + QStringLiteral("RESULT       SECONDS\n");
-    for (const auto& child : children)
-        table += child->device.leftJustified(width + 2) + child->result.leftJustified(11) +
-                 QString::number(child->seconds, 'f', 1).rightJustified(9) + QLatin1Char('\n');
+    for (const auto& printer : printers)
+        table += printer->device.leftJustified(width + 2) + ResultText(printer->status).leftJustified(11) +
+                 QString::number(printer->seconds, 'f', 1).rightJustified(9) + QLatin1Char('\n');
     WriteOut(table.toLocal8Bit());
 }
 
-// One array for a script: per printer the document its run printed, with its device and seconds. A run
-// that printed none (it crashed) still gets an object with its result and error.
-void printJson(const std::vector<std::unique_ptr<Child>>& children) {
-    QJsonArray printers;
-    for (const auto& child : children) {
-        QJsonObject printer = QJsonDocument::fromJson(child->pending[0]).object();
-        if (!printer.contains(QStringLiteral("result"))) {
-            printer = QJsonObject{{QStringLiteral("result"), child->result}};
-            printer.insert(QStringLiteral("error"), QStringLiteral("the run gave no result (%1)").arg(child->result));
+// One array for a script: per printer the document its run printed, with its device and seconds. A run whose
+// document was cut off still gets an object with its result and error.
+void printJson(const std::vector<std::unique_ptr<Printer>>& printers) {
+    QJsonArray documents;
+    for (const auto& printer : printers) {
+        QJsonObject document = QJsonDocument::fromJson(printer->pending[0]).object();
+        if (!document.contains(QStringLiteral("result"))) {
+            const QString result = ResultText(printer->status);
+            document = QJsonObject{{QStringLiteral("result"), result}};
+            document.insert(QStringLiteral("error"), QStringLiteral("the run gave no result (%1)").arg(result));
         }
-        printer.insert(QStringLiteral("device"), child->device);
-        printer.insert(QStringLiteral("seconds"), std::round(child->seconds * 10) / 10);
-        printers.append(printer);
+        document.insert(QStringLiteral("device"), printer->device);
+        document.insert(QStringLiteral("seconds"), std::round(printer->seconds * 10) / 10);
+        documents.append(document);
     }
-    WriteOut(QJsonDocument(printers).toJson(QJsonDocument::Indented));
+    WriteOut(QJsonDocument(documents).toJson(QJsonDocument::Indented));
 }
 
 } // namespace
 
-int RunFleet(const QString& program, const CtlOptions& options, const QStringList& devices, UnixSignals& unixSignals) {
-    const bool json = options.json;
-    std::vector<std::unique_ptr<Child>> children;
+int RunFleet(const CtlOptions& options, const QStringList& devices, const RunPrinter& runPrinter) {
+    // The main thread's loop writes the printers' lines as they come and learns when each run has ended.
     QEventLoop loop;
-    int running = 0;
-    auto finish = [&](Child& child) {
-        if (child.done)
-            return;
-        child.done = true;
-        child.seconds = double(child.clock.elapsed()) / 1000.0;
-        passLines(child, 0, true, json);
-        passLines(child, 1, true, false);
-        child.result = resultText(child);
-        const bool normal =
-            child.process.error() != QProcess::FailedToStart && child.process.exitStatus() == QProcess::NormalExit;
-        child.status = normal ? child.process.exitCode() : int(Failed);
-        if (--running == 0)
-            loop.quit();
-    };
+    std::vector<std::unique_ptr<Printer>> printers;
     for (const QString& device : devices) {
-        auto child = std::make_unique<Child>();
-        Child& c = *child;
-        c.device = device;
-        c.process.setStandardInputFile(QProcess::nullDevice());
-        // A group of its own: the terminal's SIGINT or SIGHUP reaches this process alone, which passes it on
-        // once; a run that got it twice would take it as the second stop that cuts off FS q.
-        c.process.setChildProcessModifier([] { ::setpgid(0, 0); });
-        QObject::connect(&c.process, &QProcess::readyReadStandardOutput, [&c, json] { passLines(c, 0, false, json); });
-        QObject::connect(&c.process, &QProcess::readyReadStandardError, [&c] { passLines(c, 1, false, false); });
-        QObject::connect(&c.process, &QProcess::finished, [&c, &finish] { finish(c); });
-        QObject::connect(&c.process, &QProcess::errorOccurred, [&c, &finish](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                finish(c);
-        });
-        children.push_back(std::move(child));
+        auto printer = std::make_unique<Printer>(device, options.json, &loop);
+        Printer& p = *printer;
+        const QStringList arguments = options.passThrough + *DeviceArguments(device);
+        p.thread.reset(QThread::create([&p, &runPrinter, arguments] {
+            TakeThreadOutput(&p);
+            p.status = runPrinter(arguments);
+            p.flush();
+            TakeThreadOutput(nullptr);
+            p.seconds = double(p.clock.elapsed()) / 1000.0;
+        }));
+        printers.push_back(std::move(printer));
     }
-    // Each run stops at its next step, closes its port and ends as a single run does on the signal.
-    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, [&](int signalNumber) {
-        for (const auto& child : children)
-            if (!child->done && child->process.processId() > 0)
-                ::kill(pid_t(child->process.processId()), signalNumber);
-    });
-    running = int(children.size());
-    for (const auto& child : children) {
-        child->clock.start();
-        child->process.start(program, options.passThrough + *DeviceArguments(child->device));
+    int running = int(printers.size());
+    for (const auto& printer : printers) {
+        QObject::connect(printer->thread.get(), &QThread::finished, &loop, [&loop, &running] {
+            if (--running == 0)
+                loop.quit();
+        });
+        printer->clock.start();
+        printer->thread->start();
     }
     if (running > 0)
         loop.exec();
-    if (json)
-        printJson(children);
+    // Each run handed over its last lines before its end was known here; its results are read once it is over.
+    for (const auto& printer : printers)
+        printer->thread->wait();
+    if (options.json)
+        printJson(printers);
     else
-        printSummary(children);
+        printSummary(printers);
     int status = Completed;
-    for (const auto& child : children)
-        if (statusRank(child->status) > statusRank(status))
-            status = child->status;
+    for (const auto& printer : printers)
+        if (statusRank(printer->status) > statusRank(status))
+            status = printer->status;
     return status;
 }

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "RunOutput.h"
 #include "StandardOutput.h"
 #include "StreamPrompts.h"
 
@@ -19,7 +20,10 @@ QString ResultText(int status) {
 }
 
 void PrintOut(const QString& text) {
-    WriteOut(text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    if (RunOutput* output = ThreadOutput())
+        return output->out(bytes);
+    WriteOut(bytes);
 }
 
 void Report::print(const QString& text) const {

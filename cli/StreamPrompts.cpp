@@ -1,10 +1,14 @@
 #include "StreamPrompts.h"
 
+#include "RunOutput.h"
+
 #include <cstdio>
 
 void PrintError(const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
+    const QByteArray line = text.toLocal8Bit() + '\n';
+    if (RunOutput* output = ThreadOutput())
+        return output->err(line);
+    std::fputs(line.constData(), stderr);
     std::fflush(stderr);
 }
 

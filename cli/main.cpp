@@ -5,6 +5,5 @@
 
 int main(int argc, char* argv[]) {
     // Nobody watches a progress bar here: only the printer's waits are kept.
-    EventLoopClock clock(false);
-    return RunCtl(argc, argv, clock);
+    return RunCtl(argc, argv, [] { return std::make_unique<EventLoopClock>(false); });
 }

@@ -6,8 +6,8 @@
 
 extern "C" Q_DECL_EXPORT void vrk740AttachSimulatedParallelPrinter(IFCommon::RegisterIoFactory* factory,
                                                                    void (*print)(const QString& line)) {
-    // One printer for the process: fresh at every run of the tool.
-    static sim::ParallelPrinter printer;
+    // One printer for each thread: fresh at every run of the tool, and for each printer of several.
+    thread_local sim::ParallelPrinter printer;
     printer.setTranscriptHandler(print);
     *factory = printer.registerIoFactory();
 }

@@ -2,7 +2,6 @@
 
 #include "base/Log.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -48,8 +47,9 @@ int openLocked(const QByteArray& path) {
 
 } // namespace
 
+// The thread's number is the process's on its main thread; each printer of several runs on a thread of its own.
 LogFile::LogFile(const QString& program, bool logOnStderr)
-    : m_tag(program + QStringLiteral("[%1]").arg(QCoreApplication::applicationPid())), m_logOnStderr(logOnStderr) {}
+    : m_tag(program + QStringLiteral("[%1]").arg(::gettid())), m_logOnStderr(logOnStderr) {}
 
 QString LogFile::folder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");

@@ -7,7 +7,8 @@ class Log;
 
 // The log kept beyond the window: every line of the window and of vrk740ctl, appended to a per-user file,
 // one a month: $XDG_STATE_HOME/vrk740-customizer/log-YYYY-MM.txt (~/.local/state/... by default). Each
-// line carries the date and the program with its process number, as several runs may write at once.
+// line carries the date and the program with its process number (a thread's for each printer of several), as
+// several runs may write at once.
 // A file that would grow past MaxBytes is renamed log-YYYY-MM.1.txt (replacing the one before) and
 // begun anew, so a month keeps at most twice that, always the newest lines; runs writing at once rotate
 // one at a time (flock on the file). A link at the file's place is not followed. A line that cannot be

@@ -1,18 +1,21 @@
 #include "base/UnixSignals.h"
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 int signalPipe[2] = {-1, -1};
-volatile std::sig_atomic_t firstSignal = 0;
+// Read by every printer's run, each on a thread of its own; lock-free, so the handler may set it.
+std::atomic<int> firstSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onSignal(int signalNumber) {
-    if (firstSignal == 0)
-        firstSignal = signalNumber;
+    int none = 0;
+    firstSignal.compare_exchange_strong(none, signalNumber);
     const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }

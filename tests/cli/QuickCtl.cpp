@@ -5,6 +5,5 @@
 #include "support/RecordingClock.h"
 
 int main(int argc, char* argv[]) {
-    RecordingClock clock(RealTime::Replies);
-    return RunCtl(argc, argv, clock);
+    return RunCtl(argc, argv, [] { return std::make_unique<RecordingClock>(RealTime::Replies); });
 }

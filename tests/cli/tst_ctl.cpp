@@ -70,6 +70,7 @@ private slots:
     void stopOnSignal();
     void manyPrintersStopOnSignal_data();
     void manyPrintersStopOnSignal();
+    void manyPrintersFinishTheirImages();
     void manyPrintersDiffAsOneJsonDocument();
     void manyPrintersUsageErrors_data();
     void manyPrintersUsageErrors();
@@ -1040,6 +1041,7 @@ void TestCtl::manyPrintersStopOnSignal_data() {
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
 }
 
 // A signal to the tool reaches every printer's run: each stops at its next step and closes its port,
@@ -1070,6 +1072,52 @@ void TestCtl::manyPrintersStopOnSignal() {
                      qPrintable(err));
         QCOMPARE(printer->transcript(), QStringList{QStringLiteral("ID")});
     }
+}
+
+// A stop while several printers take NV bit images: each run finishes its FS q first, then stops, as a
+// single printer's does; one signal to the tool is one stop for each, not the second that abandons FS q.
+void TestCtl::manyPrintersFinishTheirImages() {
+    const auto removeImage = qScopeGuard([this] { QFile::remove(m_work.filePath(QStringLiteral("NVBI/FULL.NVB"))); });
+    QImage picture(400, 480, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QVERIFY(picture.save(m_work.filePath(QStringLiteral("FULL.png")), "PNG"));
+    QCOMPARE(ctl({"nvb", "convert", m_work.filePath(QStringLiteral("FULL.png")), "FULL"}).exitCode, 0);
+    SimulatedPrinter first, second;
+    // Both hold the line in the middle of FS q, far more than a pseudo-terminal buffers.
+    for (SimulatedPrinter* printer : {&first, &second})
+        QVERIFY(printer->start({"--busy-after", "1000", "--busy-seconds", "3600"}));
+    QProcess process;
+    process.start(QStringLiteral(VRK_CTL_PATH),
+                  QStringList{"--workdir", m_work.path(), "--busy-timeout", "3600", "--device", first.slavePath(),
+                              "--device", second.slavePath(), "nvb", "register", "--no-print"} +
+                      QStringList(10, QStringLiteral("FULL")));
+    QTRY_VERIFY_WITH_TIMEOUT(first.holding() && second.holding(), 60000);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (err += QString::fromLocal8Bit(process.readAllStandardError())).count(QLatin1String("  Stop requested (")) == 2,
+        60000);
+    for (SimulatedPrinter* printer : {&first, &second})
+        QVERIFY(printer->release());
+    QVERIFY(process.waitForFinished(60000));
+    err += QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString fsq = QStringLiteral("FSQ 10") + QStringLiteral(" 50x60").repeated(10);
+    for (SimulatedPrinter* printer : {&first, &second}) {
+        const QString prefix =
+            QRegularExpression::escape(QLatin1Char('[') + printer->slavePath() + QLatin1String("] "));
+        for (const char* line :
+             {"Stop requested \\(SIGTERM\\): finishing the NV bit images \\(FS q\\) first", "Port Closed"})
+            QVERIFY2(err.contains(
+                         QRegularExpression(prefix + QStringLiteral("\\d\\d:\\d\\d:\\d\\d  ") + QLatin1String(line))),
+                     qPrintable(err));
+        QCOMPARE(summaryRow(out, printer->slavePath()).value(0), QStringLiteral("stopped"));
+        QVERIFY(printer->stop());
+        QCOMPARE(printer->transcript(), QStringList{fsq});
+    }
+    QVERIFY2(!err.contains(QLatin1String("Cut off")), qPrintable(err));
 }
 
 // Several printers' differences come as one JSON array that a script can read in one go.

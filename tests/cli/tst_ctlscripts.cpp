@@ -57,6 +57,7 @@ private slots:
     void lineOptionsTakeTheWindowsValues_data();
     void lineOptionsTakeTheWindowsValues();
     void logTellsWhoChangedWhat();
+    void logKeepsEachPrinterApart();
     void quietLeavesOnlyErrors();
     void helpListsEveryItem();
     void bashCompletesFromTheHelp_data();
@@ -403,6 +404,37 @@ void TestCtlScripts::logTellsWhoChangedWhat() {
     run = ctl({"--json", "log", "--since", QDate::currentDate().addDays(1).toString(Qt::ISODate)});
     QCOMPARE(json(run).value("runs").toArray(), QJsonArray());
     QCOMPARE(ctl({"log", "--since", "yesterday"}).exitCode, 2);
+}
+
+// Several printers at once share one process, yet each printer's run stands apart in the log: its own
+// command line, device and result.
+void TestCtlScripts::logKeepsEachPrinterApart() {
+    SimulatedPrinter first, second, wrong;
+    QVERIFY(first.start());
+    QVERIFY(second.start());
+    QVERIFY(wrong.start({QStringLiteral("--id"), QStringLiteral("58")}));
+    QCOMPARE(ctl({"--check-id", "--device", first.slavePath(), "--device", second.slavePath(), "--device",
+                  wrong.slavePath(), "register"})
+                 .exitCode,
+             1);
+
+    const QJsonArray runs = json(ctl({"--json", "log"})).value("runs").toArray();
+    QCOMPARE(runs.size(), 3);
+    QSet<QString> programs;
+    for (const SimulatedPrinter* printer : {&first, &second, &wrong}) {
+        const auto run = std::find_if(runs.begin(), runs.end(), [printer](const QJsonValue& entry) {
+            return entry.toObject().value("device").toString() == printer->slavePath();
+        });
+        QVERIFY2(run != runs.end(), qPrintable(printer->slavePath()));
+        const QJsonObject entry = run->toObject();
+        QCOMPARE(entry.value("command").toString(),
+                 QStringLiteral("--check-id register --device ") + printer->slavePath());
+        const bool refused = printer == &wrong;
+        QCOMPARE(entry.value("result").toString(), refused ? QStringLiteral("stopped") : QStringLiteral("completed"));
+        QCOMPARE(entry.value("exitStatus").toInt(), refused ? 1 : 0);
+        programs.insert(entry.value("program").toString());
+    }
+    QCOMPARE(programs.size(), 3);
 }
 
 void TestCtlScripts::quietLeavesOnlyErrors() {

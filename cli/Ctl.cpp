@@ -17,6 +17,7 @@
 #include "app/DataFolders.h"
 #include "base/AppState.h"
 #include "base/Clock.h"
+#include "base/InterfaceKindNames.h"
 #include "base/Log.h"
 #include "base/LogFile.h"
 #include "base/OperationView.h"
@@ -95,16 +96,8 @@ void applyOptions(const CtlOptions& o, AppState& state) {
     InterfaceSettings& s = state.interface;
     if (o.simulateParallel)
         s.InterfaceKind = Parallel;
-    if (o.interface == QLatin1String("serial"))
-        s.InterfaceKind = Serial;
-    else if (o.interface == QLatin1String("parallel"))
-        s.InterfaceKind = Parallel;
-    else if (o.interface == QLatin1String("virtual"))
-        s.InterfaceKind = VirtualParallel;
-    else if (o.interface == QLatin1String("usb"))
-        s.InterfaceKind = USB;
-    else if (o.interface == QLatin1String("lan"))
-        s.InterfaceKind = LAN;
+    if (const std::optional<InterfaceKindValue> kind = InterfaceKindNamed(o.interface))
+        s.InterfaceKind = *kind;
     if (o.lpt != 0)
         s.LptPort = quint8(o.lpt);
     if (o.usb != 0)

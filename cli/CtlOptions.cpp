@@ -1,6 +1,7 @@
 #include "CtlOptions.h"
 
 #include "CtlCommands.h"
+#include "base/InterfaceKindNames.h"
 #include "base/InterfaceSettings.h"
 
 #include "link/SerialLineChoices.h"
@@ -138,7 +139,7 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
     o.devicesFrom = p.value(QStringLiteral("devices-from"));
     if (p.isSet(QStringLiteral("interface"))) {
         o.interface = p.value(QStringLiteral("interface"));
-        if (!QStringList{"serial", "parallel", "virtual", "usb", "lan"}.contains(o.interface))
+        if (!InterfaceKindNamed(o.interface) || o.interface != o.interface.toLower())
             return QStringLiteral("--interface takes serial, parallel, virtual, usb or lan");
     }
     const std::map<QString, std::tuple<int*, int, int, QString>> numbers = {

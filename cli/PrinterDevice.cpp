@@ -1,33 +1,17 @@
 #include "PrinterDevice.h"
 
+#include "base/InterfaceKindNames.h"
 #include "base/InterfaceSettings.h"
+#include "link/InterfaceInfo.h"
 
 QString PrinterDevice(const InterfaceSettings& s) {
-    switch (s.InterfaceKind) {
-    case VirtualParallel:
-        return s.lptDevice(s.LptPort);
-    case USB:
-        return s.usbDevice(s.UsbPort);
-    case Parallel:
-        return QStringLiteral("/dev/parport%1").arg(s.LptPort - 1);
-    case LAN:
+    // As --device takes a network printer.
+    if (s.InterfaceKind == LAN)
         return QStringLiteral("lan:%1:%2").arg(s.LanHost).arg(s.LanPort);
-    default:
-        return s.comDevice(s.ComPort);
-    }
+    return s.InterfaceKind == WindowsDriver ? s.comDevice(s.ComPort) : PortDeviceName(s);
 }
 
 QString InterfaceOptionName(int interfaceKind) {
-    switch (interfaceKind) {
-    case Parallel:
-        return QStringLiteral("parallel");
-    case VirtualParallel:
-        return QStringLiteral("virtual");
-    case USB:
-        return QStringLiteral("usb");
-    case LAN:
-        return QStringLiteral("lan");
-    default:
-        return QStringLiteral("serial");
-    }
+    const QString name = InterfaceKindName(interfaceKind).toLower();
+    return name.isEmpty() ? QStringLiteral("serial") : name;
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Clock.h"
+#include "base/InterfaceKindNames.h"
 #include "base/NumberText.h"
 #include "base/OperationView.h"
 #include "base/RegularFile.h"
@@ -141,23 +142,6 @@ qint16 baudFromText(const QString& value) {
     return 192;
 }
 
-QString interfaceName(quint8 kind) {
-    switch (kind) {
-    case Serial:
-        return QStringLiteral("Serial");
-    case Parallel:
-        return QStringLiteral("Parallel");
-    case USB:
-        return QStringLiteral("USB");
-    case LAN:
-        return QStringLiteral("LAN");
-    case VirtualParallel:
-        return QStringLiteral("Virtual");
-    default:
-        return {};
-    }
-}
-
 // A number written only when it differs from its default.
 QString unlessDefault(int value, int defaultValue) {
     return value == defaultValue ? QString() : QString::number(value);
@@ -207,13 +191,9 @@ const std::vector<SettingKey>& interfaceKeys() {
     static const std::vector<SettingKey> keys = {
         {"Interface",
          [](AppState& s, const SettingLine& l) {
-             s.interface.InterfaceKind = l.value == QLatin1String("PARALLEL")  ? Parallel
-                                         : l.value == QLatin1String("VIRTUAL") ? VirtualParallel
-                                         : l.value == QLatin1String("USB")     ? USB
-                                         : l.value == QLatin1String("LAN")     ? LAN
-                                                                               : Serial;
+             s.interface.InterfaceKind = InterfaceKindNamed(l.value).value_or(Serial);
          },
-         [](const AppState& s) { return interfaceName(s.interface.InterfaceKind); }, true},
+         [](const AppState& s) { return InterfaceKindName(s.interface.InterfaceKind); }, true},
         {"COMPort",
          [](AppState& s, const SettingLine& l) {
              s.interface.ComPort = isDecimalOf(l.value, 1, 9) ? quint8(l.value.toInt()) : 1;

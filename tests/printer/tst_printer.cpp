@@ -11,6 +11,7 @@
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
+#include "support/FactoryItems.h"
 #include "support/RecordingView.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SerialRig.h"
@@ -25,16 +26,9 @@
 
 namespace {
 
-// The 28 registered codes and a VR-K740's defaults, written out here rather than taken from the catalogue.
-const QList<QPair<int, int>> Defaults = {
-    {5, 0},  {7, 0},  {8, 1},  {9, 0},  {10, 1}, {11, 0}, {13, 0}, {14, 1}, {15, 0}, {16, 0},
-    {17, 1}, {18, 1}, {19, 0}, {20, 0}, {21, 1}, {22, 0}, {23, 0}, {24, 0}, {25, 0}, {26, 0},
-    {36, 1}, {37, 4}, {38, 0}, {39, 0}, {40, 0}, {41, 0}, {42, 1}, {43, 1},
-};
-
 QList<int> codes() {
     QList<int> list;
-    for (const auto& item : Defaults)
+    for (const auto& item : FactoryItems)
         list << item.first;
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include "CommandParser.h"
 
+#include "support/FactoryItems.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QElapsedTimer>
@@ -45,13 +46,6 @@ QByteArray readItem(int code) {
 QByteArray readReply(const QByteArray& digits) {
     return char(0x5F) + digits + char(0);
 }
-
-// Item codes and factory values of a VR-K740, written out here on purpose rather than taken from the simulator.
-const QList<QPair<int, int>> FactoryItems = {
-    {5, 0},  {7, 0},  {8, 1},  {9, 0},  {10, 1}, {11, 0}, {13, 0}, {14, 1}, {15, 0}, {16, 0},
-    {17, 1}, {18, 1}, {19, 0}, {20, 0}, {21, 1}, {22, 0}, {23, 0}, {24, 0}, {25, 0}, {26, 0},
-    {36, 1}, {37, 4}, {38, 0}, {39, 0}, {40, 0}, {41, 0}, {42, 1}, {43, 1},
-};
 
 // The tool's end of a simulated printer's line, raw and without blocking.
 class Line {

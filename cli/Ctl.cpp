@@ -260,8 +260,7 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     });
     OperationView view;
     // SIGTERM, SIGINT and SIGHUP stop the operation at its next step; it closes the port and the run ends
-    // stopped. One that came before the operation could begin ends the run before the printer is reached. For
-    // one printer of several the signal is taken on the main thread and queued to the thread of this run.
+    // stopped. One that came before the operation could begin ends the run before the printer is reached.
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port,
                      [&port](int signalNumber) { port.requestStop(SignalName(signalNumber)); });
     if (const int signalNumber = UnixSignals::received())
@@ -432,9 +431,10 @@ int runOnDevices(const CtlOptions& o, const MakeClock& makeClock, UnixSignals& u
     if (!o.file.isEmpty() && o.command == QLatin1String("receive"))
         return badUsage(QStringLiteral("receive -o takes one printer"), report);
     // Each printer's run is the run of its own command line: the shared arguments and the options that select
-    // it. It runs on a thread of its own, with its own clock, state, log and port.
+    // it. It runs on a thread of its own, with its own clock, state, log and port, and hears the stop signals there.
     return RunFleet(o, devices, [&makeClock, &unixSignals](const QStringList& arguments) {
-        return runArguments(arguments, makeClock, unixSignals);
+        UnixSignals heard(unixSignals);
+        return runArguments(arguments, makeClock, heard);
     });
 }
 

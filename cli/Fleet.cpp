@@ -5,17 +5,23 @@
 #include "Report.h"
 #include "RunOutput.h"
 #include "StandardOutput.h"
+#include "StreamPrompts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,12 +34,13 @@ void writeError(const QByteArray& bytes) {
     std::fflush(stderr);
 }
 
-// One printer's run on a thread of its own. Its output is cut into lines with the device in front, which the
-// main thread alone writes, so lines of different printers never mix; with --json its stdout is kept as one
-// document instead. Only the run's thread touches the unfinished lines until the thread has ended.
+// One printer's run on a thread of its own. Its output is cut into lines with the device in front, each batch
+// written at once under the lock of all printers, so lines of different printers never mix; with --json its
+// stdout is kept as one document instead. Only the run's thread touches the unfinished lines until it has
+// been joined.
 class Printer : public RunOutput {
 public:
-    Printer(const QString& device, bool json, QObject* writer) : device(device), m_json(json), m_writer(writer) {}
+    Printer(const QString& device, bool json, std::mutex& writing) : device(device), m_json(json), m_writing(writing) {}
 
     void out(const QByteArray& bytes) override {
         if (m_json)
@@ -54,7 +61,7 @@ public:
     QElapsedTimer clock;
     double seconds = 0;
     int status = Failed;
-    std::unique_ptr<QThread> thread;
+    std::thread thread;
 
 private:
     void pass(int channel, const QByteArray& bytes, bool all) {
@@ -70,14 +77,17 @@ private:
             lines += prefix + unfinished + '\n';
             unfinished.clear();
         }
-        if (!lines.isEmpty())
-            QMetaObject::invokeMethod(
-                m_writer, [channel, lines] { channel == 0 ? WriteOut(lines) : writeError(lines); },
-                Qt::QueuedConnection);
+        if (lines.isEmpty())
+            return;
+        const std::lock_guard<std::mutex> lock(m_writing);
+        if (channel == 0)
+            WriteOut(lines);
+        else
+            writeError(lines);
     }
 
     const bool m_json;
-    QObject* m_writer;
+    std::mutex& m_writing;
 };
 
 // A failure outranks a difference, and bad usage outranks both.
@@ -126,36 +136,50 @@ void printJson(const std::vector<std::unique_ptr<Printer>>& printers) {
 } // namespace
 
 int RunFleet(const CtlOptions& options, const QStringList& devices, const RunPrinter& runPrinter) {
-    // The main thread's loop writes the printers' lines as they come and learns when each run has ended.
-    QEventLoop loop;
+    std::mutex writing;
     std::vector<std::unique_ptr<Printer>> printers;
-    for (const QString& device : devices) {
-        auto printer = std::make_unique<Printer>(device, options.json, &loop);
+    for (const QString& device : devices)
+        printers.push_back(std::make_unique<Printer>(device, options.json, writing));
+    // Each run says it has ended with a byte on this socket. The main thread's loop waits for them all,
+    // serving the stop signals meanwhile; the runs' threads are joined after.
+    int ended[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ended) != 0) {
+        PrintError(QStringLiteral("vrk740ctl: cannot run the printers: ") +
+                   QString::fromLocal8Bit(std::strerror(errno)));
+        return Failed;
+    }
+    QEventLoop loop;
+    QSocketNotifier endings(ended[0], QSocketNotifier::Read);
+    std::size_t running = printers.size();
+    QObject::connect(&endings, &QSocketNotifier::activated, &loop, [&] {
+        char bytes[MaxDevices];
+        const ssize_t n = ::read(ended[0], bytes, sizeof bytes);
+        running -= std::size_t(std::max<ssize_t>(n, 0));
+        if (running == 0)
+            loop.quit();
+    });
+    for (const auto& printer : printers) {
         Printer& p = *printer;
-        const QStringList arguments = options.passThrough + *DeviceArguments(device);
-        p.thread.reset(QThread::create([&p, &runPrinter, arguments] {
+        const QStringList arguments = options.passThrough + *DeviceArguments(p.device);
+        p.clock.start();
+        p.thread = std::thread([&p, &runPrinter, arguments, end = ended[1]] {
+            // Gives the thread its event dispatcher before its run makes the port's notifiers and timers.
+            const QEventLoop dispatcher;
             TakeThreadOutput(&p);
             p.status = runPrinter(arguments);
             p.flush();
             TakeThreadOutput(nullptr);
             p.seconds = double(p.clock.elapsed()) / 1000.0;
-        }));
-        printers.push_back(std::move(printer));
-    }
-    int running = int(printers.size());
-    for (const auto& printer : printers) {
-        QObject::connect(printer->thread.get(), &QThread::finished, &loop, [&loop, &running] {
-            if (--running == 0)
-                loop.quit();
+            const char byte = 0;
+            [[maybe_unused]] const ssize_t n = ::write(end, &byte, 1);
         });
-        printer->clock.start();
-        printer->thread->start();
     }
     if (running > 0)
         loop.exec();
-    // Each run handed over its last lines before its end was known here; its results are read once it is over.
     for (const auto& printer : printers)
-        printer->thread->wait();
+        printer->thread.join();
+    ::close(ended[0]);
+    ::close(ended[1]);
     if (options.json)
         printJson(printers);
     else

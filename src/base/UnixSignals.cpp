@@ -24,12 +24,7 @@ void onSignal(int signalNumber) {
 UnixSignals::UnixSignals(QObject* parent) : QObject(parent) {
     if (signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
-        emit terminationRequested(byte);
-    });
+    listen(signalPipe[0]);
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -41,6 +36,42 @@ UnixSignals::UnixSignals(QObject* parent) : QObject(parent) {
         sigaddset(&handled, signalNumber);
     }
     ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+}
+
+UnixSignals::UnixSignals(UnixSignals& process, QObject* parent) : QObject(parent), m_process(&process) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_heard) != 0)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(process.m_lock);
+        process.m_followers.push_back(m_heard[1]);
+    }
+    listen(m_heard[0]);
+}
+
+UnixSignals::~UnixSignals() {
+    if (!m_process || m_heard[0] < 0)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_process->m_lock);
+        std::erase(m_process->m_followers, m_heard[1]);
+    }
+    ::close(m_heard[0]);
+    ::close(m_heard[1]);
+}
+
+void UnixSignals::listen(int socket) {
+    auto* notifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, socket] {
+        char byte;
+        if (::read(socket, &byte, 1) != 1)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            for (const int follower : m_followers)
+                [[maybe_unused]] const ssize_t n = ::write(follower, &byte, 1);
+        }
+        emit terminationRequested(byte);
+    });
 }
 
 int UnixSignals::received() {

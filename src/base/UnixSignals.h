@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <mutex>
+#include <vector>
 
 // Turns SIGTERM, SIGINT and SIGHUP (the terminal closed) into a Qt signal on the event loop, so they end
 // the program through the same shut-down as Exit. The signal's number comes along, so it can be passed on
@@ -10,12 +12,24 @@ class UnixSignals : public QObject {
     Q_OBJECT
 public:
     explicit UnixSignals(QObject* parent = nullptr);
+    // The signals that `process` takes, heard again on the calling thread through a socket of its own: a run on
+    // a thread of its own gets its stops on that thread, as the run on the main thread does.
+    explicit UnixSignals(UnixSignals& process, QObject* parent = nullptr);
+    ~UnixSignals() override;
 
     // The first of these signals that came, 0 before any: a stop that came before there was anything to stop.
     static int received();
 
 signals:
     void terminationRequested(int signalNumber);
+
+private:
+    void listen(int socket);
+
+    UnixSignals* m_process = nullptr;
+    int m_heard[2] = {-1, -1}; // a follower's socket: read here, written by the process's
+    std::mutex m_lock;         // the process's, over its followers
+    std::vector<int> m_followers;
 };
 
 // "SIGTERM", "SIGINT" or "SIGHUP", as the log names the cause of a stop.

@@ -3,21 +3,19 @@
 #include "base/OperationView.h"
 #include "nvimage/BitImage.h"
 #include "nvimage/Picture.h"
+#include "nvimage/RegistrationList.h"
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class EditArea;
 class IFCommon;
-class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QProgressBar;
-class QPushButton;
 class QSpinBox;
+
+namespace Ui {
+class DlgNVBI;
+}
 
 // The NV bit image window: pictures become bit images, NVB files are saved and viewed, and up to ten
 // of them are registered into the printer.
@@ -28,9 +26,10 @@ public:
     using PictureChooser = std::function<QString(QWidget* parent, const QString& start)>;
 
     DlgNVBI(IFCommon& port, QWidget* parent = nullptr);
+    ~DlgNVBI() override;
 
     void setPictureChooser(PictureChooser chooser) { m_choosePicture = std::move(chooser); }
-    EditArea& editArea() { return *m_picNVBI; }
+    EditArea& editArea();
 
     void View_NVBIFiles();
     void Set_Status(const QString& text);
@@ -62,32 +61,22 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildWindow();
-    void buildMenus();
-    void applyAddRule();
+    void buildConversionLevel();
+    void connectControls();
+    // Shows the registration list and the enable states of its buttons.
+    void showRegistrationList();
     int selectedRegRow() const;
     void setPenEnabled(bool enabled);
     void applyConversion();
     // Scale a picture larger than the largest bit image down to fit, or crop it (Yes scales).
     PictureFit askFit(QSize picture);
-    QAction* action(const char* name) const;
 
+    std::unique_ptr<Ui::DlgNVBI> m_ui;
     IFCommon& m_port;
     bool m_closeAfterRegistration = false;
     PictureChooser m_choosePicture;
     QString m_pictureStart;
-    QListWidget* m_lstNVBIFile = nullptr;
-    QPushButton* m_cmdFileSet = nullptr;
-    QListWidget* m_lstRegData = nullptr;
-    QPushButton* m_cmdRUpDw[2] = {};
-    QPushButton* m_cmdRegDel = nullptr;
-    QProgressBar* m_prBarNV = nullptr;
-    QComboBox* m_cboWidth = nullptr;
-    QComboBox* m_cboHeight = nullptr;
-    QFrame* m_picBase = nullptr;
-    EditArea* m_picNVBI = nullptr;
-    QLabel* m_statBar = nullptr;
-    QMenu* m_mnuEdit = nullptr;
+    RegistrationList m_registration;
     QSpinBox* m_level = nullptr;
     bool m_placed = false;
 };

@@ -1,6 +1,8 @@
 // vrk740-fleet-bench: registering ten simulated printers at once against registering one, both through
 // vrk740ctl, so the comparison includes starting the tool.
 
+#include "Goals.h"
+
 #include "support/SimulatedPrinter.h"
 
 #include <QCoreApplication>
@@ -18,8 +20,8 @@
 namespace {
 
 constexpr int Printers = 10;
-// Aim: ten printers take at most 1.2 times as long as one.
-constexpr double RatioAim = 1.2;
+// Goal: ten printers take at most 1.2 times as long as one.
+constexpr double RatioGoal = 1.2;
 
 struct Timed {
     double ms = 0;
@@ -70,15 +72,22 @@ int main(int argc, char** argv) {
     for (const auto& printer : printers)
         registered += printer->transcript().count(QStringLiteral("END"));
     const double ratio = ten.ms / one.ms;
+    Goals goals("vrk740-fleet-bench");
     out << QStringLiteral("vrk740-fleet-bench: vrk740ctl register with the printer-ID check, simulated printers\n")
         << QStringLiteral("one printer: %1 ms (exit %2)\n").arg(one.ms, 0, 'f', 0).arg(one.exitCode)
-        << QStringLiteral("%1 printers at once: %2 ms (exit %3) = %4 x one  [%5]\n")
+        << QStringLiteral("%1 printers at once: %2 ms (exit %3) = %4 x one %5\n")
                .arg(Printers)
                .arg(ten.ms, 0, 'f', 0)
                .arg(ten.exitCode)
                .arg(ratio, 0, 'f', 3)
-               .arg(ratio <= RatioAim ? QStringLiteral("met") : QStringLiteral("MISSED"));
+               .arg(goals.check(ratio <= RatioGoal, QStringLiteral("time against one printer"),
+                                QStringLiteral("at most %1 x one").arg(RatioGoal, 0, 'f', 2)));
     out.flush();
     // The first printer was registered twice, every other once.
-    return one.exitCode == 0 && ten.exitCode == 0 && registered == Printers + 1 ? 0 : 1;
+    if (one.exitCode != 0 || ten.exitCode != 0 || registered != Printers + 1) {
+        std::fprintf(stderr, "vrk740-fleet-bench: %d of %d registrations reached the printers\n", registered,
+                     Printers + 1);
+        return 1;
+    }
+    return goals.finish();
 }

@@ -1,6 +1,9 @@
 // vrk740-nv-bench: the work of the NV bit image window on a 400 × 480 picture (open, convert, save as
 // NVB; view an NVB of that size), and registering ten such images over a pseudo-terminal to the
-// simulated printer.
+// simulated printer, on the program's own clock.
+
+#include "Goals.h"
+#include "ProgramRig.h"
 
 #include "base/OperationView.h"
 #include "base/Waits.h"
@@ -11,7 +14,6 @@
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
 #include "nvimage/Picture.h"
-#include "support/SerialRig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,15 +36,11 @@ constexpr int Sends = 3;
 constexpr double RegisterWaitMs = Waits::PortSettle.ms + Waits::NvImagesStored.ms + Waits::NvBeforePrint.ms +
                                   Waits::NvEnding.ms + Waits::NvBeforeClose.ms;
 
-// Aims: each piece of window work under 50 ms, at least 192 KiB/s leaving the tool, and registration's
-// wall time at most 5 % above its waits plus the time its bytes take to leave.
-constexpr double WorkAimMs = 50;
-constexpr double ThroughputAim = 192.0 * 1024;
-constexpr double WallAim = 0.05;
-
-QString verdict(bool met) {
-    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
-}
+// Goals: each piece of window work under 50 ms, at least 192 KiB/s leaving the tool, and registration's
+// wall time at most 5 % above its waits plus the time its bytes take to leave (and never below the waits).
+constexpr double WorkGoalMs = 50;
+constexpr double ThroughputGoal = 192.0 * 1024;
+constexpr double WallGoal = 0.05;
 
 // Median wall time in ms of Runs calls.
 template <typename F>
@@ -81,7 +79,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
 
-    SerialRig rig;
+    ProgramRig rig;
     if (!rig.start()) {
         std::fprintf(stderr, "vrk740-nv-bench: cannot start %s\n", qPrintable(SimulatedPrinter::executable()));
         return 1;
@@ -155,34 +153,42 @@ int main(int argc, char** argv) {
                rig.printer.transcript().value(lines).startsWith(QStringLiteral("FSQ 10"));
     const double over = (registerMs - RegisterWaitMs - transferMs) / (RegisterWaitMs + transferMs);
 
+    Goals goals("vrk740-nv-bench");
+    const QString workGoal = QStringLiteral("under %1 ms").arg(WorkGoalMs, 0, 'f', 0);
     out << "vrk740-nv-bench: " << Width << " x " << Height << " dots, median of " << Runs << " runs\n";
-    out << QStringLiteral("open JPEG + blue test + save NVB: %1 ms  [%2]\n")
+    out << QStringLiteral("open JPEG + blue test + save NVB: %1 ms %2\n")
                .arg(blueMs, 0, 'f', 1)
-               .arg(verdict(blueMs < WorkAimMs));
-    out << QStringLiteral("open JPEG + Floyd-Steinberg + save NVB: %1 ms  [%2]\n")
+               .arg(goals.check(blueMs < WorkGoalMs, QStringLiteral("blue test"), workGoal));
+    out << QStringLiteral("open JPEG + Floyd-Steinberg + save NVB: %1 ms %2\n")
                .arg(floydMs, 0, 'f', 1)
-               .arg(verdict(floydMs < WorkAimMs));
-    out << QStringLiteral("view NVB: %1 ms  [%2]\n").arg(viewMs, 0, 'f', 1).arg(verdict(viewMs < WorkAimMs));
+               .arg(goals.check(floydMs < WorkGoalMs, QStringLiteral("Floyd-Steinberg"), workGoal));
+    out << QStringLiteral("view NVB: %1 ms %2\n")
+               .arg(viewMs, 0, 'f', 1)
+               .arg(goals.check(viewMs < WorkGoalMs, QStringLiteral("view NVB"), workGoal));
     out << QStringLiteral(
-               "FS q with ten images, %1 bytes, median of %2: SendHex %3 ms = %4 KiB/s (runs %5..%6 KiB/s)  [%7]\n")
-               .arg(define.size() / 2)
+               "FS q with ten images, %1 bytes, median of %2: SendHex %3 ms = %4 KiB/s (runs %5..%6 KiB/s) %7\n")
+               .arg(define.size())
                .arg(Sends)
                .arg(sendMs, 0, 'f', 1)
                .arg(sendRate / 1024, 0, 'f', 1)
                .arg(rate(sends.last()) / 1024, 0, 'f', 1)
                .arg(rate(sends.first()) / 1024, 0, 'f', 1)
-               .arg(verdict(sendRate >= ThroughputAim));
-    out << QStringLiteral("register ten images, printing: wall %1 ms (waits %2 ms + transfer %3 ms, %4%5 %)  [%6]\n")
+               .arg(goals.check(sendRate >= ThroughputGoal, QStringLiteral("FS q throughput"),
+                                QStringLiteral("at least %1 KiB/s").arg(ThroughputGoal / 1024, 0, 'f', 0)));
+    out << QStringLiteral("register ten images, printing: wall %1 ms (waits %2 ms + transfer %3 ms, %4%5 %) %6\n")
                .arg(registerMs, 0, 'f', 1)
                .arg(RegisterWaitMs, 0, 'f', 0)
                .arg(transferMs, 0, 'f', 1)
                .arg(over >= 0 ? QStringLiteral("+") : QString())
                .arg(over * 100, 0, 'f', 2)
-               .arg(verdict(over <= WallAim));
+               .arg(goals.check(
+                   registerMs >= RegisterWaitMs && over <= WallGoal, QStringLiteral("register wall"),
+                   QStringLiteral("waits to +%1 % over waits and transfer").arg(WallGoal * 100, 0, 'f', 0)));
+    out.flush();
     if (!saved || !shown || !registered || !arrived) {
         std::fprintf(stderr, "vrk740-nv-bench: a step failed (saved %d, shown %d, registered %d, at the printer %d)\n",
                      saved, shown, registered, arrived);
         return 1;
     }
-    return 0;
+    return goals.finish();
 }

@@ -1,18 +1,16 @@
 // vrk740-bench: how close the serial operations come to their fixed waits, what they cost the CPU, how fast
 // one large command leaves the tool, and what the simulated printer costs while idle, all over a
-// pseudo-terminal to the simulated printer.
+// pseudo-terminal to the simulated printer, on the program's own clock.
 
-#include "base/AppState.h"
-#include "base/Log.h"
+#include "Goals.h"
+#include "ProgramRig.h"
+
 #include "base/OperationView.h"
 #include "customization/CustomizationItem.h"
 #include "link/HexText.h"
 #include "link/IFCommon.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
-#include "support/ScriptedPrompts.h"
-#include "support/SerialRig.h"
-#include "support/SimulatedPrinter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -32,11 +30,11 @@ namespace {
 constexpr double RegisterWaitMs = 500 + 3000 + 1000;
 constexpr double ReceiveWaitMs = 500 + 100 + 500 + 28 * 100 + 3000 + 1000;
 
-// Aims: at most 5 % above the fixed waits, at most 5 % of a CPU (the tool's, and the idle simulator's), and at
-// least 192 KiB/s leaving the tool.
-constexpr double WallAim = 0.05;
-constexpr double CpuAim = 0.05;
-constexpr double ThroughputAim = 192.0 * 1024;
+// Goals: at most 5 % above the fixed waits (and never below them: that would be waits skipped), at most 5 % of a
+// CPU (the tool's, and the idle simulator's), and at least 192 KiB/s leaving the tool.
+constexpr double WallGoal = 0.05;
+constexpr double CpuGoal = 0.05;
+constexpr double ThroughputGoal = 192.0 * 1024;
 
 double nowNs(clockid_t clock) {
     timespec t{};
@@ -80,7 +78,7 @@ Sample measure(F&& work) {
 }
 
 // One printer and the tool's side of the line, registering without the question.
-struct Rig : SerialRig {
+struct Rig : ProgramRig {
     Rig() { state.options.BeforeRegMsg = false; }
     OperationView view;
 };
@@ -98,10 +96,6 @@ QString nvImageCommand(int x, int y) {
     for (int i = 0; i < 8 * x * y; ++i)
         data += QStringLiteral("%1").arg((i * 37) & 0xFF, 2, 16, QLatin1Char('0'));
     return hex + data.toUpper();
-}
-
-QString verdict(bool met) {
-    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
 }
 
 } // namespace
@@ -186,26 +180,28 @@ int main(int argc, char** argv) {
     const Sample busy = measure([&] { held.port.SendHex(HexToBytes(QStringLiteral("0A0A"))); });
     held.port.ClosePort();
 
+    Goals goals("vrk740-bench");
+    const QString wallGoal = QStringLiteral("0 to +%1 % over the waits").arg(WallGoal * 100, 0, 'f', 0);
+    const QString cpuGoal = QStringLiteral("at most %1 % of wall").arg(CpuGoal * 100, 0, 'f', 0);
     const auto line = [&](const QString& what, const Sample& s, double waitMs) {
         const double over = (s.wallMs - waitMs) / waitMs;
         out << what
-            << QStringLiteral(": wall %1 ms (fixed waits %2 ms, %3%4 %)  CPU %5 ms = %6 % of wall  [wall %7, CPU %8]\n")
+            << QStringLiteral(": wall %1 ms (fixed waits %2 ms, %3%4 %) %5  CPU %6 ms = %7 % of wall %8\n")
                    .arg(s.wallMs, 0, 'f', 1)
                    .arg(waitMs, 0, 'f', 0)
                    .arg(over >= 0 ? QStringLiteral("+") : QString())
                    .arg(over * 100, 0, 'f', 2)
+                   .arg(goals.check(over >= 0 && over <= WallGoal, what + QStringLiteral(" wall"), wallGoal))
                    .arg(s.cpuMs, 0, 'f', 1)
                    .arg(s.cpuShare() * 100, 0, 'f', 2)
-                   .arg(verdict(over <= WallAim))
-                   .arg(verdict(s.cpuShare() <= CpuAim));
+                   .arg(goals.check(s.cpuShare() <= CpuGoal, what + QStringLiteral(" CPU"), cpuGoal));
     };
     out << "vrk740-bench: serial transport over a pseudo-terminal, simulated printer " << SimulatedPrinter::executable()
         << "\n";
     line(QStringLiteral("register (28 items)"), reg, RegisterWaitMs);
-    line(QStringLiteral("receive (28 items) "), rec, ReceiveWaitMs);
-    out << QStringLiteral(
-               "FS q, %1 bytes, median of %2: SendHex %3 ms = %4 KiB/s (%5 bytes/s; runs %6..%7 KiB/s)  "
-               "CPU %8 ms = %9 % of wall  [throughput %10]; all at the printer %11 ms after (looked for every 10 ms)\n")
+    line(QStringLiteral("receive (28 items)"), rec, ReceiveWaitMs);
+    out << QStringLiteral("FS q, %1 bytes, median of %2: SendHex %3 ms = %4 KiB/s (%5 bytes/s; runs %6..%7 KiB/s) %8  "
+                          "CPU %9 ms = %10 % of wall; all at the printer %11 ms after (looked for every 10 ms)\n")
                .arg(imageBytes)
                .arg(Sends)
                .arg(send.wallMs, 0, 'f', 1)
@@ -213,25 +209,28 @@ int main(int argc, char** argv) {
                .arg(throughput, 0, 'f', 0)
                .arg(rate(sends.last()) / 1024, 0, 'f', 1)
                .arg(rate(sends.first()) / 1024, 0, 'f', 1)
+               .arg(goals.check(throughput >= ThroughputGoal, QStringLiteral("FS q throughput"),
+                                QStringLiteral("at least %1 KiB/s").arg(ThroughputGoal / 1024, 0, 'f', 0)))
                .arg(send.cpuMs, 0, 'f', 1)
                .arg(send.cpuShare() * 100, 0, 'f', 1)
-               .arg(verdict(throughput >= ThroughputAim))
                .arg(arrive.wallMs, 0, 'f', 1);
-    out << QStringLiteral("busy wait, line held ~2 s: wall %1 ms  CPU %2 ms = %3 % of wall, %4 sleeps  [CPU %5]\n")
+    out << QStringLiteral("busy wait, line held ~2 s: wall %1 ms  CPU %2 ms = %3 % of wall, %4 sleeps %5\n")
                .arg(busy.wallMs, 0, 'f', 1)
                .arg(busy.cpuMs, 0, 'f', 1)
                .arg(busy.cpuShare() * 100, 0, 'f', 2)
                .arg(busy.voluntarySwitches)
-               .arg(verdict(busy.cpuShare() <= CpuAim));
-    out << QStringLiteral("simulator idle, line open: wall %1 ms  simulator CPU %2 ms = %3 % of wall  [CPU %4]\n")
+               .arg(goals.check(busy.cpuShare() <= CpuGoal, QStringLiteral("busy wait CPU"), cpuGoal));
+    out << QStringLiteral("simulator idle, line open: wall %1 ms  simulator CPU %2 ms = %3 % of wall %4\n")
                .arg(idle.wallMs, 0, 'f', 1)
                .arg(idleCpuMs, 0, 'f', 1)
                .arg(idleCpuMs / idle.wallMs * 100, 0, 'f', 2)
-               .arg(verdict(idleMeasured && idleCpuMs / idle.wallMs <= CpuAim));
+               .arg(goals.check(idleMeasured && idleCpuMs / idle.wallMs <= CpuGoal,
+                                QStringLiteral("simulator idle CPU"), cpuGoal));
+    out.flush();
     if (!registered || !received || !imageArrived) {
-        out << "vrk740-bench: the printer did not get everything (register " << registered << ", receive " << received
-            << ", image " << imageArrived << ")\n";
+        std::fprintf(stderr, "vrk740-bench: the printer did not get everything (register %d, receive %d, image %d)\n",
+                     registered, received, imageArrived);
         return 1;
     }
-    return 0;
+    return goals.finish();
 }

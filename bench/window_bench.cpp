@@ -1,7 +1,10 @@
 // vrk740-window-bench: the main window's resident memory over a long session. The window runs 200 test
 // prints against the simulated printer over a pseudo-terminal, after its log box was filled to the lines it
 // keeps (a session of some hours), and prints the resident set size every 20 operations. With
-// --unbounded the box keeps every line, as it did before it was bounded, for comparison.
+// --unbounded the box keeps every line, as it did before it was bounded, for comparison. Goal: after the first
+// operations, the window grows at most 2 KiB per operation (the bounded box).
+
+#include "Goals.h"
 
 #include "app/Application.h"
 #include "app/Main.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int Operations = 200;
 constexpr int SampleEvery = 20;
+constexpr double GrowthGoalKiB = 2;
 
 long residentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -75,6 +79,7 @@ int main(int argc, char* argv[]) {
     }
 
     const long start = residentKiB();
+    long afterFirst = start; // after the first sample: the port, fonts and caches met once
     std::printf("box %s, %d lines kept\n", unbounded ? "unbounded" : "bounded", Log::KeptLines);
     std::printf("operations  lines in box  RSS KiB  growth KiB\n");
     std::printf("%10d  %12d  %7ld  %10ld\n", 0, box->blockCount(), start, 0L);
@@ -82,6 +87,8 @@ int main(int argc, char* argv[]) {
         feed->trigger();
         if (op % SampleEvery == 0) {
             const long now = residentKiB();
+            if (op == SampleEvery)
+                afterFirst = now;
             std::printf("%10d  %12d  %7ld  %10ld\n", op, box->blockCount(), now, now - start);
             std::fflush(stdout);
         }
@@ -91,5 +98,12 @@ int main(int argc, char* argv[]) {
                      Operations);
         return 1;
     }
-    return 0;
+    const double perOperation = double(residentKiB() - afterFirst) / (Operations - SampleEvery);
+    // The unbounded box is the comparison: its growth has no goal.
+    Goals goals("vrk740-window-bench");
+    std::printf("growth per operation, %d to %d: %.1f KiB %s\n", SampleEvery, Operations, perOperation,
+                unbounded ? ""
+                          : qPrintable(goals.check(perOperation <= GrowthGoalKiB, QStringLiteral("growth"),
+                                                   QStringLiteral("at most %1 KiB").arg(GrowthGoalKiB))));
+    return goals.finish();
 }

@@ -5,6 +5,7 @@
 #include "link/DeviceFailure.h"
 #include "link/PortContext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/ioctl.h>
@@ -16,6 +17,20 @@
 QString SerialSettingsText(const InterfaceSettings& s) {
     return QString::number(s.ComBaud) + QStringLiteral("00,") + QStringLiteral("NOE").mid(s.ComParity, 1) +
            QLatin1Char(',') + QString::number(s.ComBitLength) + QLatin1Char(',') + QString::number(s.ComStopBit);
+}
+
+std::chrono::nanoseconds CharacterTime(const InterfaceSettings& s) {
+    const int bits = 1 + (s.ComBitLength == 7 ? 7 : 8) + (s.ComParity == 1 || s.ComParity == 2 ? 1 : 0) +
+                     (s.ComStopBit == 2 ? 2 : 1);
+    return std::chrono::nanoseconds(qint64(bits) * 1000000000 / (qMax(1, int(s.ComBaud)) * 100));
+}
+
+// A queued byte leaves the line no sooner than one character time after the one before it: looking
+// sooner only costs the CPU, looking later leaves the line idle. A queue still full by then is held by
+// the printer, which takes milliseconds or more to let go.
+BusyLooks SerialQueueLooks(const InterfaceSettings& s) {
+    const std::chrono::nanoseconds character = CharacterTime(s);
+    return {0, character, std::max<std::chrono::nanoseconds>(character, std::chrono::milliseconds(1))};
 }
 
 namespace {
@@ -118,7 +133,8 @@ PortResult COMCont::send(const QByteArray& bytes) {
     const char* next = bytes.constData();
     const char* const end = next + bytes.size();
     while (next != end) {
-        const PortResult ready = m_context.waitWhileBusy([this] { return busy(); });
+        const PortResult ready =
+            m_context.waitWhileBusy([this] { return busy(); }, SerialQueueLooks(m_context.settings()));
         if (!ready.ok())
             return ready;
         next += m_driverQueue ? sendByte(*next) : sendRun(next, end - next);
@@ -184,7 +200,8 @@ PortResult COMCont::close() {
     // What a cut-off send left queued is not waited for.
     PortResult result = m_context.stop();
     if (result.ok() && !m_cut)
-        result = m_context.waitWhileBusy([this] { return bytesNotTransmitted() != 0; });
+        result = m_context.waitWhileBusy([this] { return bytesNotTransmitted() != 0; },
+                                         SerialQueueLooks(m_context.settings()));
     // Sent means taken by a line that is still there: what a stop asked for after a whole send left queued is
     // lost, and so is what was on its way to an adapter unplugged or a printer gone (the other end of a
     // pseudo-terminal closed) after the last write.

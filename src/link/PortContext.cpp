@@ -10,11 +10,6 @@
 
 #include <QEventLoop>
 
-namespace {
-// Busy tests made at once before the wait sleeps; each costs about a microsecond (one status read).
-constexpr int QuickLooks = 100;
-} // namespace
-
 PortContext::PortContext(const InterfaceSettings& settings, Log& log, Prompts& prompts, Clock& clock, QObject* parent)
     : QObject(parent), m_settings(settings), m_log(log), m_prompts(prompts), m_clock(clock) {
     m_timeOut.setInterval(Waits::BusyTimeoutMs);
@@ -64,21 +59,17 @@ bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs) {
     });
 }
 
-PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy) {
-    // A printer that is busy only while it takes a byte (a parallel printer after the strobe) is ready
-    // again within microseconds: look a few times before sleeping a millisecond or more per byte.
-    for (int look = 0; look < QuickLooks && busy(); ++look) {
+PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy, BusyLooks looks) {
+    for (int look = 0; look < looks.atOnce && busy(); ++look) {
     }
     while (busy()) {
         if (stopping())
             return m_stop;
         bool timeOutExpired = false;
-        // The wait ends on the time-out or as soon as the printer is ready; a short poll timer
-        // wakes the loop to look, so the CPU stays idle meanwhile.
+        // The wait ends on the time-out or as soon as the printer is ready; the look timer wakes the
+        // loop to look, so the CPU stays idle meanwhile.
         QEventLoop loop;
-        QTimer poll;
-        poll.setInterval(1);
-        connect(&poll, &QTimer::timeout, &loop, [&] {
+        const auto look = connect(&m_look, &FineTimer::timeout, &loop, [&] {
             if (!busy() || stopping())
                 loop.quit();
         });
@@ -88,10 +79,11 @@ PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy) {
         });
         connect(this, &PortContext::stopped, &loop, &QEventLoop::quit);
         m_timeOut.start();
-        poll.start();
+        m_look.start(looks.first, looks.every);
         loop.exec();
-        poll.stop();
+        m_look.stop();
         m_timeOut.stop();
+        disconnect(look);
         disconnect(expired);
         if (stopping())
             return m_stop;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "link/DeviceFailure.h"
+#include "link/FineTimer.h"
 #include "link/PortResult.h"
 
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 
 struct InterfaceSettings;
@@ -12,6 +14,15 @@ class Clock;
 struct Wait;
 class Log;
 class Prompts;
+
+// How a busy printer is looked at: a number of looks at once (a parallel printer is ready again within
+// microseconds of taking a byte), then, while the wait sleeps, a first look after `first` and one each
+// `every` after it.
+struct BusyLooks {
+    int atOnce = 100;
+    std::chrono::nanoseconds first = std::chrono::milliseconds(1);
+    std::chrono::nanoseconds every = std::chrono::milliseconds(1);
+};
 
 // What a transport needs of the port layer: the settings, the log and the user, the one stop of the
 // running operation, and the waits, the busy wait with its question among them.
@@ -46,7 +57,7 @@ public:
 
     // Returns once the printer can take a byte (Done), asking every busy time-out whether to go on;
     // BusyDeclined when the user did not, the stop when the operation stops meanwhile or had stopped.
-    PortResult waitWhileBusy(const std::function<bool()>& busy);
+    PortResult waitWhileBusy(const std::function<bool()>& busy, BusyLooks looks = {});
     // Waits on the clock; ends early when the operation stops, and does not begin once it has.
     void wait(const Wait& wait);
     // Waits until `done` holds or timeoutMs have passed, the window served meanwhile; ends early when the
@@ -66,6 +77,7 @@ private:
     Prompts& m_prompts;
     Clock& m_clock;
     QTimer m_timeOut; // TmrTimeOut
+    FineTimer m_look;
     PortResult m_stop;
     bool m_openFailureBox = true;
     bool m_failed = false;

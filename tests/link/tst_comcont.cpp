@@ -88,11 +88,13 @@ void tst_ComCont::settingsText_data() {
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("stop");
     QTest::addColumn<QString>("text");
-    QTest::newRow("defaults") << 192 << 0 << 8 << 1 << "19200,N,8,1";
-    QTest::newRow("9600 even 7 bits 2 stop") << 96 << 2 << 7 << 2 << "9600,E,7,2";
-    QTest::newRow("1200 odd 7 bits 2 stop") << 12 << 1 << 7 << 2 << "1200,O,7,2";
-    QTest::newRow("2400 none") << 24 << 0 << 8 << 1 << "2400,N,8,1";
-    QTest::newRow("4800 odd 8 bits 2 stop") << 48 << 1 << 8 << 2 << "4800,O,8,2";
+    QTest::addColumn<qint64>("characterNs"); // start, data, parity and stop bits on the line
+    QTest::newRow("defaults") << 192 << 0 << 8 << 1 << "19200,N,8,1" << qint64(520833);
+    QTest::newRow("9600 even 7 bits 2 stop") << 96 << 2 << 7 << 2 << "9600,E,7,2" << qint64(1145833);
+    QTest::newRow("1200 odd 7 bits 2 stop") << 12 << 1 << 7 << 2 << "1200,O,7,2" << qint64(9166666);
+    QTest::newRow("2400 none") << 24 << 0 << 8 << 1 << "2400,N,8,1" << qint64(4166666);
+    QTest::newRow("4800 odd 8 bits 2 stop") << 48 << 1 << 8 << 2 << "4800,O,8,2" << qint64(2500000);
+    QTest::newRow("115200 none") << 1152 << 0 << 8 << 1 << "115200,N,8,1" << qint64(86805);
 }
 
 void tst_ComCont::settingsText() {
@@ -101,12 +103,14 @@ void tst_ComCont::settingsText() {
     QFETCH(int, bits);
     QFETCH(int, stop);
     QFETCH(QString, text);
+    QFETCH(qint64, characterNs);
     InterfaceSettings s;
     s.ComBaud = qint16(baud);
     s.ComParity = quint8(parity);
     s.ComBitLength = quint8(bits);
     s.ComStopBit = quint8(stop);
     QCOMPARE(SerialSettingsText(s), text);
+    QCOMPARE(CharacterTime(s).count(), characterNs);
 }
 
 void tst_ComCont::interfaceInfo_data() {

@@ -7,7 +7,7 @@
 #include "Fleet.h"
 #include "ItemTables.h"
 #include "LogRuns.h"
-#include "NvbCommands.h"
+#include "PictureProgram.h"
 #include "PrinterDevice.h"
 #include "Report.h"
 #include "SimulatedParallel.h"
@@ -247,7 +247,7 @@ bool applyItemOptions(const QStringList& items, CustomizationData& data, Report&
 
 // The port and the command on it.
 int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData& expected, Log& log, Clock& clock,
-                  UnixSignals& unixSignals, Report& report) {
+                  const CtlProgram& program, UnixSignals& unixSignals, Report& report) {
     StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
     IFCommon port(state, log, prompts, clock);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
@@ -270,13 +270,13 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
         StartPortIo(log);
     // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
     if (o.simulateParallel) {
-        const QString error = PlugSimulatedParallelPrinter(port);
+        const QString error = PlugSimulatedParallelPrinter(port, program.privateFolder);
         if (!error.isEmpty())
             return report.fail(Failed, QStringLiteral("cannot load the simulated parallel printer: ") + error);
     }
 
     if (o.command == QLatin1String("nvb"))
-        return RunNvb(o, port, view, report);
+        return program.nvb(o, port, view, report);
     if (o.command == QLatin1String("register"))
         return Register(port, view) == RegistrationResult::Completed ? Completed : Failed;
     if (o.command == QLatin1String("diff"))
@@ -292,7 +292,7 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
 // The printer operation of the run, with its log: on stderr (unless --quiet) and in the log file, whose lines
 // of the run name the device and end with the result.
 int operate(const CtlOptions& o, AppState& state, const CustomizationData& expected, Clock& clock,
-            UnixSignals& unixSignals, Report& report) {
+            const CtlProgram& program, UnixSignals& unixSignals, Report& report) {
     Log log;
     QObject::connect(&log, &Log::appended, [&report, quiet = o.quiet](const QString& line) {
         if (!quiet)
@@ -309,12 +309,12 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     const bool printer = o.command != QLatin1String("nvb") || o.nvbAction == QLatin1String("register");
     if (printer)
         logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
-    const int status = operateOnPort(o, state, expected, log, clock, unixSignals, report);
+    const int status = operateOnPort(o, state, expected, log, clock, program, unixSignals, report);
     logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status));
     return status;
 }
 
-int run(const CtlOptions& o, Clock& clock, UnixSignals& unixSignals, Report& report) {
+int run(const CtlOptions& o, Clock& clock, const CtlProgram& program, UnixSignals& unixSignals, Report& report) {
     if (o.command == QLatin1String("init"))
         return init(o, report);
     if (o.command == QLatin1String("log"))
@@ -375,10 +375,10 @@ int run(const CtlOptions& o, Clock& clock, UnixSignals& unixSignals, Report& rep
         return Completed;
     }
     state.customization = expected;
-    return operate(o, state, expected, clock, unixSignals, report);
+    return operate(o, state, expected, clock, program, unixSignals, report);
 }
 
-int runArguments(const QStringList& arguments, const MakeClock& makeClock, UnixSignals& unixSignals);
+int runArguments(const QStringList& arguments, const CtlProgram& program, UnixSignals& unixSignals);
 
 int badUsage(const QString& error, Report& report) {
     report.fail(BadUsage, error);
@@ -387,12 +387,12 @@ int badUsage(const QString& error, Report& report) {
 }
 
 // The printers named by --device and --devices-from, checked before any of them is touched.
-int runOnDevices(const CtlOptions& o, const MakeClock& makeClock, UnixSignals& unixSignals) {
+int runOnDevices(const CtlOptions& o, const CtlProgram& program, UnixSignals& unixSignals) {
     Report report(o.json);
-    const std::unique_ptr<Clock> clock = makeClock();
+    const std::unique_ptr<Clock> clock = program.makeClock();
     // No printer is touched: log's --device only picks the runs shown.
     if (o.command == QLatin1String("init") || o.command == QLatin1String("log"))
-        return report.finish(run(o, *clock, unixSignals, report));
+        return report.finish(run(o, *clock, program, unixSignals, report));
     QStringList devices = o.devices;
     if (!o.devicesFrom.isEmpty()) {
         const DeviceList list = ReadDeviceList(o.devicesFrom);
@@ -421,10 +421,10 @@ int runOnDevices(const CtlOptions& o, const MakeClock& makeClock, UnixSignals& u
                                 report);
     if (devices.size() <= 1 && o.devicesFrom.isEmpty()) {
         if (devices.isEmpty() || !devices[0].startsWith(QLatin1String("lan:")))
-            return report.finish(run(o, *clock, unixSignals, report));
+            return report.finish(run(o, *clock, program, unixSignals, report));
         // A single LAN printer: the same run as with its interface options written out.
         const ParsedOptions lan = ParseCtlOptions(o.passThrough + *DeviceArguments(devices[0]));
-        return lan.error.isEmpty() ? report.finish(run(lan.options, *clock, unixSignals, report))
+        return lan.error.isEmpty() ? report.finish(run(lan.options, *clock, program, unixSignals, report))
                                    : badUsage(lan.error, report);
     }
     // Every printer would write the same file.
@@ -432,13 +432,13 @@ int runOnDevices(const CtlOptions& o, const MakeClock& makeClock, UnixSignals& u
         return badUsage(QStringLiteral("receive -o takes one printer"), report);
     // Each printer's run is the run of its own command line: the shared arguments and the options that select
     // it. It runs on a thread of its own, with its own clock, state, log and port, and hears the stop signals there.
-    return RunFleet(o, devices, [&makeClock, &unixSignals](const QStringList& arguments) {
+    return RunFleet(o, devices, [&program, &unixSignals](const QStringList& arguments) {
         UnixSignals heard(unixSignals);
-        return runArguments(arguments, makeClock, heard);
+        return runArguments(arguments, program, heard);
     });
 }
 
-int runArguments(const QStringList& arguments, const MakeClock& makeClock, UnixSignals& unixSignals) {
+int runArguments(const QStringList& arguments, const CtlProgram& program, UnixSignals& unixSignals) {
     const ParsedOptions parsed = ParseCtlOptions(arguments);
     if (!parsed.error.isEmpty()) {
         // A script that asked for JSON gets it for a usage error too.
@@ -453,17 +453,28 @@ int runArguments(const QStringList& arguments, const MakeClock& makeClock, UnixS
         PrintOut(CtlUsage(parsed.options.helpCommand));
         return Completed;
     }
-    return runOnDevices(parsed.options, makeClock, unixSignals);
+    return runOnDevices(parsed.options, program, unixSignals);
 }
 
 } // namespace
 
-int RunCtl(int argc, char* argv[], const MakeClock& makeClock) {
+int RunCtl(int argc, char* argv[], const CtlProgram& program) {
     IgnoreWriteSignals();
     QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // The picture commands run as the picture program, before this run takes the stop signals.
+    if (!program.nvb) {
+        if (const ParsedOptions parsed = ParseCtlOptions(arguments); parsed.error.isEmpty() &&
+                                                                     !parsed.options.version && !parsed.options.help &&
+                                                                     parsed.options.command == QLatin1String("nvb")) {
+            Report report(parsed.options.json);
+            return report.finish(report.fail(Failed, QStringLiteral("cannot start the picture program ") +
+                                                         RunPictureProgram(program.privateFolder, argv)));
+        }
+    }
     // First, so that a stop signal that comes while the run starts up is not the end of it.
     UnixSignals unixSignals;
-    const int status = runArguments(QCoreApplication::arguments().mid(1), makeClock, unixSignals);
+    const int status = runArguments(arguments, program, unixSignals);
     // Output nobody got is no success: a full disk, /dev/full, a reader that has gone.
     if (const QString error = CloseOut(); !error.isEmpty()) {
         PrintError(QStringLiteral("vrk740ctl: cannot write the output: ") + error);

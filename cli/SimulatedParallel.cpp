@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QLibrary>
 
-QString PlugSimulatedParallelPrinter(IFCommon& port) {
+QString PlugSimulatedParallelPrinter(IFCommon& port, const QString& privateFolder) {
     // Never unloaded: the printer must outlive every register interface the port makes.
-    QLibrary module(
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" VRK_PARALLEL_SIM_MODULE)));
+    QLibrary module(QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + privateFolder +
+                                    QStringLiteral("/" VRK_PARALLEL_SIM_MODULE)));
     const auto attach =
         reinterpret_cast<AttachSimulatedParallelPrinter>(module.resolve(AttachSimulatedParallelPrinterSymbol));
     if (!attach)

@@ -5,5 +5,7 @@
 
 int main(int argc, char* argv[]) {
     // Nobody watches a progress bar here: only the printer's waits are kept.
-    return RunCtl(argc, argv, [] { return std::make_unique<EventLoopClock>(false); });
+    return RunCtl(
+        argc, argv,
+        {[] { return std::make_unique<EventLoopClock>(false); }, nullptr, QStringLiteral(VRK_PRIVATE_FOLDER)});
 }

@@ -27,7 +27,8 @@ for f in bin/vrk740-customizer bin/vrk740ctl bin/vrk740-sim bin/vrk740-customize
          share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/vrk740-customizer.png \
          share/man/man1/{vrk740-customizer,vrk740-customizer-start,vrk740ctl,vrk740-sim}.1.gz \
          share/doc/vrk740-customizer/copyright share/doc/vrk740-customizer/changelog.gz \
-         lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/vrk740-customizer/vrk740-parallel-sim.so; do
+         lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/vrk740-customizer/vrk740-parallel-sim.so \
+         lib/"$(dpkg-architecture -qDEB_HOST_MULTIARCH)"/vrk740-customizer/vrk740ctl-nvb; do
     [ -e "$SCRATCH/root/usr/$f" ] || { echo "Package check: /usr/$f is missing" >&2; exit 1; }
 done
 # Captured first: grep -q would leave early and the tool would die of SIGPIPE under pipefail.
@@ -39,4 +40,7 @@ touch "$SCRATCH/work/NVBI/Dummy" "$SCRATCH/work/CmdData/Dummy"
 TRIAL=$(XDG_STATE_HOME="$SCRATCH/state" "$SCRATCH/root/usr/bin/vrk740ctl" -w "$SCRATCH/work" --simulate-parallel \
         register 2>&1) || { echo "Package check: vrk740ctl --simulate-parallel failed: $TRIAL" >&2; exit 1; }
 grep -q '^printer: END$' <<<"$TRIAL" || { echo "Package check: no registration reached the simulated printer" >&2; exit 1; }
+# nvb runs as the picture program where the package puts it.
+LIST=$(XDG_STATE_HOME="$SCRATCH/state" "$SCRATCH/root/usr/bin/vrk740ctl" -w "$SCRATCH/work" nvb list 2>&1) ||
+    { echo "Package check: vrk740ctl nvb list failed: $LIST" >&2; exit 1; }
 echo "Package check passed: $(basename "$SCRATCH"/out/*.deb)"

@@ -40,6 +40,9 @@ private slots:
     void logFailureNeverStopsTheOperation();
     void simulatedParallelPrinterComesFromItsModule_data();
     void simulatedParallelPrinterComesFromItsModule();
+    void printerCommandsLoadNoPictureCode();
+    void nvbRunsAsThePictureProgram_data();
+    void nvbRunsAsThePictureProgram();
 
 private:
     Run ctl(const QStringList& arguments, const QString& workdir = {},
@@ -270,6 +273,45 @@ void TestCtlPorts::simulatedParallelPrinterComesFromItsModule() {
         QVERIFY2(run.err.contains(QLatin1String("vrk740ctl: cannot load the simulated parallel printer: ")),
                  qPrintable(run.err));
         QVERIFY2(!run.err.contains(QLatin1String("\nprinter: ")), qPrintable(run.err));
+    }
+}
+
+// The tool starts without Qt Gui (some twenty libraries and their start-up); only its picture program has it.
+void TestCtlPorts::printerCommandsLoadNoPictureCode() {
+    QProcess loader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1")); // list the libraries, run nothing
+    loader.setProcessEnvironment(env);
+    loader.start(QStringLiteral(VRK_CTL_PATH), {QStringLiteral("--version")});
+    QVERIFY(loader.waitForFinished(60000));
+    const QString libraries = QString::fromLocal8Bit(loader.readAllStandardOutput());
+    QVERIFY2(libraries.contains(QLatin1String("libQt6SerialPort")), qPrintable(libraries));
+    QVERIFY2(!libraries.contains(QLatin1String("libQt6Gui")), qPrintable(libraries));
+}
+
+void TestCtlPorts::nvbRunsAsThePictureProgram_data() {
+    QTest::addColumn<bool>("besideIt");
+    QTest::newRow("the built tool, its picture program where it looks") << true;
+    QTest::newRow("a copy of the tool away from it") << false;
+}
+
+void TestCtlPorts::nvbRunsAsThePictureProgram() {
+    QFETCH(bool, besideIt);
+    QString program = QStringLiteral(VRK_CTL_PATH);
+    if (!besideIt) {
+        program = m_work.filePath(QStringLiteral("vrk740ctl"));
+        QFile::remove(program);
+        QVERIFY(QFile::copy(QStringLiteral(VRK_CTL_PATH), program));
+    }
+    const Run run = ctl({"--json", "nvb", "list"}, {}, program);
+    const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    if (besideIt) {
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(result.value(QStringLiteral("images")).isArray(), qPrintable(run.out + run.err));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("vrk740ctl: cannot start the picture program ")), qPrintable(run.err));
+        QCOMPARE(result.value(QStringLiteral("result")).toString(), QStringLiteral("stopped"));
     }
 }
 

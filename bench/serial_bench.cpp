@@ -6,6 +6,7 @@
 #include "ProgramRig.h"
 
 #include "base/OperationView.h"
+#include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "link/HexText.h"
 #include "link/IFCommon.h"
@@ -26,9 +27,11 @@
 
 namespace {
 
-// The waits the operations must make whatever the printer does (open, replies, End, the closing pause).
-constexpr double RegisterWaitMs = 500 + 3000 + 1000;
-constexpr double ReceiveWaitMs = 500 + 100 + 500 + 28 * 100 + 3000 + 1000;
+// The waits the operations must make whatever the printer does (open, replies, End, the closing pause), the
+// program's own: the drain before the first item collects for a reply time.
+constexpr double RegisterWaitMs = Waits::PortSettle.ms + Waits::CustomizationEnd.ms + Waits::ResultShown.ms;
+constexpr double ReceiveWaitMs = Waits::PortSettle.ms + Waits::Reply.ms + Waits::DrainSettle.ms + 28 * Waits::Reply.ms +
+                                 Waits::CustomizationEnd.ms + Waits::ResultShown.ms;
 
 // Goals: at most 5 % above the fixed waits (and never below them: that would be waits skipped), at most 5 % of a
 // CPU (the tool's, and the idle simulator's), and at least 192 KiB/s leaving the tool.

@@ -1,3 +1,4 @@
+#include "base/InterfaceSettings.h"
 #include "customization/CustomizationItem.h"
 #include "support/SimulatedPrinter.h"
 #include "support/WorkFolder.h"
@@ -107,7 +108,7 @@ private:
 Run TestCtl::ctl(const QStringList& arguments, Build build) {
     QProcess process;
     process.start(build == Build::Quick ? QStringLiteral(VRK_QUICK_CTL_PATH) : QStringLiteral(VRK_CTL_PATH),
-                  QStringList{QStringLiteral("--workdir"), m_work.path()} + arguments);
+                  QStringList{QStringLiteral("--workdir"), m_work.path()} + WithPatientReplies(arguments));
     Run run;
     if (!process.waitForFinished(60000))
         return run;
@@ -498,8 +499,10 @@ void TestCtl::receiveWithoutEveryReply() {
 
     SimulatedPrinter printer;
     QVERIFY(printer.start(switches));
+    // The tool's own reply time-out: these printers stay silent or go.
     const QStringList arguments =
-        command == QLatin1String("receive") ? QStringList{"receive", "-o", kept} : QStringList{"diff", kept};
+        QStringList{"--reply-timeout", QString::number(InterfaceSettings::DefaultReplyTimeoutMs)} +
+        (command == QLatin1String("receive") ? QStringList{"receive", "-o", kept} : QStringList{"diff", kept});
     // A printer that goes during End customization does so while the tool waits for it to store the items.
     const Build build = switches.contains(QLatin1String("--vanish-after")) ? Build::Installed : Build::Quick;
     const Run run = ctl(QStringList{"--device", printer.slavePath()} + arguments, build);

@@ -58,8 +58,8 @@ Run TestCtlPorts::ctl(const QStringList& arguments, const QString& workdir, cons
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_state);
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_stateDir->filePath(QStringLiteral("data")));
     process.setProcessEnvironment(env);
-    process.start(program,
-                  QStringList{QStringLiteral("--workdir"), workdir.isEmpty() ? m_work.path() : workdir} + arguments);
+    process.start(program, QStringList{QStringLiteral("--workdir"), workdir.isEmpty() ? m_work.path() : workdir} +
+                               WithPatientReplies(arguments));
     Run run;
     if (!process.waitForFinished(60000))
         return run;

@@ -77,7 +77,7 @@ Run TestCtlScripts::ctl(const QStringList& arguments, const QString& program) {
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_state->path());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_work->path());
-    process.start(program, arguments);
+    process.start(program, WithPatientReplies(arguments));
     Run run;
     if (!process.waitForFinished(60000))
         return run;
@@ -413,8 +413,8 @@ void TestCtlScripts::logKeepsEachPrinterApart() {
     QVERIFY(first.start());
     QVERIFY(second.start());
     QVERIFY(wrong.start({QStringLiteral("--id"), QStringLiteral("58")}));
-    QCOMPARE(ctl({"--check-id", "--device", first.slavePath(), "--device", second.slavePath(), "--device",
-                  wrong.slavePath(), "register"})
+    QCOMPARE(ctl({"--reply-timeout", "4000", "--check-id", "--device", first.slavePath(), "--device",
+                  second.slavePath(), "--device", wrong.slavePath(), "register"})
                  .exitCode,
              1);
 
@@ -428,7 +428,7 @@ void TestCtlScripts::logKeepsEachPrinterApart() {
         QVERIFY2(run != runs.end(), qPrintable(printer->slavePath()));
         const QJsonObject entry = run->toObject();
         QCOMPARE(entry.value("command").toString(),
-                 QStringLiteral("--check-id register --device ") + printer->slavePath());
+                 QStringLiteral("--reply-timeout 4000 --check-id register --device ") + printer->slavePath());
         const bool refused = printer == &wrong;
         QCOMPARE(entry.value("result").toString(), refused ? QStringLiteral("stopped") : QStringLiteral("completed"));
         QCOMPARE(entry.value("exitStatus").toInt(), refused ? 1 : 0);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 
 SimulatedPrinter::SimulatedPrinter() = default;
@@ -21,9 +22,20 @@ QString SimulatedPrinter::executable() {
     return QStringLiteral(VRK_SIM_PATH);
 }
 
+QStringList WithPatientReplies(const QStringList& arguments) {
+    if (arguments.contains(QLatin1String("--reply-timeout")))
+        return arguments;
+    return QStringList{QStringLiteral("--reply-timeout"), QString::number(PatientReplyTimeoutMs)} + arguments;
+}
+
 bool SimulatedPrinter::start(const QStringList& arguments) {
     if (!m_dir.isValid())
         return false;
+    m_prompt = std::none_of(arguments.cbegin(), arguments.cend(), [](const QString& argument) {
+        return QStringList{"--silent",      "--baud", "--parity",     "--stop-bits",  "--flow",
+                           "--reply-delay", "--late", "--long-reply", "--busy-after", "--vanish-after"}
+            .contains(argument);
+    });
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(executable(), QStringList{QStringLiteral("--transcript"), transcriptPath()} + arguments);
     if (!m_process.waitForStarted(5000))
@@ -95,21 +107,29 @@ QString SimulatedPrinter::transcriptPath() const {
 }
 
 void SimulatedPrinter::bind(InterfaceSettings& settings, int comPort) const {
+    bindReplyTimeout(settings);
     settings.InterfaceKind = Serial;
     settings.ComPort = quint8(comPort);
     settings.ComDevices[comPort] = m_slavePath;
 }
 
 void SimulatedPrinter::bindLan(InterfaceSettings& settings) const {
+    bindReplyTimeout(settings);
     settings.InterfaceKind = LAN;
     settings.LanHost = QStringLiteral("127.0.0.1");
     settings.LanPort = tcpPort();
 }
 
 void SimulatedPrinter::bindUsb(InterfaceSettings& settings, int usbPort) const {
+    bindReplyTimeout(settings);
     settings.InterfaceKind = USB;
     settings.UsbPort = quint8(usbPort);
     settings.UsbDevices[usbPort] = m_slavePath;
+}
+
+void SimulatedPrinter::bindReplyTimeout(InterfaceSettings& settings) const {
+    if (m_prompt)
+        settings.ReplyTimeoutMs = PatientReplyTimeoutMs;
 }
 
 QStringList SimulatedPrinter::transcript() const {

@@ -6,6 +6,14 @@
 
 struct InterfaceSettings;
 
+// A reply time-out that a simulated printer meets however loaded the machine is. It costs nothing while the
+// printer answers, so the rigs use it for a printer that answers promptly, and the tests of a silent or slow
+// one keep the tool's own.
+inline constexpr int PatientReplyTimeoutMs = 5000;
+
+// A vrk740ctl run's arguments with the patient reply time-out, unless they choose one.
+QStringList WithPatientReplies(const QStringList& arguments);
+
 // One simulated printer process on a pseudo-terminal, with its transcript in a temporary folder.
 // The tool reaches it by binding a COM port number to the pseudo-terminal, never a real serial device.
 class SimulatedPrinter {
@@ -32,6 +40,7 @@ public:
     QString transcriptPath() const;
     QProcess& process() { return m_process; }
 
+    // The bindings below set the patient reply time-out for a printer started to answer every request promptly.
     // Serial interface on COM<comPort>, the port bound to this printer's line.
     void bind(InterfaceSettings& settings, int comPort = 1) const;
     // LAN interface to this printer's loopback address.
@@ -52,6 +61,7 @@ public:
     bool waitForTranscript(qsizetype count, int timeoutMs = 5000) const;
 
 private:
+    void bindReplyTimeout(InterfaceSettings& settings) const;
     // Has the printer take in everything on its line (SIGUSR2, answered "settled").
     void settle() const;
     // Takes in the simulator's lines after the first: "busy", "settled".
@@ -60,6 +70,7 @@ private:
     QTemporaryDir m_dir;
     mutable QProcess m_process;
     QString m_slavePath;
+    bool m_prompt = false; // started to answer every request at once
     mutable bool m_holding = false;
     mutable int m_settled = 0;
 };

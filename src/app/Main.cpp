@@ -21,6 +21,7 @@
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
+#include "ui_Main.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -33,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <utility>
 
@@ -47,6 +47,13 @@ QFont sizedFont(const QFont& base, double points, bool bold = false, bool italic
     return font;
 }
 
+// The form is set up before the members that stand in it.
+std::unique_ptr<Ui::Main> setUpForm(QMainWindow* window) {
+    auto ui = std::make_unique<Ui::Main>();
+    ui->setupUi(window);
+    return ui;
+}
+
 QString trueFalse(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -54,16 +61,24 @@ QString trueFalse(bool value) {
 } // namespace
 
 Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
-    : QMainWindow(parent), m_prompts(prompts), m_clock(clock), m_endProcess([] { QCoreApplication::exit(0); }) {
+    : QMainWindow(parent), m_prompts(prompts), m_clock(clock), m_endProcess([] { QCoreApplication::exit(0); }),
+      m_ui(setUpForm(this)), m_pages(m_ui->Central) {
     m_port = std::make_unique<IFCommon>(m_state, m_log, m_prompts, m_clock);
-    buildWindow();
-    buildMenus();
+    setWindowIcon(QIcon(ProgramIcon()));
+    applyFonts();
+    m_pages.keepContentFontFamily();
+    // The box keeps the newest lines only, so a long session does not grow without end; the log file has all.
+    m_ui->TxtLog->setMaximumBlockCount(Log::KeptLines);
+    showLamp(IFCommon::Lamp::Hidden);
+    applyAccessibleTexts();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connectControls();
 
-    connect(&m_log, &Log::started, this, [this](const QString& line) { m_txtLog->setPlainText(line.chopped(2)); });
+    connect(&m_log, &Log::started, this, [this](const QString& line) { m_ui->TxtLog->setPlainText(line.chopped(2)); });
     connect(&m_log, &Log::appended, this, [this](const QString& line) {
-        m_txtLog->appendPlainText(line.chopped(2));
-        m_txtLog->moveCursor(QTextCursor::End);
-        m_txtLog->ensureCursorVisible();
+        m_ui->TxtLog->appendPlainText(line.chopped(2));
+        m_ui->TxtLog->moveCursor(QTextCursor::End);
+        m_ui->TxtLog->ensureCursorVisible();
     });
     connect(m_port.get(), &IFCommon::lampChanged, this, &Main::showLamp);
     connect(m_port.get(), &IFCommon::stopRequested, this, [this] {
@@ -79,213 +94,88 @@ Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
 
 // The lamp's colour is its state; a screen reader is told the state in words.
 void Main::showLamp(IFCommon::Lamp lamp) {
-    m_ledOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
-    m_ledOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
-    m_ledOnline->setAccessibleDescription(lamp == IFCommon::Lamp::Hidden  ? tr("off")
-                                          : lamp == IFCommon::Lamp::Green ? tr("on")
-                                                                          : tr("busy"));
+    m_ui->LEDOnline->setVisible(lamp != IFCommon::Lamp::Hidden);
+    m_ui->LEDOnline->setColor(lamp == IFCommon::Lamp::Green ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    m_ui->LEDOnline->setAccessibleDescription(lamp == IFCommon::Lamp::Hidden  ? tr("off")
+                                              : lamp == IFCommon::Lamp::Green ? tr("on")
+                                                                              : tr("busy"));
     // A screen reader that watches the lamp is told of the change.
-    QAccessibleEvent changed(m_ledOnline, QAccessible::DescriptionChanged);
+    QAccessibleEvent changed(m_ui->LEDOnline, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
 Main::~Main() = default;
 
-void Main::buildWindow() {
-    setObjectName(QStringLiteral("Main"));
-    setWindowTitle(QStringLiteral("Customization for VR-K740"));
-    setWindowIcon(QIcon(ProgramIcon()));
+// Point sizes with a fraction, which a form cannot hold.
+void Main::applyFonts() {
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSizeF(12);
     setFont(font);
-
-    m_pages.keepContentFontFamily();
-    QWidget* central = m_central;
-    central->setFixedSize(641, 403);
-    setCentralWidget(central);
-
-    m_lblItems = new QLabel(QStringLiteral("Items"), central);
-    m_lblItems->setObjectName(QStringLiteral("LblComment_0"));
-    m_lblItems->setGeometry(16, 16, 57, 25);
-    m_lblItems->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_lblItems->setFont(sizedFont(font, 14.25));
-    m_lblItems->setToolTip(QStringLiteral("Items"));
-
-    m_cboItems = new QComboBox(central);
-    m_cboItems->setObjectName(QStringLiteral("CboItems"));
-    m_cboItems->setGeometry(88, 8, 177, 29);
-    m_cboItems->setFont(sizedFont(font, 14.25));
-    m_cboItems->addItems(
-        {QStringLiteral(" Soft-Control SW"), QStringLiteral(" Mechanical SW"), QStringLiteral(" Interface SW")});
-    m_cboItems->setAccessibleName(QStringLiteral("Items"));
-    m_lblItems->setBuddy(m_cboItems);
-    connect(m_cboItems, &QComboBox::currentIndexChanged, this, &Main::CboItems_Click);
-
-    connect(m_pages.list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this, &Main::CboCommandType_Click);
-
-    m_txtLog = new QPlainTextEdit(central);
-    m_txtLog->setObjectName(QStringLiteral("TxtLog"));
-    m_txtLog->setGeometry(8, 320, 449, 73);
-    m_txtLog->setReadOnly(true);
-    // The box keeps the newest lines only, so a long session does not grow without end; the log file has all.
-    m_txtLog->setMaximumBlockCount(Log::KeptLines);
-    m_txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtLog->setFont(sizedFont(font, 9));
-    m_txtLog->setToolTip(QStringLiteral("Log Data"));
-    m_txtLog->setAccessibleName(QStringLiteral("Log Data"));
-
-    auto makeButton = [&](const char* name, const QString& caption, QRect geometry) {
-        auto* button = new QPushButton(caption, central);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(geometry);
+    m_ui->LblComment_0->setFont(sizedFont(font, 14.25));
+    m_ui->CboItems->setFont(sizedFont(font, 14.25));
+    m_ui->TxtLog->setFont(sizedFont(font, 9));
+    for (QPushButton* button : {m_ui->CmdClearData, m_ui->CmdRecData, m_ui->CmdReg})
         button->setFont(sizedFont(font, 15.75));
-        button->setToolTip(caption);
-        return button;
-    };
-    m_cmdClearData = makeButton("CmdClearData", QStringLiteral("Clear Data"), {472, 40, 153, 49});
-    connect(m_cmdClearData, &QPushButton::clicked, this, &Main::CmdClearData_Click);
+    m_ui->LblProgress->setFont(sizedFont(font, 14.25, true, true));
+    m_ui->LblIFInfo->setFont(sizedFont(font, 9.75));
+}
 
-    m_cboBaseModel = new QComboBox(central);
-    m_cboBaseModel->setObjectName(QStringLiteral("CboBaseModel"));
-    m_cboBaseModel->setGeometry(488, 96, 137, 27);
-    m_cboBaseModel->addItems(
-        {QStringLiteral(" based VR-K740"), QStringLiteral(" based VR-K741"), QStringLiteral(" based VR-K743")});
-    // The window has no room for a visible label; a hidden one still names the list for a screen reader.
-    auto* lblBaseModel = new QLabel(central);
-    lblBaseModel->setObjectName(QStringLiteral("LblBaseModel"));
-    lblBaseModel->setBuddy(m_cboBaseModel);
-    lblBaseModel->hide();
+void Main::connectControls() {
+    connect(m_ui->CboItems, &QComboBox::currentIndexChanged, this, &Main::CboItems_Click);
+    connect(m_pages.list(ItemCode::CommandType), &QComboBox::currentIndexChanged, this, &Main::CboCommandType_Click);
+    connect(m_ui->CmdClearData, &QPushButton::clicked, this, &Main::CmdClearData_Click);
+    connect(m_ui->CmdRecData, &QPushButton::clicked, this, &Main::CmdRecData_Click);
+    connect(m_ui->CmdReg, &QPushButton::clicked, this, &Main::CmdReg_Click);
 
-    m_cmdRecData = makeButton("CmdRecData", QStringLiteral("Receive Data"), {472, 136, 153, 49});
-    connect(m_cmdRecData, &QPushButton::clicked, this, &Main::CmdRecData_Click);
-    m_cmdReg = makeButton("CmdReg", QStringLiteral("Register"), {472, 200, 153, 49});
-    connect(m_cmdReg, &QPushButton::clicked, this, &Main::CmdReg_Click);
-
-    m_lblProgress = new QLabel(QStringLiteral("Now Registering"), central);
-    m_lblProgress->setObjectName(QStringLiteral("LblProgress"));
-    m_lblProgress->setGeometry(464, 264, 169, 25);
-    m_lblProgress->setAlignment(Qt::AlignCenter);
-    m_lblProgress->setFont(sizedFont(font, 14.25, true, true));
-    QPalette red = m_lblProgress->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    m_lblProgress->setPalette(red);
-    m_lblProgress->hide();
-
-    m_ledOnline = new LedIndicator(central);
-    m_ledOnline->setObjectName(QStringLiteral("LEDOnline"));
-    m_ledOnline->setGeometry(472, 296, 17, 17);
-    showLamp(IFCommon::Lamp::Hidden);
-
-    m_prBar = new QProgressBar(central);
-    m_prBar->setObjectName(QStringLiteral("PrBar"));
-    m_prBar->setGeometry(496, 296, 137, 17);
-    m_prBar->setRange(0, 50);
-    m_prBar->setTextVisible(false);
-    m_prBar->hide();
-
-    m_lblIFInfo = new QLabel(central);
-    m_lblIFInfo->setObjectName(QStringLiteral("LblIFInfo"));
-    m_lblIFInfo->setGeometry(472, 320, 161, 73);
-    m_lblIFInfo->setAlignment(Qt::AlignCenter);
-    m_lblIFInfo->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_lblIFInfo->setAutoFillBackground(true);
-    QPalette white = m_lblIFInfo->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_lblIFInfo->setPalette(white);
-    m_lblIFInfo->setFont(sizedFont(font, 9.75));
-    m_lblIFInfo->setToolTip(QStringLiteral("Interface Info."));
-
-    applyAccessibleTexts();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(m_ui->MnuFileOpen, &QAction::triggered, this, &Main::MnuFileOpen_Click);
+    connect(m_ui->MnuFileSaveNew, &QAction::triggered, this, &Main::MnuFileSaveNew_Click);
+    connect(m_ui->MnuFileExit, &QAction::triggered, this, &Main::MnuFileExit_Click);
+    connect(m_ui->MnuSetInterface, &QAction::triggered, this, &Main::MnuSetInterface_Click);
+    connect(m_ui->MnuSetNVBI, &QAction::triggered, this, &Main::MnuSetNVBI_Click);
+    connect(m_ui->MnuSetPrnID, &QAction::triggered, this, &Main::MnuSetPrnID_Click);
+    connect(m_ui->MnuSetBeforeRegMsg, &QAction::triggered, this, &Main::MnuSetBeforeRegMsg_Click);
+    connect(m_ui->MnuSetAutoReg, &QAction::triggered, this, &Main::MnuSetAutoReg_Click);
+    const QAction* testPrints[] = {m_ui->MnuTestPrn_0, m_ui->MnuTestPrn_1, m_ui->MnuTestPrn_2, m_ui->MnuTestPrn_3,
+                                   m_ui->MnuTestPrn_4, m_ui->MnuTestPrn_5, m_ui->MnuTestPrn_6};
+    for (int i = 0; i < 7; ++i)
+        connect(testPrints[i], &QAction::triggered, this, [this, i] { MnuTestPrn_Click(i); });
+    connect(m_ui->MnuViewJapanese, &QAction::triggered, this, &Main::MnuViewJapanese_Click);
+    connect(m_ui->MnuViewEnglish, &QAction::triggered, this, &Main::MnuViewEnglish_Click);
+    connect(m_ui->MnuHelpVersion, &QAction::triggered, this, &Main::MnuHelpVersion_Click);
 }
 
 // What a screen reader says besides the captions, in the installed language. The buttons' tool tips repeat
 // their captions: the descriptions say what they do instead.
 void Main::applyAccessibleTexts() {
-    m_txtLog->setAccessibleDescription(tr("Every step of this session, newest last"));
-    m_cmdClearData->setAccessibleDescription(tr("Sets every item to the defaults of the base model"));
-    m_cmdRecData->setAccessibleDescription(tr("Reads the items from the printer"));
-    m_cmdReg->setAccessibleDescription(tr("Sends the items to the printer"));
-    findChild<QLabel*>(QStringLiteral("LblBaseModel"))->setText(tr("Base model"));
-    m_ledOnline->setAccessibleName(tr("Online"));
-}
-
-void Main::buildMenus() {
-    auto addMenu = [this](const char* name, const QString& caption) {
-        QMenu* menu = menuBar()->addMenu(caption);
-        menu->setObjectName(QString::fromLatin1(name));
-        return menu;
-    };
-    auto addAction = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-
-    QMenu* file = addMenu("MnuFile", QStringLiteral("&File"));
-    addAction(file, "MnuFileOpen", QStringLiteral("&Open ..."), &Main::MnuFileOpen_Click)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    file->addSeparator();
-    addAction(file, "MnuFileSaveNew", QStringLiteral("Save &as ..."), &Main::MnuFileSaveNew_Click)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    file->addSeparator();
-    addAction(file, "MnuFileExit", QStringLiteral("E&xit"), &Main::MnuFileExit_Click)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-
-    QMenu* set = addMenu("MnuSet", QStringLiteral("&Set"));
-    addAction(set, "MnuSetInterface", QStringLiteral("&Interface ..."), &Main::MnuSetInterface_Click);
-    set->addSeparator();
-    addAction(set, "MnuSetNVBI", QStringLiteral("&NV Bit image ..."), &Main::MnuSetNVBI_Click);
-    set->addSeparator();
-    addAction(set, "MnuSetPrnID", QStringLiteral("&Check PrinterID"), &Main::MnuSetPrnID_Click)->setCheckable(true);
-    QAction* beforeReg =
-        addAction(set, "MnuSetBeforeRegMsg", QStringLiteral("&Message before Reg."), &Main::MnuSetBeforeRegMsg_Click);
-    beforeReg->setCheckable(true);
-    beforeReg->setChecked(true);
-    addAction(set, "MnuSetAutoReg", QStringLiteral("&Auto registration after loading data"), &Main::MnuSetAutoReg_Click)
-        ->setCheckable(true);
-
-    m_mnuTest = addMenu("MnuTest", QStringLiteral("&Test"));
-    for (int i = 0; i < 7; ++i) {
-        const Caption& caption = MenuCaptions().at(size_t(11 + i));
-        QAction* a = m_mnuTest->addAction(QString::fromUtf8(caption.english));
-        a->setObjectName(QString::fromLatin1(caption.name));
-        connect(a, &QAction::triggered, this, [this, i] { MnuTestPrn_Click(i); });
-        m_mnuTestPrn.append(a);
-    }
-
-    QMenu* view = addMenu("MnuView", QStringLiteral("&View"));
-    addAction(view, "MnuViewJapanese", QStringLiteral("&Japanese"), &Main::MnuViewJapanese_Click);
-    addAction(view, "MnuViewEnglish", QStringLiteral("&English"), &Main::MnuViewEnglish_Click);
-
-    QMenu* help = addMenu("MnuHelp", QStringLiteral("&Help"));
-    addAction(help, "MnuHelpVersion", QStringLiteral("&Version Info. ..."), &Main::MnuHelpVersion_Click);
-}
-
-QAction* Main::action(const char* name) const {
-    return findChild<QAction*>(QString::fromLatin1(name));
+    m_ui->TxtLog->setAccessibleDescription(tr("Every step of this session, newest last"));
+    m_ui->CmdClearData->setAccessibleDescription(tr("Sets every item to the defaults of the base model"));
+    m_ui->CmdRecData->setAccessibleDescription(tr("Reads the items from the printer"));
+    m_ui->CmdReg->setAccessibleDescription(tr("Sends the items to the printer"));
+    m_ui->LblBaseModel->setText(tr("Base model"));
+    m_ui->LEDOnline->setAccessibleName(tr("Online"));
 }
 
 void Main::showStarted() {
     showCustomizationData();
     ShowInterfaceInfo();
     show();
-    m_cboItems->setCurrentIndex(0);
+    // The focus starts on the first item, where the tab order's round through the pages begins.
+    m_pages.list(ItemCode::CommandType)->setFocus();
+    m_ui->CboItems->setCurrentIndex(0);
     CboItems_Click(0);
-    m_lblProgress->hide();
-    m_ledOnline->hide();
-    m_cboBaseModel->setCurrentIndex(m_state.options.BaseModel);
+    m_ui->LblProgress->hide();
+    m_ui->LEDOnline->hide();
+    m_ui->CboBaseModel->setCurrentIndex(m_state.options.BaseModel);
     m_log.WriteLog(QStringLiteral("End of Initialization"));
 }
 
 void Main::withoutJapaneseFont() {
-    action("MnuViewJapanese")->setEnabled(false);
-    action("MnuViewEnglish")->setVisible(false);
+    m_ui->MnuViewJapanese->setEnabled(false);
+    m_ui->MnuViewEnglish->setVisible(false);
 }
 
 void Main::InitProgram(const QStringList& fontFamilies) {
-    m_cboBaseModel->setCurrentIndex(0);
+    m_ui->CboBaseModel->setCurrentIndex(0);
     m_log.start();
     StartPortIo(m_log);
     if (m_state.SpecialMode)
@@ -298,13 +188,13 @@ void Main::InitProgram(const QStringList& fontFamilies) {
     m_state.interface = InterfaceSettings();
     m_state.options.BaseModel = 0;
     m_pages.fillNumericLists();
-    m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
+    m_state.options.BaseModel = quint8(m_ui->CboBaseModel->currentIndex());
     SetDefaultData(m_state.customization, m_state.options.BaseModel);
 
     m_state.JapaneseFontKind = quint8(DetectJapaneseFont(fontFamilies, font().family(), m_log));
     m_state.EnglishFontName = font().family();
     m_state.SelectedFontName = m_state.EnglishFontName;
-    action(m_state.options.Japanese ? "MnuViewJapanese" : "MnuViewEnglish")->setVisible(false);
+    (m_state.options.Japanese ? m_ui->MnuViewJapanese : m_ui->MnuViewEnglish)->setVisible(false);
 
     m_state.CommandFileName.clear();
     m_log.WriteLog(QStringLiteral("Selected Font >> ") + m_state.SelectedFontName);
@@ -312,12 +202,12 @@ void Main::InitProgram(const QStringList& fontFamilies) {
 }
 
 void Main::showOptions() {
-    action("MnuSetPrnID")->setChecked(m_state.options.CheckPrinterID);
-    action("MnuSetBeforeRegMsg")->setChecked(m_state.options.BeforeRegMsg);
+    m_ui->MnuSetPrnID->setChecked(m_state.options.CheckPrinterID);
+    m_ui->MnuSetBeforeRegMsg->setChecked(m_state.options.BeforeRegMsg);
 }
 
 int Main::baseModelIndex() const {
-    return m_cboBaseModel->currentIndex();
+    return m_ui->CboBaseModel->currentIndex();
 }
 
 void Main::closeOnSignal(int signalNumber) {
@@ -377,39 +267,39 @@ void Main::SetBusy(bool busy) {
 }
 
 void Main::showProgressLabel(const QString& text) {
-    m_lblProgress->setText(text);
-    m_lblProgress->show();
+    m_ui->LblProgress->setText(text);
+    m_ui->LblProgress->show();
 }
 
 // The bar stands still while a slow printer answers: it says so in its text.
 void Main::showWaitingForReply(bool waiting) {
-    m_prBar->setFormat(tr("Waiting for reply"));
-    m_prBar->setTextVisible(waiting);
+    m_ui->PrBar->setFormat(tr("Waiting for reply"));
+    m_ui->PrBar->setTextVisible(waiting);
 }
 
 void Main::hideProgressLabel() {
-    m_lblProgress->hide();
+    m_ui->LblProgress->hide();
 }
 
 void Main::setProgressValue(int value) {
     // A value above the maximum shows the bar full.
-    m_prBar->setValue(qMin(value, m_prBar->maximum()));
+    m_ui->PrBar->setValue(qMin(value, m_ui->PrBar->maximum()));
 }
 
 void Main::setProgressMaximum(int maximum) {
-    m_prBar->setMaximum(maximum);
+    m_ui->PrBar->setMaximum(maximum);
 }
 
 int Main::progressMaximum() const {
-    return m_prBar->maximum();
+    return m_ui->PrBar->maximum();
 }
 
 void Main::setProgressVisible(bool visible) {
-    m_prBar->setVisible(visible);
+    m_ui->PrBar->setVisible(visible);
 }
 
 void Main::setTestMenuEnabled(bool enabled) {
-    m_mnuTest->setEnabled(enabled);
+    m_ui->MnuTest->setEnabled(enabled);
 }
 
 void Main::showCustomizationData() {
@@ -426,13 +316,13 @@ void Main::CboItems_Click(int index) {
 }
 
 void Main::CboCommandType_Click() {
-    m_mnuTestPrn[0]->setEnabled(m_pages.list(ItemCode::CommandType)->currentIndex() == 0);
-    m_mnuTest->setEnabled(true);
+    m_ui->MnuTestPrn_0->setEnabled(m_pages.list(ItemCode::CommandType)->currentIndex() == 0);
+    m_ui->MnuTest->setEnabled(true);
 }
 
 void Main::CmdClearData_Click() {
     m_log.WriteLog(QStringLiteral("Clear Customization Data to Default value"));
-    m_state.options.BaseModel = quint8(m_cboBaseModel->currentIndex());
+    m_state.options.BaseModel = quint8(m_ui->CboBaseModel->currentIndex());
     SetDefaultData(m_state.customization, m_state.options.BaseModel);
     showCustomizationData();
 }
@@ -460,7 +350,7 @@ void Main::CmdRecData_Click() {
 void Main::MnuFileOpen_Click() {
     DlgFile dialog(FileDialogRole::Load, m_state, m_log, m_prompts, m_clock, *this, m_pages.controls(), this);
     dialog.exec();
-    action("MnuSetAutoReg")->setChecked(m_state.options.AutoRegistration);
+    m_ui->MnuSetAutoReg->setChecked(m_state.options.AutoRegistration);
     const FileDialogResult result = dialog.fileDialogResult();
     if (result == FileDialogResult::Cancelled)
         return;
@@ -512,26 +402,26 @@ void Main::MnuSetInterface_Click() {
 
 void Main::ShowInterfaceInfo() {
     const InterfaceSettings& s = m_state.interface;
-    m_lblIFInfo->setText(InterfaceInfoText(s));
-    m_cmdRecData->setEnabled(CanReceive(s.InterfaceKind));
+    m_ui->LblIFInfo->setText(InterfaceInfoText(s));
+    m_ui->CmdRecData->setEnabled(CanReceive(s.InterfaceKind));
     if (const std::optional<int> item = InterfaceItemValue(s.InterfaceKind))
         m_state.customization[ItemCode::Interface] = *item;
     m_pages.list(ItemCode::Interface)->setCurrentIndex(m_state.customization[ItemCode::Interface]);
 }
 
 void Main::MnuSetPrnID_Click() {
-    m_state.options.CheckPrinterID = action("MnuSetPrnID")->isChecked();
+    m_state.options.CheckPrinterID = m_ui->MnuSetPrnID->isChecked();
     m_log.WriteLog(m_state.options.CheckPrinterID ? QStringLiteral("Printer ID check >> valid")
                                                   : QStringLiteral("Printer ID check >> invalid"));
 }
 
 void Main::MnuSetBeforeRegMsg_Click() {
-    m_state.options.BeforeRegMsg = action("MnuSetBeforeRegMsg")->isChecked();
+    m_state.options.BeforeRegMsg = m_ui->MnuSetBeforeRegMsg->isChecked();
     m_log.WriteLog(QStringLiteral("Message before reg. >> ") + trueFalse(m_state.options.BeforeRegMsg));
 }
 
 void Main::MnuSetAutoReg_Click() {
-    m_state.options.AutoRegistration = action("MnuSetAutoReg")->isChecked();
+    m_state.options.AutoRegistration = m_ui->MnuSetAutoReg->isChecked();
     m_log.WriteLog(QStringLiteral("Auto Registration >> ") + trueFalse(m_state.options.AutoRegistration));
 }
 
@@ -571,8 +461,8 @@ void Main::applyCaptionFont(const QString& fontName) {
 }
 
 void Main::showLanguage(bool japanese, const QString& fontName) {
-    action("MnuViewEnglish")->setVisible(japanese);
-    action("MnuViewJapanese")->setVisible(!japanese);
+    m_ui->MnuViewEnglish->setVisible(japanese);
+    m_ui->MnuViewJapanese->setVisible(!japanese);
     applyCaptionFont(fontName);
     applyCaptions();
 }

@@ -13,15 +13,11 @@
 #include <optional>
 
 class Clock;
-class LedIndicator;
 class Prompts;
-class QAction;
-class QComboBox;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
+
+namespace Ui {
+class Main;
+}
 
 // The main window: owns the program's state, the log and the port layer; the Application starts it.
 class Main : public QMainWindow, public OperationView {
@@ -92,8 +88,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildWindow();
-    void buildMenus();
+    void applyFonts();
+    void connectControls();
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
     void rememberCommandFile(const CustomizationData& items);
     // The captions of the tables in the installed language.
@@ -101,7 +97,6 @@ private:
     void applyCaptionFont(const QString& fontName);
     void showLamp(IFCommon::Lamp lamp);
     void applyAccessibleTexts();
-    QAction* action(const char* name) const;
 
     Prompts& m_prompts;
     Clock& m_clock;
@@ -115,20 +110,7 @@ private:
     bool m_closeAfterOperation = false; // closing waits until the running operation has stopped
     QString m_closeCause;               // what closes the window, when it is not the user
 
-    QLabel* m_lblItems = nullptr;
-    QComboBox* m_cboItems = nullptr;
-    // The area under the menu bar; it must exist before the pages that are built on it.
-    QWidget* m_central = new QWidget(this);
-    ItemPages m_pages{m_central};
-    QPlainTextEdit* m_txtLog = nullptr;
-    QPushButton* m_cmdClearData = nullptr;
-    QComboBox* m_cboBaseModel = nullptr;
-    QPushButton* m_cmdRecData = nullptr;
-    QPushButton* m_cmdReg = nullptr;
-    QLabel* m_lblProgress = nullptr;
-    LedIndicator* m_ledOnline = nullptr;
-    QProgressBar* m_prBar = nullptr;
-    QLabel* m_lblIFInfo = nullptr;
-    QMenu* m_mnuTest = nullptr;
-    QList<QAction*> m_mnuTestPrn;
+    std::unique_ptr<Ui::Main> m_ui;
+    // The item pages stand in the form's central area; the form is set up before them.
+    ItemPages m_pages;
 };

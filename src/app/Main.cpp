@@ -61,9 +61,10 @@ QString trueFalse(bool value) {
 } // namespace
 
 Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
-    : QMainWindow(parent), m_prompts(prompts), m_clock(clock), m_endProcess([] { QCoreApplication::exit(0); }),
-      m_ui(setUpForm(this)), m_pages(m_ui->Central) {
+    : QMainWindow(parent), ProgressPanel(this), m_prompts(prompts), m_clock(clock),
+      m_endProcess([] { QCoreApplication::exit(0); }), m_ui(setUpForm(this)), m_pages(m_ui->Central) {
     m_port = std::make_unique<IFCommon>(m_state, m_log, m_prompts, m_clock);
+    showProgressIn(*m_ui->PrBar, m_ui->LblProgress);
     setWindowIcon(QIcon(ProgramIcon()));
     applyFonts();
     m_pages.keepContentFontFamily();
@@ -258,44 +259,10 @@ void Main::MnuSetNVBI_Click() {
 
 // ---- OperationView
 
-void Main::SetBusy(bool busy) {
-    if (busy && isEnabled())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (!busy && !isEnabled())
-        QApplication::restoreOverrideCursor();
-    setEnabled(!busy);
-}
-
-void Main::showProgressLabel(const QString& text) {
-    m_ui->LblProgress->setText(text);
-    m_ui->LblProgress->show();
-}
-
 // The bar stands still while a slow printer answers: it says so in its text.
 void Main::showWaitingForReply(bool waiting) {
     m_ui->PrBar->setFormat(tr("Waiting for reply"));
     m_ui->PrBar->setTextVisible(waiting);
-}
-
-void Main::hideProgressLabel() {
-    m_ui->LblProgress->hide();
-}
-
-void Main::setProgressValue(int value) {
-    // A value above the maximum shows the bar full.
-    m_ui->PrBar->setValue(qMin(value, m_ui->PrBar->maximum()));
-}
-
-void Main::setProgressMaximum(int maximum) {
-    m_ui->PrBar->setMaximum(maximum);
-}
-
-int Main::progressMaximum() const {
-    return m_ui->PrBar->maximum();
-}
-
-void Main::setProgressVisible(bool visible) {
-    m_ui->PrBar->setVisible(visible);
 }
 
 void Main::setTestMenuEnabled(bool enabled) {

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Log.h"
-#include "base/OperationView.h"
+#include "base/ProgressPanel.h"
 #include "customization/ItemPages.h"
 #include "link/IFCommon.h"
 
@@ -20,7 +20,7 @@ class Main;
 }
 
 // The main window: owns the program's state, the log and the port layer; the Application starts it.
-class Main : public QMainWindow, public OperationView {
+class Main : public QMainWindow, public ProgressPanel {
     Q_OBJECT
 public:
     Main(Prompts& prompts, Clock& clock, QWidget* parent = nullptr);
@@ -48,14 +48,7 @@ public:
     // SIGTERM or SIGINT: the window closes as by its close box, the log naming the signal.
     void closeOnSignal(int signalNumber);
 
-    // OperationView
-    void SetBusy(bool busy) override;
-    void showProgressLabel(const QString& text) override;
-    void hideProgressLabel() override;
-    void setProgressValue(int value) override;
-    void setProgressMaximum(int maximum) override;
-    int progressMaximum() const override;
-    void setProgressVisible(bool visible) override;
+    // OperationView, besides the progress panel
     void setTestMenuEnabled(bool enabled) override;
     void showWaitingForReply(bool waiting) override;
     void showCustomizationData() override;

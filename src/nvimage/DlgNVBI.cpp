@@ -41,11 +41,12 @@ QString sizeText(int dots) {
 } // namespace
 
 DlgNVBI::DlgNVBI(IFCommon& port, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::DlgNVBI>()), m_port(port) {
+    : QDialog(parent), ProgressPanel(this), m_ui(std::make_unique<Ui::DlgNVBI>()), m_port(port) {
     m_choosePicture = [](QWidget* owner, const QString& start) {
         return QFileDialog::getOpenFileName(owner, QStringLiteral("Open the Bit Image File"), start, PictureFilter());
     };
     m_ui->setupUi(this);
+    showProgressIn(*m_ui->PrBarNV);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
     // Point sizes with a fraction, which a form cannot hold; the labels and lists take theirs from the form.
     QFont font(QStringLiteral("Times New Roman"));
@@ -390,30 +391,4 @@ void DlgNVBI::closeEvent(QCloseEvent* event) {
         return;
     }
     QDialog::closeEvent(event);
-}
-
-// ---- OperationView
-
-void DlgNVBI::SetBusy(bool busy) {
-    if (busy && isEnabled())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (!busy && !isEnabled())
-        QApplication::restoreOverrideCursor();
-    setEnabled(!busy);
-}
-
-void DlgNVBI::setProgressValue(int value) {
-    m_ui->PrBarNV->setValue(value);
-}
-
-void DlgNVBI::setProgressMaximum(int maximum) {
-    m_ui->PrBarNV->setMaximum(maximum);
-}
-
-int DlgNVBI::progressMaximum() const {
-    return m_ui->PrBarNV->maximum();
-}
-
-void DlgNVBI::setProgressVisible(bool visible) {
-    m_ui->PrBarNV->setVisible(visible);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/OperationView.h"
+#include "base/ProgressPanel.h"
 #include "nvimage/BitImage.h"
 #include "nvimage/Picture.h"
 #include "nvimage/RegistrationList.h"
@@ -19,7 +19,7 @@ class DlgNVBI;
 
 // The NV bit image window: pictures become bit images, NVB files are saved and viewed, and up to ten
 // of them are registered into the printer.
-class DlgNVBI : public QDialog, public OperationView {
+class DlgNVBI : public QDialog, public ProgressPanel {
     Q_OBJECT
 public:
     // Asks for a picture file starting at the given path; empty when cancelled.
@@ -45,13 +45,6 @@ public:
     void LstRegData_Click();
     void CmdRUpDw_Click(int index);
     void CmdRegDel_Click();
-
-    // OperationView
-    void SetBusy(bool busy) override;
-    void setProgressValue(int value) override;
-    void setProgressMaximum(int maximum) override;
-    int progressMaximum() const override;
-    void setProgressVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

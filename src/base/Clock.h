@@ -16,7 +16,12 @@ public:
     virtual ~Clock() = default;
     // Below 100 ms there is no wait.
     virtual void wait(const Wait& wait, const EndEarly& endEarly = {}) = 0;
-    // Waits until `done` holds, looking again every few milliseconds, for at most timeoutMs; ends early
-    // like wait. True when `done` held. What is awaited comes from outside, so no clock skips it.
-    virtual bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {}) = 0;
+    // How often a condition is looked at while it is awaited: a complete reply is taken within a few
+    // milliseconds.
+    static constexpr int LookAgainMs = 5;
+
+    // Waits until `done` holds, looking again every lookMs, for at most timeoutMs; ends early like wait.
+    // True when `done` held. What is awaited comes from outside, so no clock skips it.
+    virtual bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {},
+                           int lookMs = LookAgainMs) = 0;
 };

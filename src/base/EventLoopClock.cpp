@@ -20,16 +20,18 @@ void EventLoopClock::waitMs(int ms, const EndEarly& endEarly) {
     QObject::disconnect(early);
 }
 
-bool EventLoopClock::waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly) {
+bool EventLoopClock::waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly, int lookMs) {
     if (done())
         return true;
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
+    // A coarse timer may end a 5 s wait 5 % early: a time-out must not come before its time.
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // A short look-again interval: a reply that is complete is taken within a few milliseconds.
     QTimer look;
-    look.setInterval(LookAgainMs);
+    look.setTimerType(Qt::PreciseTimer);
+    look.setInterval(lookMs);
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         if (done())
             loop.quit();

@@ -7,13 +7,12 @@
 // anything, and so does a wait meant for a person's eyes where nobody watches (the command-line tool).
 class EventLoopClock : public Clock {
 public:
-    static constexpr int LookAgainMs = 5;
-
     explicit EventLoopClock(bool watched = true) : m_watched(watched) {}
     void wait(const Wait& wait, const EndEarly& endEarly = {}) override;
     // A wait of this length, for tests of the clock itself.
     void waitMs(int ms, const EndEarly& endEarly = {});
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {}) override;
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {},
+                   int lookMs = LookAgainMs) override;
 
 private:
     bool m_watched;

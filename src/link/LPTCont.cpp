@@ -9,8 +9,6 @@
 #include "link/RegisterIo.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 // Timing. The printer's timing settings and the handshake bounds are counts; they are turned into
 // fixed times so that they mean the same on every machine:
@@ -22,14 +20,14 @@
 //   often as the port allows until the line state comes or the time is up.
 // The delays spin: they are microseconds long and set the wire timing. A poll watches the lines
 // closely for its first millisecond, within which a peripheral that is there answers; after that it
-// sleeps between reads, at most 1 ms at a time, serving window events, so that a bound that runs
+// waits on the clock, reading once a millisecond and serving window events, so that a bound that runs
 // out (0.4 s after every reply's last byte) neither freezes the window nor burns the CPU. A stopped
 // operation ends the poll at once.
 namespace {
 constexpr qint64 DelayCountNs = 1000;
 constexpr qint64 PollCountNs = 4000;
 constexpr qint64 PollSpinNs = 1000000;
-constexpr int PollSleepMs = 1;
+constexpr int PollLookMs = 1;
 
 constexpr int DataOffset = 0;
 constexpr int StatusOffset = 1;
@@ -95,23 +93,22 @@ void LPTCont::delay(int counts) {
 }
 
 bool LPTCont::pollStatus(int bound, quint8 mask, quint8 value) {
+    const auto answered = [&] {
+        m_lastStatus = readPort(StatusOffset);
+        return (m_lastStatus & mask) == value;
+    };
     QElapsedTimer clock;
     clock.start();
     const qint64 limit = bound * PollCountNs;
-    for (;;) {
-        // The read comes before the clock test, so a thread held up by the system still looks once more.
-        m_lastStatus = readPort(StatusOffset);
-        if ((m_lastStatus & mask) == value)
-            return true;
+    // The read comes before the clock test, so a thread held up by the system still looks once more.
+    while (!answered()) {
         const qint64 elapsed = clock.nsecsElapsed();
         if (elapsed >= limit || m_context.stopping())
             return false;
-        if (elapsed >= PollSpinNs) {
-            QEventLoop sleep;
-            QTimer::singleShot(PollSleepMs, Qt::PreciseTimer, &sleep, &QEventLoop::quit);
-            sleep.exec();
-        }
+        if (elapsed >= PollSpinNs)
+            return m_context.waitUntil(answered, int((limit - elapsed + 999999) / 1000000), PollLookMs);
     }
+    return true;
 }
 
 PortResult LPTCont::open() {

@@ -10,6 +10,15 @@
 
 #include <QEventLoop>
 
+namespace {
+// What ends a wait of the running operation early: its stop.
+Clock::EndEarly endOnStop(PortContext& context) {
+    return [&context](std::function<void()> end) {
+        return QObject::connect(&context, &PortContext::stopped, &context, std::move(end));
+    };
+}
+} // namespace
+
 PortContext::PortContext(const InterfaceSettings& settings, Log& log, Prompts& prompts, Clock& clock, QObject* parent)
     : QObject(parent), m_settings(settings), m_log(log), m_prompts(prompts), m_clock(clock) {
     m_timeOut.setInterval(Waits::BusyTimeoutMs);
@@ -47,16 +56,17 @@ PortResult PortContext::refuseOpen(const QString& port, const QString& text, con
 void PortContext::wait(const Wait& wait) {
     if (stopping())
         return;
-    m_clock.wait(
-        wait, [this](std::function<void()> end) { return connect(this, &PortContext::stopped, this, std::move(end)); });
+    m_clock.wait(wait, endOnStop(*this));
 }
 
 bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    return waitUntil(done, timeoutMs, Clock::LookAgainMs);
+}
+
+bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs, int lookMs) {
     if (stopping())
         return done();
-    return m_clock.waitUntil(done, timeoutMs, [this](std::function<void()> end) {
-        return connect(this, &PortContext::stopped, this, std::move(end));
-    });
+    return m_clock.waitUntil(done, timeoutMs, endOnStop(*this), lookMs);
 }
 
 PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy, BusyLooks looks) {

@@ -63,6 +63,8 @@ public:
     // Waits until `done` holds or timeoutMs have passed, the window served meanwhile; ends early when the
     // operation stops, and does not begin once it has. True when `done` held.
     bool waitUntil(const std::function<bool()>& done, int timeoutMs);
+    // The same, looking every lookMs: a line state changes within a millisecond.
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs, int lookMs);
     // How long one byte may be held before the busy question comes (5 s in the window).
     void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
 

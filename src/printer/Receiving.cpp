@@ -54,7 +54,6 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
         }
         if (op.stopped())
             return false;
-        QCoreApplication::processEvents();
     }
     return true;
 }

@@ -140,7 +140,7 @@ PortResult COMCont::send(const QByteArray& bytes) {
         next += m_driverQueue ? sendByte(*next) : sendRun(next, end - next);
     }
     m_cut = false;
-    return m_context.stop();
+    return m_context.stopCause();
 }
 
 qsizetype COMCont::sendByte(char b) {
@@ -198,7 +198,7 @@ PortResult COMCont::close() {
     // Closing restores the line settings at once: what is still queued goes out first, paced like
     // any byte (the busy question if the printer holds it), then the UART's own buffer is drained.
     // What a cut-off send left queued is not waited for.
-    PortResult result = m_context.stop();
+    PortResult result = m_context.stopCause();
     if (result.ok() && !m_cut)
         result = m_context.waitWhileBusy([this] { return bytesNotTransmitted() != 0; },
                                          SerialQueueLooks(m_context.settings()));
@@ -215,7 +215,7 @@ PortResult COMCont::close() {
             failure = HangUpReason(int(m_serial.handle()));
         if (!failure.isEmpty()) {
             m_context.portFailed(failure);
-            result = m_context.stop();
+            result = m_context.stopCause();
         }
     }
     m_serial.clearError();

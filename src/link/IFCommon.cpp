@@ -24,7 +24,7 @@ IFCommon::IFCommon(AppState& state, Log& log, Prompts& prompts, Clock& clock, QO
     m_online.setObjectName(QStringLiteral("TmrOnline"));
     m_online.setInterval(Waits::OnlineLampMs);
     connect(&m_online, &QTimer::timeout, this, &IFCommon::onlineTick);
-    connect(&m_context, &PortContext::stopped, this, &IFCommon::stopRequested);
+    connect(&m_context, &PortContext::stopRequested, this, &IFCommon::stopRequested);
     connect(&m_context, &PortContext::openFailed, this, &IFCommon::openFailed);
 }
 
@@ -93,7 +93,7 @@ bool IFCommon::requestStop(const QString& cause) {
     if (!m_held)
         return false;
     const QString stop = QStringLiteral("Stop requested (") + cause + QLatin1Char(')');
-    if (!m_wholeCommand.isEmpty() && !m_context.stopping() && !m_stopDeferred) {
+    if (!m_wholeCommand.isEmpty() && !m_context.isStopRequested() && !m_stopDeferred) {
         m_stopDeferred = true;
         m_log.WriteLog(stop + QStringLiteral(": finishing ") + m_wholeCommand +
                        QStringLiteral(" first (stop again to abandon)"));
@@ -106,28 +106,28 @@ bool IFCommon::requestStop(const QString& cause) {
 
 void IFCommon::beginWholeCommand(const QString& what) {
     m_wholeCommand = what;
-    m_stoppedBefore = m_context.stopping();
+    m_stoppedBefore = m_context.isStopRequested();
     m_wholeCut = false;
     m_stopDeferred = false;
 }
 
 void IFCommon::endWholeCommand() {
-    m_wholeCutOff = !m_stoppedBefore && (m_wholeCut || m_context.stopping());
+    m_wholeCutOff = !m_stoppedBefore && (m_wholeCut || m_context.isStopRequested());
     if (m_wholeCutOff)
         m_log.WriteLog(QStringLiteral("Cut off in the middle of ") + m_wholeCommand +
                        QStringLiteral(": switch the printer off and on before its next job"));
     m_wholeCommand.clear();
-    if (std::exchange(m_stopDeferred, false) && !m_context.stopping())
+    if (std::exchange(m_stopDeferred, false) && !m_context.isStopRequested())
         m_context.requestStop();
 }
 
 PortResult IFCommon::SendHex(const QByteArray& command) {
-    PortResult result = m_context.stop();
+    PortResult result = m_context.stopCause();
     if (result.ok() && m_transport)
         result = m_transport->send(command);
     // A port that failed on the last byte has sent it all the same, but the operation stops.
     if (result.ok())
-        result = m_context.stop();
+        result = m_context.stopCause();
     if (!result.ok() && !m_wholeCommand.isEmpty())
         m_wholeCut = true;
     return result;
@@ -135,12 +135,12 @@ PortResult IFCommon::SendHex(const QByteArray& command) {
 
 PortResult IFCommon::ReceiveHex() {
     wait(Waits::Reply);
-    if (m_context.stopping())
-        return m_context.stop();
+    if (m_context.isStopRequested())
+        return m_context.stopCause();
     PortResult result = m_transport ? m_transport->receive() : PortResult();
-    if (m_context.stopping()) {
-        result.status = m_context.stop().status;
-        result.reason = m_context.stop().reason;
+    if (m_context.isStopRequested()) {
+        result.status = m_context.stopCause().status;
+        result.reason = m_context.stopCause().reason;
     }
     return result;
 }
@@ -228,15 +228,15 @@ PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
             more = true;
             result.received += taken.stray;
         }
-        return answered || more || m_context.stopping() || (m_transport && !m_transport->replyCanStillCome());
+        return answered || more || m_context.isStopRequested() || (m_transport && !m_transport->replyCanStillCome());
     };
-    if (!m_context.stopping() && !collect()) {
+    if (!m_context.isStopRequested() && !collect()) {
         const int left = m_state.interface.ReplyTimeoutMs - int(sent.elapsed());
         if (left > 0) {
             if (waiting)
                 waiting(true);
             m_clock.waitUntil(collect, left, [this](std::function<void()> end) {
-                return connect(&m_context, &PortContext::stopped, this, std::move(end));
+                return connect(&m_context, &PortContext::stopRequested, this, std::move(end));
             });
             if (waiting)
                 waiting(false);
@@ -248,9 +248,9 @@ PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
     result.received += m_unparsed;
     if (more || !answered)
         result.reply.clear();
-    if (m_context.stopping()) {
-        result.status = m_context.stop().status;
-        result.reason = m_context.stop().reason;
+    if (m_context.isStopRequested()) {
+        result.status = m_context.stopCause().status;
+        result.reason = m_context.stopCause().reason;
     }
     return result;
 }

@@ -56,8 +56,8 @@ public:
     // the window closing). While a command that must arrive whole is being sent, the first stop waits
     // for its end and a second one cuts it off. False when no operation runs.
     bool requestStop(const QString& cause);
-    // The running operation stops: a stop was requested or its port failed.
-    bool stopping() const { return m_context.stopping(); }
+    // The running operation is to stop: a stop was requested or its port failed.
+    bool isStopRequested() const { return m_context.isStopRequested(); }
     // The port of the running operation failed or hung up, also after a stop was requested.
     bool portFailed() const { return m_context.failed(); }
     // The last command that had to arrive whole was cut off: the printer must be switched off and on.
@@ -88,6 +88,7 @@ signals:
     void lampChanged(IFCommon::Lamp lamp);
     // A port could not be opened: the device, the system's reason and what to do.
     void openFailed(const DeviceFailure& failure);
+    // The running operation is to stop from now on (see isStopRequested).
     void stopRequested();
     void operationEnded();
 

@@ -55,7 +55,7 @@ QList<QHostAddress> lookUp(PortContext& context, const QString& host, const QDea
     const int id = QHostInfo::lookupHost(host, &receiver, [&](const QHostInfo& result) { info = result; });
     if (!context.waitUntil([&] { return info.has_value(); }, int(qMax<qint64>(1, deadline.remainingTime())))) {
         QHostInfo::abortHostLookup(id);
-        reason = connectFailure(context.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT);
+        reason = connectFailure(context.isStopRequested() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT);
         return {};
     }
     if (info->error() != QHostInfo::NoError || info->addresses().isEmpty()) {
@@ -104,7 +104,7 @@ Connection connectTo(PortContext& context, const QHostAddress& address, quint16 
             socklen_t errorLength = sizeof error;
             if (!connected())
                 // Still connecting when the operation was stopped, or when the time was up.
-                error = context.stopping() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
+                error = context.isStopRequested() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
             else if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
                 error = errno;
         }
@@ -131,7 +131,7 @@ PortResult LANCont::open() {
         const QList<QHostAddress> addresses = lookUp(context(), s.LanHost.trimmed(), deadline, c.reason);
         for (const QHostAddress& address : addresses) {
             c = connectTo(context(), address, s.LanPort, deadline);
-            if (c.fd >= 0 || deadline.hasExpired() || context().stopping())
+            if (c.fd >= 0 || deadline.hasExpired() || context().isStopRequested())
                 break;
         }
     }

@@ -103,7 +103,7 @@ bool LPTCont::pollStatus(int bound, quint8 mask, quint8 value) {
     // The read comes before the clock test, so a thread held up by the system still looks once more.
     while (!answered()) {
         const qint64 elapsed = clock.nsecsElapsed();
-        if (elapsed >= limit || m_context.stopping())
+        if (elapsed >= limit || m_context.isStopRequested())
             return false;
         if (elapsed >= PollSpinNs)
             return m_context.waitUntil(answered, int((limit - elapsed + 999999) / 1000000), PollLookMs);
@@ -146,7 +146,7 @@ PortResult LPTCont::send(const QByteArray& bytes) {
         if (!ready.ok())
             return ready;
     }
-    return m_context.stop();
+    return m_context.stopCause();
 }
 
 void LPTCont::strobe(quint8 b) {

@@ -14,7 +14,7 @@ namespace {
 // What ends a wait of the running operation early: its stop.
 Clock::EndEarly endOnStop(PortContext& context) {
     return [&context](std::function<void()> end) {
-        return QObject::connect(&context, &PortContext::stopped, &context, std::move(end));
+        return QObject::connect(&context, &PortContext::stopRequested, &context, std::move(end));
     };
 }
 } // namespace
@@ -28,9 +28,9 @@ PortContext::PortContext(const InterfaceSettings& settings, Log& log, Prompts& p
 }
 
 void PortContext::requestStop() {
-    if (!stopping())
+    if (!isStopRequested())
         m_stop = PortResult::failed(PortResult::Status::Stopped);
-    emit stopped();
+    emit stopRequested();
 }
 
 void PortContext::portFailed(const QString& reason) {
@@ -39,9 +39,9 @@ void PortContext::portFailed(const QString& reason) {
                    (reason.startsWith(device) ? QString() : device + QStringLiteral(": ")) +
                    TransferFailureText(reason));
     m_failed = true;
-    if (!stopping())
+    if (!isStopRequested())
         m_stop = PortResult::failed(PortResult::Status::PortFailed, reason);
-    emit stopped();
+    emit stopRequested();
 }
 
 PortResult PortContext::refuseOpen(const QString& port, const QString& text, const DeviceFailure& failure) {
@@ -54,7 +54,7 @@ PortResult PortContext::refuseOpen(const QString& port, const QString& text, con
 }
 
 void PortContext::wait(const Wait& wait) {
-    if (stopping())
+    if (isStopRequested())
         return;
     m_clock.wait(wait, endOnStop(*this));
 }
@@ -64,7 +64,7 @@ bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs, int lookMs) {
-    if (stopping())
+    if (isStopRequested())
         return done();
     return m_clock.waitUntil(done, timeoutMs, endOnStop(*this), lookMs);
 }
@@ -73,21 +73,21 @@ PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy, BusyLoo
     for (int look = 0; look < looks.atOnce && busy(); ++look) {
     }
     while (busy()) {
-        if (stopping())
+        if (isStopRequested())
             return m_stop;
         bool timeOutExpired = false;
         // The wait ends on the time-out or as soon as the printer is ready; the look timer wakes the
         // loop to look, so the CPU stays idle meanwhile.
         QEventLoop loop;
         const auto look = connect(&m_look, &FineTimer::timeout, &loop, [&] {
-            if (!busy() || stopping())
+            if (!busy() || isStopRequested())
                 loop.quit();
         });
         const auto expired = connect(&m_timeOut, &QTimer::timeout, &loop, [&] {
             timeOutExpired = true;
             loop.quit();
         });
-        connect(this, &PortContext::stopped, &loop, &QEventLoop::quit);
+        connect(this, &PortContext::stopRequested, &loop, &QEventLoop::quit);
         m_timeOut.start();
         m_look.start(looks.first, looks.every);
         loop.exec();
@@ -95,7 +95,7 @@ PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy, BusyLoo
         m_timeOut.stop();
         disconnect(look);
         disconnect(expired);
-        if (stopping())
+        if (isStopRequested())
             return m_stop;
         if ((busy() || timeOutExpired) &&
             !m_prompts.askYesNo(QStringLiteral("Communication Error"),

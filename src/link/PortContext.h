@@ -37,8 +37,9 @@ public:
 
     // Why the running operation stops: Stopped once a stop was requested, PortFailed (with the reason)
     // once its port failed; Done while it goes on. The first cause is kept.
-    const PortResult& stop() const { return m_stop; }
-    bool stopping() const { return !m_stop.ok(); }
+    const PortResult& stopCause() const { return m_stop; }
+    // The running operation is to stop: a stop was requested, or its port failed.
+    bool isStopRequested() const { return !m_stop.ok(); }
     void requestStop();
     // The port hung up or failed: the operation stops with the system's reason in the log.
     void portFailed(const QString& reason);
@@ -70,7 +71,7 @@ public:
 
 signals:
     // Every wait ends: a stop was requested or the port failed.
-    void stopped();
+    void stopRequested();
     void openFailed(const DeviceFailure& failure);
 
 private:

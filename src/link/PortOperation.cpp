@@ -37,7 +37,7 @@ bool PortOperation::open() {
 
 bool PortOperation::send(const QByteArray& command) {
     note(m_port.SendHex(command));
-    return !stopped();
+    return !isStopRequested();
 }
 
 QByteArray PortOperation::receive() {
@@ -52,12 +52,12 @@ void PortOperation::wait(const Wait& wait) {
     m_port.wait(wait);
 }
 
-void PortOperation::stop() {
+void PortOperation::requestStop() {
     note(PortResult::failed(PortResult::Status::Stopped));
 }
 
-bool PortOperation::stopped() const {
-    return m_status != PortResult::Status::Done || m_port.stopping();
+bool PortOperation::isStopRequested() const {
+    return m_status != PortResult::Status::Done || m_port.isStopRequested();
 }
 
 bool PortOperation::failed() const {
@@ -69,7 +69,7 @@ PortResult::Status PortOperation::ending() const {
         return PortResult::Status::PortFailed;
     if (m_status != PortResult::Status::Done)
         return m_status;
-    return m_port.stopping() ? PortResult::Status::Stopped : PortResult::Status::Done;
+    return m_port.isStopRequested() ? PortResult::Status::Stopped : PortResult::Status::Done;
 }
 
 void PortOperation::close() {

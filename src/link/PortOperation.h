@@ -45,8 +45,9 @@ public:
     PortResult request(const QByteArray& command, const ReplyFrame& frame);
     void wait(const Wait& wait);
     // The operation decided to stop.
-    void stop();
-    bool stopped() const;
+    void requestStop();
+    // The operation is to stop: it decided so, a call it made stopped, or a stop came from outside.
+    bool isStopRequested() const;
     // Something went wrong beyond a stop that was asked for: the port could not be opened, failed or hung up,
     // or the printer stayed busy and nobody waited.
     bool failed() const;

@@ -52,7 +52,7 @@ PortResult StreamTransport::send(const QByteArray& bytes) {
     // The last write went into a buffer: a printer that hung up meanwhile has not taken it.
     if (const QString reason = HangUpReason(m_fd); !m_failed && !reason.isEmpty())
         fail(reason);
-    return m_context.stop();
+    return m_context.stopCause();
 }
 
 bool StreamTransport::busy() {
@@ -100,7 +100,7 @@ PortResult StreamTransport::close() {
         pollfd entry{m_fd, 0, 0};
         return bytesNotTaken() > 0 && ::poll(&entry, 1, 0) == 0;
     };
-    PortResult result = m_context.stop();
+    PortResult result = m_context.stopCause();
     // What a cut-off send left is not waited for. After a whole one, a stop asked for meanwhile does not wait
     // either, but what the printer has not taken by then counts as lost.
     if (!m_failed && !m_cut && draining()) {
@@ -113,7 +113,7 @@ PortResult StreamTransport::close() {
     // the last write lost what was on its way.
     if (const QString reason = HangUpReason(m_fd); !m_failed && !reason.isEmpty()) {
         fail(reason);
-        result = m_context.stop();
+        result = m_context.stopCause();
     }
     const int fd = m_fd;
     m_fd = -1;

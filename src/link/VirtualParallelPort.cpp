@@ -51,8 +51,8 @@ PortResult VirtualParallelPort::send(const QByteArray& bytes) {
     if (m_fd < 0)
         return {};
     for (const char b : bytes) {
-        if (m_context.stopping())
-            return m_context.stop();
+        if (m_context.isStopRequested())
+            return m_context.stopCause();
         for (;;) {
             if (::write(m_fd, &b, 1) == 1)
                 break;
@@ -65,7 +65,7 @@ PortResult VirtualParallelPort::send(const QByteArray& bytes) {
                 continue;
             }
             m_context.portFailed(SystemErrorText(errno));
-            return m_context.stop();
+            return m_context.stopCause();
         }
     }
     return {};
@@ -78,7 +78,7 @@ PortResult VirtualParallelPort::close() {
     PortResult result;
     if (const QString reason = HangUpReason(m_fd); !reason.isEmpty() && !m_context.failed()) {
         m_context.portFailed(reason);
-        result = m_context.stop();
+        result = m_context.stopCause();
     }
     const int fd = m_fd;
     m_fd = -1;

@@ -62,7 +62,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
 
     if (!op.open(Waits::PortSettle)) {
         op.log().WriteLog(QStringLiteral("Failed to open the port."));
-        op.stop();
+        op.requestStop();
     } else {
         // A printer left in the middle of FS q would take the next job's bytes as image data: a stop
         // waits until the last image is out.
@@ -77,7 +77,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
         }
     }
     bool endingSent = false;
-    if (!op.stopped()) {
+    if (!op.isStopRequested()) {
         op.wait(Waits::NvImagesStored);
         view.setProgressValue(view.progressMaximum() - 1);
         if (print)

@@ -14,7 +14,7 @@ bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
         op.log().WriteLog(QStringLiteral("Got correct Printer ID."));
         return true;
     }
-    op.stop();
+    op.requestStop();
     const QString received = BytesToHex(answer.received);
 
     const bool registering = operation == PrinterOperation::Registering;

@@ -42,7 +42,7 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
             if (isFramedReply(reply)) {
                 state.customization[code] = HexDigitsToNumber(BytesToHex(reply.mid(1, reply.size() - 2)));
                 ++result.answered;
-            } else if (!op.stopped()) { // a stop or a failing port cut the request off: no fault of the item
+            } else if (!op.isStopRequested()) { // a stop or a failing port cut the request off: no fault of the item
                 result.failedItems.append(code);
             }
             if (state.SpecialMode)
@@ -52,7 +52,7 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
                                       .arg(answer.received.isEmpty() ? QStringLiteral("No Receive Data")
                                                                      : BytesToHex(answer.received)));
         }
-        if (op.stopped())
+        if (op.isStopRequested())
             return false;
     }
     return true;
@@ -126,7 +126,7 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
     view.setProgressValue(0);
     view.setProgressVisible(true);
     // A stop while the port settled: nothing was asked, and the items shown stay as they are.
-    if (opened && !op.stopped()) {
+    if (opened && !op.isStopRequested()) {
         op.receive(); // drains anything pending
         op.wait(Waits::DrainSettle);
         const CustomizationData before = state.customization;

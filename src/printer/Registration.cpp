@@ -58,8 +58,8 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
     bool endSent = false;
     if (!op.open(Waits::PortSettle)) {
         log.WriteLog(QStringLiteral("Failed to open the port."));
-        op.stop();
-    } else if (!op.stopped()) { // a stop while the port settled: the registration never began
+        op.requestStop();
+    } else if (!op.isStopRequested()) { // a stop while the port settled: the registration never began
         view.showProgressLabel(QStringLiteral("Now Registering"));
         if (!state.options.CheckPrinterID || (op.receive(), VerifyPrinterID(op, PrinterOperation::Registering))) {
             log.WriteLog(QStringLiteral("Registering Data"));

@@ -26,5 +26,5 @@ bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) 
     op.wait(Waits::TestPrintEnd);
     op.close();
     // Also a port that failed while the last bytes drained, or hung up, counts as not sent.
-    return opened && !op.stopped();
+    return opened && !op.isStopRequested();
 }

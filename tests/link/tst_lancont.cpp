@@ -223,7 +223,7 @@ void tst_LANCont::peerClosesMidTransfer() {
     QCOMPARE(rig.log.messages().size(), 2);
     // The serial line's failure path: the reason in the log, and every wait of the operation ends at once.
     QVERIFY2(rig.log.messages().at(1).startsWith(QStringLiteral("Port Error: ")), qPrintable(rig.log.messages().at(1)));
-    QVERIFY(rig.port.stopping());
+    QVERIFY(rig.port.isStopRequested());
     // A later command does not clear the stop.
     QCOMPARE(rig.port.SendHex(HexToBytes(QStringLiteral("1D4901"))).status, PortResult::Status::PortFailed);
     rig.port.ClosePort();

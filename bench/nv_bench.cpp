@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     lines = rig.printer.transcript().size();
     QElapsedTimer timer;
     timer.start();
-    const bool registered = RegisterNVImages(rig.port, view, names, true);
+    const bool registered = RegisterNVImages(rig.port, view, names, true).completed();
     const double registerMs = double(timer.nsecsElapsed()) / 1e6;
     arrived &= rig.printer.waitForTranscript(lines + 1, 30000) &&
                rig.printer.transcript().value(lines).startsWith(QStringLiteral("FSQ 10"));

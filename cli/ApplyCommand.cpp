@@ -16,11 +16,13 @@
 
 namespace {
 
-// The printer's items, or nothing when they did not all come.
-std::optional<CustomizationData> readPrinter(IFCommon& port, OperationView& view) {
-    const ReceiveResult result = Receive(port, view);
-    if (!result.completed || !result.failedItems.isEmpty())
+// The printer's items, or nothing when they did not all come (the reason is the run's problem then).
+std::optional<CustomizationData> readPrinter(IFCommon& port, OperationView& view, Report& report) {
+    const OperationResult result = Receive(port, view);
+    if (!result.completed()) {
+        report.noteProblem(result.reason);
         return std::nullopt;
+    }
     return port.state().customization;
 }
 
@@ -44,7 +46,7 @@ int RunApply(const CustomizationData& wanted, bool checkOnly, IFCommon& port, Op
     report.set(QStringLiteral("verified"), false);
     report.set(QStringLiteral("differences"), QJsonValue::Null);
     report.set(QStringLiteral("sent"), QJsonArray());
-    const std::optional<CustomizationData> before = readPrinter(port, view);
+    const std::optional<CustomizationData> before = readPrinter(port, view, report);
     if (!before)
         return report.stop(Failed, QStringLiteral("the printer's items were not all received"));
     const QList<int> codes = DifferingItems(wanted, *before);
@@ -66,16 +68,17 @@ int RunApply(const CustomizationData& wanted, bool checkOnly, IFCommon& port, Op
     for (int code : codes)
         port.log().WriteLog(QStringLiteral("Changing ") + change(code, *before, wanted));
     port.state().customization = wanted;
-    if (Register(port, view) != RegistrationResult::Completed) {
-        // How far a stopped registration got is in the log, not known here.
+    if (const OperationResult registered = Register(port, view); !registered.completed()) {
+        // Which items a stopped registration sent is known, but not which of them the printer stored.
         report.set(QStringLiteral("sent"), QJsonValue::Null);
+        report.noteProblem(registered.reason);
         return report.stop(Failed, QStringLiteral("the registration stopped"));
     }
     QJsonArray sent;
     for (int code : TransferableItems)
         sent.append(QString::fromLatin1(FindItem(code)->key));
     report.set(QStringLiteral("sent"), sent);
-    const std::optional<CustomizationData> after = readPrinter(port, view);
+    const std::optional<CustomizationData> after = readPrinter(port, view, report);
     if (!after)
         return report.stop(Failed, QStringLiteral("the printer's items were not all read back"));
     if (const QList<int> left = DifferingItems(wanted, *after); !left.isEmpty())

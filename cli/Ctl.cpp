@@ -55,39 +55,13 @@ QString receivedItemLines(const CustomizationData& data, const QList<int>& faile
     return lines;
 }
 
-// Why the receive stopped before its end: a stop as a stop, a failing port as a failing port.
-QString endingText(const ReceiveResult& result) {
-    QString text;
-    switch (result.ending) {
-    case PortResult::Status::PortFailed:
-        text = QStringLiteral("the port failed or hung up: the receive stopped before its end");
-        break;
-    case PortResult::Status::BusyDeclined:
-        text = QStringLiteral("the printer stayed busy past the time-out: the receive stopped before its end");
-        break;
-    case PortResult::Status::OpenFailed:
-        text = QStringLiteral("the port could not be opened: nothing was received");
-        break;
-    default:
-        text = QStringLiteral("the receive was stopped before its end");
-    }
-    if (result.beginWithoutEnd)
-        text += QStringLiteral("; Begin customization was sent without End customization");
-    return text;
-}
-
-// Why a receive does not count: it stopped before its end, or items got no proper reply (named).
-void reportNotReceived(const ReceiveResult& result, Report& report) {
-    if (!result.completed)
-        report.stop(Failed, endingText(result));
-    if (result.failedItems.isEmpty())
-        return;
-    QStringList names;
-    for (int code : result.failedItems)
-        names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code);
-    report.stop(Failed, QStringLiteral("no proper reply for %1 item(s): ").arg(result.failedItems.size()) +
-                            names.join(QStringLiteral(", ")));
-    if (result.answered == 0)
+// Why a receive does not count: its reason; the items without a proper reply too where it stopped before its
+// end; and a printer that answered nothing.
+void reportNotReceived(const OperationResult& result, Report& report) {
+    report.noteResult(result);
+    if (!result.ranToEnd && !result.failedItems.isEmpty())
+        report.stop(Failed, NoProperReplyText(result.failedItems));
+    if (result.items.isEmpty() && !result.failedItems.isEmpty())
         report.stop(Failed, QStringLiteral("the printer did not answer: check its power, the cable and the interface "
                                            "settings"));
 }
@@ -142,14 +116,14 @@ int info(const AppState& state, Report& report) {
 }
 
 int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& report) {
-    const ReceiveResult result = Receive(port, view);
+    const OperationResult result = Receive(port, view);
     const CustomizationData& items = port.state().customization;
     QJsonArray failed;
     for (int code : result.failedItems)
         failed.append(code);
     report.set(QStringLiteral("failedItems"), failed);
     report.set(QStringLiteral("replaced"), result.replaced);
-    if (result.completed) {
+    if (result.ranToEnd) {
         QJsonObject values = ItemValuesJson(items);
         QJsonObject entries = ItemEntriesJson(items);
         for (int code : result.failedItems) {
@@ -160,7 +134,7 @@ int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& re
         report.set(QStringLiteral("entries"), entries);
         report.print(receivedItemLines(items, result.failedItems, result.failedItems.isEmpty()));
     }
-    if (!result.completed || !result.failedItems.isEmpty()) {
+    if (!result.completed()) {
         reportNotReceived(result, report);
         // A file of kept values would pass for the printer's data; the file there stays as it was.
         if (!o.file.isEmpty())
@@ -182,8 +156,8 @@ int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& re
 
 int diff(const CustomizationData& expected, IFCommon& port, OperationView& view, Report& report) {
     report.set(QStringLiteral("differences"), QJsonValue::Null);
-    const ReceiveResult result = Receive(port, view);
-    if (!result.completed || !result.failedItems.isEmpty()) {
+    const OperationResult result = Receive(port, view);
+    if (!result.completed()) {
         report.stop(Failed, result.failedItems.isEmpty()
                                 ? QStringLiteral("nothing was compared")
                                 : QStringLiteral("the printer's items were not all received, so nothing was compared"));
@@ -278,7 +252,7 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     if (o.command == QLatin1String("nvb"))
         return program.nvb(o, port, view, report);
     if (o.command == QLatin1String("register"))
-        return Register(port, view) == RegistrationResult::Completed ? Completed : Failed;
+        return report.noteResult(Register(port, view));
     if (o.command == QLatin1String("diff"))
         return diff(expected, port, view, report);
     if (o.command == QLatin1String("apply"))
@@ -286,7 +260,7 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     if (o.command == QLatin1String("receive"))
         return receive(o, port, view, report);
     report.set(QStringLiteral("entry"), o.testEntry);
-    return TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]) ? Completed : Failed;
+    return report.noteResult(TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]));
 }
 
 // The printer operation of the run, with its log: on stderr (unless --quiet) and in the log file, whose lines
@@ -294,14 +268,8 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
 int operate(const CtlOptions& o, AppState& state, const CustomizationData& expected, Clock& clock,
             const CtlProgram& program, UnixSignals& unixSignals, Report& report) {
     Log log;
-    QObject::connect(&log, &Log::appended, [&report, quiet = o.quiet](const QString& line) {
-        if (!quiet)
-            PrintError(line.chopped(2));
-        // "Failed to open the port.", "COM Port Error! ...": what a script most needs to hear of a stop.
-        const QString message = line.mid(10).chopped(2);
-        if (message.contains(QLatin1String("Error")) || message.contains(QLatin1String("Fail")))
-            report.noteProblem(message);
-    });
+    if (!o.quiet)
+        QObject::connect(&log, &Log::appended, [](const QString& line) { PrintError(line.chopped(2)); });
     LogFile logFile(QStringLiteral("vrk740ctl"), !o.quiet);
     logFile.follow(log);
     log.start();

@@ -233,14 +233,14 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
     if (!StoreNvFingerprint(appPath, printer, QString()))
         return report.fail(Failed, QStringLiteral("cannot forget the fingerprint of the images registered last on ") +
                                        printer + QStringLiteral(" in ") + appPath + QStringLiteral("; nothing sent"));
-    const bool sent = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint, o.nvbSlip);
-    if (sent && !StoreNvFingerprint(appPath, printer, fingerprint))
+    const OperationResult result = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint, o.nvbSlip);
+    if (result.completed() && !StoreNvFingerprint(appPath, printer, fingerprint))
         report.warn(QStringLiteral("cannot keep the fingerprint of the registered images in ") + appPath);
     // What the printer needs now matters more to a script than why it happened (the busy time-out, a second stop).
     if (port.wholeCommandCutOff())
         return report.fail(Failed, QStringLiteral("cut off in the middle of the NV bit images (FS q): switch the "
                                                   "printer off and on before its next job"));
-    if (!sent)
+    if (report.noteResult(result) != Completed)
         return Failed;
     report.set(QStringLiteral("printed"), o.nvbPrint);
     report.set(QStringLiteral("slip"), !o.nvbPrint && o.nvbSlip);

@@ -4,6 +4,8 @@
 #include "StandardOutput.h"
 #include "StreamPrompts.h"
 
+#include "link/OperationResult.h"
+
 #include <QJsonDocument>
 
 QString ResultText(int status) {
@@ -58,18 +60,30 @@ void Report::noteProblem(const QString& text) {
         m_problem = text;
 }
 
+int Report::noteResult(const OperationResult& result) {
+    if (result.completed())
+        return Completed;
+    if (m_error.isEmpty())
+        stop(Failed, result.reason);
+    return Failed;
+}
+
+QString Report::error(int status) const {
+    if (status != Failed && status != BadUsage)
+        return {};
+    return !m_error.isEmpty()     ? m_error
+           : !m_message.isEmpty() ? m_message
+           : !m_problem.isEmpty() ? m_problem
+                                  : QStringLiteral("the operation stopped");
+}
+
 int Report::finish(int status) {
     if (!m_json)
         return status;
     QJsonObject document = m_fields;
     document.insert(QStringLiteral("result"), ResultText(status));
-    if (status == Failed || status == BadUsage) {
-        const QString error = !m_error.isEmpty()     ? m_error
-                              : !m_message.isEmpty() ? m_message
-                              : !m_problem.isEmpty() ? m_problem
-                                                     : QStringLiteral("the operation stopped");
+    if (const QString error = this->error(status); !error.isEmpty())
         document.insert(QStringLiteral("error"), error);
-    }
     PrintOut(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented)));
     return status;
 }

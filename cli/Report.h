@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+struct OperationResult;
+
 // One exit status scheme for every command.
 enum ExitStatus { Completed = 0, Failed = 1, BadUsage = 2, Differs = 3 };
 
@@ -29,10 +31,16 @@ public:
     // A warning that does not change the outcome, on stderr only.
     void warn(const QString& text) const;
     // Something that went wrong on the way: the run's error unless fail() gave one. A message (as the
-    // window would show it in a box) says more than a failure line of the log, so it goes first.
+    // window would show it in a box) says more than a problem, so it goes first.
     void noteMessage(const QString& text);
     void noteProblem(const QString& text);
+    // A printer operation's result: Completed, or Failed with its reason said as stop() says it (unless
+    // fail() has told why already).
+    int noteResult(const OperationResult& result);
 
+    // Why the run failed, for a status that says it did: fail()'s text, else the first message, else the
+    // first problem.
+    QString error(int status) const;
     // Ends the run: in JSON mode prints the document. Returns the status.
     int finish(int status);
 
@@ -41,7 +49,7 @@ private:
     QJsonObject m_fields;
     QString m_error;   // from fail()
     QString m_message; // the first message
-    QString m_problem; // the first failure line of the log
+    QString m_problem; // the first problem: an operation's reason, or why its result does not count
 };
 
 // Output for a script that is no part of a Report: the text as it is, flushed.

@@ -307,9 +307,8 @@ void Main::CmdRecData_Click() {
         return;
     // An item the printer does not answer keeps what its control shows, typed edits included.
     CollectCustomizationData(m_pages.controls(), m_state.customization);
-    const ReceiveResult result = Receive(*m_port, *this);
     // Only a complete reception says what the printer holds.
-    if (m_commandFileItems && result.completed && result.failedItems.isEmpty())
+    if (Receive(*m_port, *this).completed() && m_commandFileItems)
         m_log.WriteLog(
             DifferingItemsLine(m_commandFileItemsName, DifferingItems(*m_commandFileItems, m_state.customization)));
 }

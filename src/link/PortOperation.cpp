@@ -1,7 +1,9 @@
 #include "link/PortOperation.h"
 
+#include "base/AppState.h"
 #include "base/OperationView.h"
 #include "link/IFCommon.h"
+#include "link/InterfaceInfo.h"
 
 PortOperation::PortOperation(IFCommon& port, OperationView& view) : m_port(port), m_view(view) {
     m_held = m_port.beginOperation();
@@ -70,6 +72,35 @@ PortResult::Status PortOperation::ending() const {
     if (m_status != PortResult::Status::Done)
         return m_status;
     return m_port.isStopRequested() ? PortResult::Status::Stopped : PortResult::Status::Done;
+}
+
+OperationResult PortOperation::result(bool ranToEnd, const QString& what, const QString& nothingDone) const {
+    OperationResult result;
+    result.device = PortDeviceName(m_port.state().interface);
+    result.ranToEnd = ranToEnd;
+    if (ranToEnd)
+        return result;
+    result.status = OperationResult::Status::Failed;
+    const QString cutShort = QStringLiteral(": the ") + what + QStringLiteral(" stopped before its end");
+    switch (ending()) {
+    case PortResult::Status::PortFailed:
+        result.reason = QStringLiteral("the port failed or hung up") + cutShort;
+        break;
+    case PortResult::Status::BusyDeclined:
+        result.reason = QStringLiteral("the printer stayed busy past the time-out") + cutShort;
+        break;
+    case PortResult::Status::OpenFailed:
+        result.reason = QStringLiteral("the port could not be opened: ") + nothingDone;
+        break;
+    case PortResult::Status::Stopped:
+        result.status = OperationResult::Status::Stopped;
+        result.reason = QStringLiteral("the ") + what + QStringLiteral(" was stopped before its end");
+        break;
+    case PortResult::Status::Done:
+        result.reason = QStringLiteral("the ") + what + QStringLiteral(" did not run to its end");
+        break;
+    }
+    return result;
 }
 
 void PortOperation::close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Waits.h"
+#include "link/OperationResult.h"
 #include "link/PortResult.h"
 #include "link/ReplyFrame.h"
 
@@ -54,6 +55,10 @@ public:
     // Why the operation stopped, a failing port first (also when it failed after a stop); Done while it goes on.
     PortResult::Status ending() const;
     void close();
+    // The operation's result as far as the port tells it: the device, and unless it ran to its end, why not.
+    // `what` names the operation in the reason ("receive"), `nothingDone` says what an unopened port meant
+    // ("nothing was received").
+    OperationResult result(bool ranToEnd, const QString& what, const QString& nothingDone) const;
 
     AppState& state();
     Log& log();

@@ -35,13 +35,15 @@ QByteArray NvCommands::Ending(int count, bool print, bool slip) {
     return bytes + QByteArray(7, '\x0A');
 }
 
-bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print, bool slip) {
+OperationResult RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print, bool slip) {
     const int n = int(names.size());
     if (n < 1 || n > MaxNvImages)
-        return false;
+        return OperationResult::cancelled(
+            QStringLiteral("1 to %1 NV bit images are registered at once").arg(MaxNvImages));
     PortOperation op(port, view);
     if (!op.held())
-        return false;
+        return OperationResult::cancelled(QStringLiteral("another operation holds the port"));
+    const QString what = QStringLiteral("NV bit image registration");
     view.setProgressValue(0);
     view.setProgressVisible(true);
 
@@ -55,11 +57,15 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
             op.prompts().message(QStringLiteral("File Error!"), QStringLiteral("Faild to read the data file."));
             view.setProgressVisible(false);
             op.log().WriteLog(StoppedText);
-            return false;
+            OperationResult result = op.result(false, what, {});
+            result.status = OperationResult::Status::Failed;
+            result.reason = data.error + QStringLiteral(": nothing was sent");
+            return result;
         }
         images << HexToBytes(data.hex);
     }
 
+    QStringList imagesSent;
     if (!op.open(Waits::PortSettle)) {
         op.log().WriteLog(QStringLiteral("Failed to open the port."));
         op.requestStop();
@@ -72,8 +78,10 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
         for (int i = 1; i <= n && sent; ++i) {
             view.setProgressValue(i);
             sent = op.send(images[i - 1]);
-            if (sent)
+            if (sent) {
                 op.log().WriteLog(QStringLiteral("NV bit image %1 of %2 sent: %3").arg(i).arg(n).arg(names[i - 1]));
+                imagesSent << names[i - 1];
+            }
         }
     }
     bool endingSent = false;
@@ -97,5 +105,7 @@ bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& na
     // the port failed before the last byte was taken.
     const bool completed = endingSent && !op.failed();
     op.log().WriteLog(completed ? CompletedText : StoppedText);
-    return completed;
+    OperationResult result = op.result(completed, what, QStringLiteral("nothing was sent"));
+    result.images = imagesSent;
+    return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/OperationResult.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -21,5 +23,7 @@ QByteArray Ending(int count, bool print, bool slip = true);
 // before the port is opened; a file that fails stops the operation before anything is sent.
 // The log names each image sent and ends with "Completed NV Bit Image Registration." or
 // "Stopped NV Bit Image Registration.". Without print the printer prints the completion slip ("Completed
-// Reg. NVBI Data"), unless slip is off too. True when everything was sent.
-bool RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print, bool slip = true);
+// Reg. NVBI Data"), unless slip is off too. Completed when everything was sent; the result's images are
+// those sent whole.
+OperationResult RegisterNVImages(IFCommon& port, OperationView& view, const QStringList& names, bool print,
+                                 bool slip = true);

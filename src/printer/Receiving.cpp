@@ -25,8 +25,8 @@ bool isFramedReply(const QByteArray& reply) {
     return reply.startsWith('\x5F') && reply.endsWith('\x00') && reply.size() > 2 && reply.size() < MaxReplyBytes;
 }
 
-// Requests every item; false when the run stopped on the way.
-bool requestItems(PortOperation& op, ReceiveResult& result) {
+// Requests every item, noting which got a proper reply and which not; false when the run stopped on the way.
+bool requestItems(PortOperation& op, OperationResult& result, bool& beginWithoutEnd) {
     AppState& state = op.state();
     const int firstCode = state.options.CheckPrinterID ? 1 : 5;
     for (int code = firstCode; code <= 43; ++code) {
@@ -36,12 +36,12 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
         if (IsTransferable(code)) {
             if (code == 5 && !op.send(Commands::BeginCustomization))
                 return false;
-            result.beginWithoutEnd = true;
+            beginWithoutEnd = true;
             const PortResult answer = op.request(Commands::ReadItem(code), Commands::ItemReplyFrame);
             const QByteArray& reply = answer.reply;
             if (isFramedReply(reply)) {
                 state.customization[code] = HexDigitsToNumber(BytesToHex(reply.mid(1, reply.size() - 2)));
-                ++result.answered;
+                result.items.append(code);
             } else if (!op.isStopRequested()) { // a stop or a failing port cut the request off: no fault of the item
                 result.failedItems.append(code);
             }
@@ -60,7 +60,7 @@ bool requestItems(PortOperation& op, ReceiveResult& result) {
 
 // Range-checks the received values; an item without a proper reply then takes back its value from
 // before, so the presets' fallbacks of a silent printer never pass for what the printer holds.
-void convertReceived(PortOperation& op, const CustomizationData& before, ReceiveResult& result) {
+void convertReceived(PortOperation& op, const CustomizationData& before, OperationResult& result) {
     CustomizationData& data = op.state().customization;
     const CustomizationData raw = data;
     ConvertReceivedData(data, op.log());
@@ -74,30 +74,30 @@ void convertReceived(PortOperation& op, const CustomizationData& before, Receive
 
 // A receive that ended early: the log says what the printer was left with. Where the port or the printer
 // and not the user stopped it, returns the message that says so, with no item to blame.
-QString stoppedText(PortOperation& op, const ReceiveResult& result) {
-    const QString beginWithoutEnd = QStringLiteral("Begin customization was sent without End customization.");
-    if (result.beginWithoutEnd)
-        op.log().WriteLog(beginWithoutEnd);
-    if (result.ending != PortResult::Status::PortFailed && result.ending != PortResult::Status::BusyDeclined)
+QString stoppedText(PortOperation& op, bool beginWithoutEnd) {
+    if (beginWithoutEnd)
+        op.log().WriteLog(QStringLiteral("Begin customization was sent without End customization."));
+    const PortResult::Status ending = op.ending();
+    if (ending != PortResult::Status::PortFailed && ending != PortResult::Status::BusyDeclined)
         return {};
     QString text =
-        result.ending == PortResult::Status::PortFailed
+        ending == PortResult::Status::PortFailed
             ? QCoreApplication::translate("Receiving", "Stopped receiving the data: the port failed or hung up.")
             : QCoreApplication::translate("Receiving", "Stopped receiving the data: the printer stayed busy.");
-    if (result.beginWithoutEnd)
+    if (beginWithoutEnd)
         text += QStringLiteral("\r\n") +
                 QCoreApplication::translate("Receiving", "Begin customization was sent without End customization.");
     return text;
 }
 
 // One message for what went wrong: the items without a proper reply, then why the receive stopped.
-void reportFailedItems(PortOperation& op, const ReceiveResult& result, const QString& stopped) {
+void reportFailedItems(PortOperation& op, const OperationResult& result, const QString& stopped) {
     QString list;
     for (int code : result.failedItems)
         list += threeDigits(code) + QLatin1Char(',');
     QString text = QCoreApplication::translate("Receiving", "Failed to receiving the part of data.");
     // Before the item list: a list too long for the box's width can lose its last line there.
-    if (result.answered == 0)
+    if (result.items.isEmpty())
         text += QStringLiteral("\r\n") +
                 QCoreApplication::translate("Receiving",
                                             "The printer did not answer. Check its power, the cable and the interface "
@@ -112,15 +112,25 @@ void reportFailedItems(PortOperation& op, const ReceiveResult& result, const QSt
 
 } // namespace
 
-ReceiveResult Receive(IFCommon& port, OperationView& view) {
-    ReceiveResult result;
+QString NoProperReplyText(const QList<int>& failedItems) {
+    QStringList names;
+    for (int code : failedItems)
+        names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code);
+    return QStringLiteral("no proper reply for %1 item(s): ").arg(failedItems.size()) +
+           names.join(QStringLiteral(", "));
+}
+
+OperationResult Receive(IFCommon& port, OperationView& view) {
     if (port.operationRunning())
-        return result;
+        return OperationResult::cancelled(QStringLiteral("another operation holds the port"));
     view.setTestMenuEnabled(false);
     PortOperation op(port, view);
     AppState& state = op.state();
     Log& log = op.log();
 
+    OperationResult received; // the items with and without a proper reply
+    bool ranToEnd = false;
+    bool beginWithoutEnd = false; // Begin customization went out, End customization did not (or not surely)
     const bool opened = op.open(Waits::PortSettle);
     view.showProgressLabel(QStringLiteral("Now Receiving"));
     view.setProgressValue(0);
@@ -134,32 +144,26 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
         state.customization[ItemCode::CutPosition] = 65536;
         state.customization[ItemCode::TwoWayPrint] = 65536;
 
-        if (requestItems(op, result) && op.send(Commands::EndCustomization)) {
+        if (requestItems(op, received, beginWithoutEnd) && op.send(Commands::EndCustomization)) {
             op.wait(Waits::CustomizationEnd);
             // A stop asked for meanwhile only cut the wait short; a port that failed while End customization
             // drained leaves the printer in doubt: stopped, and End counts as not sent.
-            result.completed = !op.failed();
-            result.beginWithoutEnd = !result.completed;
+            ranToEnd = !op.failed();
+            beginWithoutEnd = !ranToEnd;
         }
-        if (result.completed) {
+        if (ranToEnd) {
             view.setProgressValue(view.progressMaximum());
-            convertReceived(op, before, result);
+            convertReceived(op, before, received);
             view.showCustomizationData();
         }
-        QString stopped;
-        if (!result.completed) {
-            result.ending = op.ending();
-            stopped = stoppedText(op, result);
-        }
-        if (!result.failedItems.isEmpty()) {
-            reportFailedItems(op, result, stopped);
+        const QString stopped = ranToEnd ? QString() : stoppedText(op, beginWithoutEnd);
+        if (!received.failedItems.isEmpty()) {
+            reportFailedItems(op, received, stopped);
         } else {
             view.setTestMenuEnabled(true);
             if (!stopped.isEmpty())
                 op.prompts().message(QStringLiteral("Data Receive"), stopped);
         }
-    } else {
-        result.ending = op.ending();
     }
 
     log.WriteLog(QStringLiteral("Ended Receive data"));
@@ -167,5 +171,16 @@ ReceiveResult Receive(IFCommon& port, OperationView& view) {
     view.hideProgressLabel();
     op.wait(Waits::ResultShown);
     view.setProgressVisible(false);
+
+    OperationResult result = op.result(ranToEnd, QStringLiteral("receive"), QStringLiteral("nothing was received"));
+    result.items = received.items;
+    result.failedItems = received.failedItems;
+    result.replaced = received.replaced;
+    if (ranToEnd && !result.failedItems.isEmpty()) {
+        result.status = OperationResult::Status::Failed;
+        result.reason = NoProperReplyText(result.failedItems);
+    } else if (beginWithoutEnd) {
+        result.reason += QStringLiteral("; Begin customization was sent without End customization");
+    }
     return result;
 }

@@ -1,23 +1,18 @@
 #pragma once
 
-#include "link/PortResult.h"
+#include "link/OperationResult.h"
 
 #include <QList>
 
 class IFCommon;
 class OperationView;
 
-struct ReceiveResult {
-    bool completed = false; // every item was requested and End customization went out whole
-    QList<int> failedItems; // items without a proper reply
-    int answered = 0;       // items with a proper reply
-    int replaced = 0;       // received values the range check replaced by their fallbacks
-    // Why the receive ended before its end: Stopped (asked for, or a wrong printer ID), BusyDeclined, OpenFailed
-    // or PortFailed (also when the port failed after a stop); Done when it ran to its end.
-    PortResult::Status ending = PortResult::Status::Done;
-    bool beginWithoutEnd = false; // Begin customization went out, End customization did not (or not surely)
-};
-
 // Reads the printer's items into state.customization, range-checks and shows them. An item without
-// a proper reply keeps the value state.customization held before.
-ReceiveResult Receive(IFCommon& port, OperationView& view);
+// a proper reply keeps the value state.customization held before. The result runs to its end once every
+// item was requested and End customization went out whole; it completes when every item got a proper
+// reply (its items), and fails naming those that did not (its failedItems). A receive that stopped before
+// its end says so, and whether Begin customization was left without End customization.
+OperationResult Receive(IFCommon& port, OperationView& view);
+
+// "no proper reply for 2 item(s): CodePage (16), CutAdjust (24)": the items by file key and code.
+QString NoProperReplyText(const QList<int>& failedItems);

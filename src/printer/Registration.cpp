@@ -22,8 +22,9 @@ bool confirmed(IFCommon& port) {
                                       QCoreApplication::translate("Registration", "Start the registration."));
 }
 
-// Sends everything from Begin to End customization; true when End customization went out whole.
-bool transfer(PortOperation& op) {
+// Sends everything from Begin to End customization, noting the items sent; true when End customization went
+// out whole.
+bool transfer(PortOperation& op, QList<int>& sent) {
     const AppState& state = op.state();
     OperationView& view = op.view();
     if (!op.send(Commands::BeginCustomization))
@@ -34,6 +35,7 @@ bool transfer(PortOperation& op) {
             const qint32 value = state.customization[code];
             if (!op.send(Commands::SetItem(code, value)))
                 return false;
+            sent.append(code);
             if (state.SpecialMode)
                 op.log().WriteLog(QStringLiteral("Code:%1  Set Data to %2").arg(code).arg(value));
         }
@@ -46,16 +48,20 @@ bool transfer(PortOperation& op) {
 
 } // namespace
 
-RegistrationResult Register(IFCommon& port, OperationView& view) {
-    if (port.operationRunning() || !confirmed(port))
-        return RegistrationResult::Cancelled;
+OperationResult Register(IFCommon& port, OperationView& view) {
+    const QString held = QStringLiteral("another operation holds the port");
+    if (port.operationRunning())
+        return OperationResult::cancelled(held);
+    if (!confirmed(port))
+        return OperationResult::cancelled(QStringLiteral("the registration was not confirmed"));
     PortOperation op(port, view);
     if (!op.held())
-        return RegistrationResult::Cancelled;
+        return OperationResult::cancelled(held);
     const AppState& state = op.state();
     Log& log = op.log();
 
     bool endSent = false;
+    QList<int> sent;
     if (!op.open(Waits::PortSettle)) {
         log.WriteLog(QStringLiteral("Failed to open the port."));
         op.requestStop();
@@ -66,7 +72,7 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
             view.setProgressValue(0);
             view.setProgressMaximum(60);
             view.setProgressVisible(true);
-            endSent = transfer(op);
+            endSent = transfer(op, sent);
         }
     }
     op.close();
@@ -85,5 +91,7 @@ RegistrationResult Register(IFCommon& port, OperationView& view) {
     view.setProgressVisible(false);
     view.setProgressValue(0);
     log.WriteLog(QStringLiteral("Ended Data Registeration"));
-    return stopped ? RegistrationResult::Stopped : RegistrationResult::Completed;
+    OperationResult result = op.result(!stopped, QStringLiteral("registration"), QStringLiteral("nothing was sent"));
+    result.items = sent;
+    return result;
 }

@@ -5,14 +5,15 @@
 #include "link/PortOperation.h"
 #include "printer/Commands.h"
 
-bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) {
+OperationResult TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) {
     PortOperation op(port, view);
     if (!op.held())
-        return false;
+        return OperationResult::cancelled(QStringLiteral("another operation holds the port"));
+    const QString what = QStringLiteral("test print");
     const QByteArray command = Commands::TestPrint(entry, commandType);
     if (command.isEmpty()) {
         op.wait(Waits::TestPrintEnd);
-        return false;
+        return op.result(false, what, {});
     }
     // No settle time and no reply: the command goes out as soon as the port is open.
     const bool opened = op.open();
@@ -26,5 +27,5 @@ bool TestPrint(IFCommon& port, OperationView& view, int entry, int commandType) 
     op.wait(Waits::TestPrintEnd);
     op.close();
     // Also a port that failed while the last bytes drained, or hung up, counts as not sent.
-    return opened && !op.isStopRequested();
+    return op.result(opened && !op.isStopRequested(), what, QStringLiteral("nothing was sent"));
 }

@@ -608,7 +608,7 @@ void TestMain::closeDuringNvRegistration() {
         }
     });
     driver.start(10);
-    QVERIFY(!RegisterNVImages(s.window.port(), s.window, QStringList(10, QStringLiteral("LOGO")), false));
+    QVERIFY(!RegisterNVImages(s.window.port(), s.window, QStringList(10, QStringLiteral("LOGO")), false).completed());
     QTRY_VERIFY(s.ended);
 
     const QString finishing = stopLine + QStringLiteral(": finishing the NV bit images (FS q) first (stop again to "

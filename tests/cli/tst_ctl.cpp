@@ -644,6 +644,10 @@ void TestCtl::busyPrinterStopsAfterTimeOut() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains(QLatin1String("Communication Error: Printer is busy. Continue the printing?")));
     QVERIFY(run.err.contains(QLatin1String("  Stopped Registration.\n")));
+    // The reason comes from the registration's result.
+    QVERIFY2(run.err.endsWith(QLatin1String("vrk740ctl: the printer stayed busy past the time-out: the registration "
+                                            "stopped before its end\n")),
+             qPrintable(run.err));
     QCOMPARE(printer.transcript(), QStringList{QStringLiteral("ID")});
 }
 

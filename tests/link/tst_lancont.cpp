@@ -107,7 +107,7 @@ void tst_LANCont::registerThenReceive() {
     SetDefaultData(rig.state.customization, VRK740);
     rig.state.customization[ItemCode::CodePage] = 7;
     rig.state.customization[ItemCode::CutPosition] = 65501;
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Completed);
     QCOMPARE(rig.log.messages(), (QStringList{"Opened LAN Port", "Got correct Printer ID.", "Registering Data",
                                               "Port Closed", "Completed Registration.", "Ended Data Registeration"}));
     QVERIFY(rig.printer.waitForTranscript(31));
@@ -118,8 +118,8 @@ void tst_LANCont::registerThenReceive() {
     // A new connection for the next operation; the printer kept what was registered.
     SetDefaultData(rig.state.customization, VRK740);
     rig.log.start();
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.ranToEnd);
     QVERIFY(result.failedItems.isEmpty());
     QCOMPARE(rig.state.customization[ItemCode::CodePage], 7);
     QCOMPARE(rig.state.customization[ItemCode::CutPosition], 65501);
@@ -237,7 +237,7 @@ void tst_LANCont::peerClosesDuringRegistration() {
     QVERIFY(rig.startTcp({"--vanish-after", "20"}));
     rig.state.options.BeforeRegMsg = false;
     SetDefaultData(rig.state.customization, VRK740);
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     const QStringList lines = rig.log.messages();
     QVERIFY2(lines.filter(QStringLiteral("Port Error: ")).size() == 1, qPrintable(lines.join('|')));
     QCOMPARE(lines.mid(lines.size() - 3),

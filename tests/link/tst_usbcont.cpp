@@ -52,7 +52,7 @@ void tst_USBCont::registerThenReceive() {
     rig.state.options.CheckPrinterID = true;
     SetDefaultData(rig.state.customization, VRK740);
     rig.state.customization[ItemCode::Buzzer] = 0;
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Completed);
     QCOMPARE(rig.log.messages(), (QStringList{"Opened USB Port", "Got correct Printer ID.", "Registering Data",
                                               "Port Closed", "Completed Registration.", "Ended Data Registeration"}));
     QVERIFY(rig.printer.waitForTranscript(31));
@@ -60,8 +60,8 @@ void tst_USBCont::registerThenReceive() {
 
     SetDefaultData(rig.state.customization, VRK740);
     rig.log.start();
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.ranToEnd);
     QCOMPARE(rig.state.customization[ItemCode::Buzzer], 0);
     QCOMPARE(rig.log.messages().first(), QStringLiteral("Opened USB Port"));
     QVERIFY(rig.prompts.shown().isEmpty());
@@ -77,7 +77,7 @@ void tst_USBCont::silentPrinterFailsLikeSerial() {
             rig.printer.bind(rig.state.interface);
         rig.state.options.CheckPrinterID = true;
         SetDefaultData(rig.state.customization, VRK740);
-        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+        QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Stopped);
         logs[usb] = rig.log.messages().mid(1);
         for (const ScriptedPrompts::Shown& shown : rig.prompts.shown())
             boxes[usb] << shown.title + QLatin1Char('|') + shown.text;
@@ -135,12 +135,13 @@ void tst_USBCont::deviceRefused() {
     rig.state.interface.InterfaceKind = USB;
     rig.state.interface.UsbDevices[1] = device;
     rig.state.options.BeforeRegMsg = false;
-    RegistrationResult result = RegistrationResult::Completed;
+    OperationResult result;
     if (device == denied.path())
         DeniedDevice::asNobody([&] { result = Register(rig.port, rig.view); });
     else
         result = Register(rig.port, rig.view);
-    QCOMPARE(result, RegistrationResult::Stopped);
+    QCOMPARE(result.status, OperationResult::Status::Failed);
+    QVERIFY2(result.reason.startsWith(QStringLiteral("the port could not be opened")), qPrintable(result.reason));
     const QStringList lines = rig.log.messages();
     QCOMPARE(lines.mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
                                         "Ended Data Registeration"}));
@@ -160,8 +161,8 @@ void tst_USBCont::printerGoesAway() {
     Rig rig;
     QVERIFY(rig.startUsb({"--vanish-after", "20"}));
     SetDefaultData(rig.state.customization, VRK740);
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(!result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.ranToEnd);
     const QStringList lines = rig.log.messages();
     const QStringList failures = lines.filter(QStringLiteral("Port Error: "));
     QVERIFY2(failures.size() == 1, qPrintable(lines.join('|')));

@@ -144,7 +144,9 @@ void TestNvRegistration::tenImagesPrinted() {
     const QList<NvbImage> images{diagonal(), corner(), corner(), corner(), corner(),
                                  corner(),   corner(), corner(), corner(), diagonal()};
     RecordingView view;
-    QVERIFY(RegisterNVImages(rig.port, view, names, true));
+    const OperationResult result = RegisterNVImages(rig.port, view, names, true);
+    QVERIFY(result.completed());
+    QCOMPARE(result.images, names);
 
     QStringList expected{QStringLiteral("FSQ 10 50x60") + QStringLiteral(" 1x1").repeated(8) +
                          QStringLiteral(" 50x60")};
@@ -194,7 +196,7 @@ void TestNvRegistration::oneImageWithoutPrinting() {
     QVERIFY(rig.startWithPng());
     rig.save(QStringLiteral("Logo"), corner());
     RecordingView view;
-    QVERIFY(RegisterNVImages(rig.port, view, {QStringLiteral("logo")}, false));
+    QVERIFY(RegisterNVImages(rig.port, view, {QStringLiteral("logo")}, false).completed());
     const QStringList expected{"FSQ 1 1x1",
                                "PNG 1 8x8 nv1.png",
                                "TEXT " + textHex("Completed Reg. NVBI Data"),
@@ -233,7 +235,11 @@ void TestNvRegistration::damagedFileStopsBeforeAnythingIsSent() {
         file.write(second);
     }
     RecordingView view;
-    QVERIFY(!RegisterNVImages(rig.port, view, {QStringLiteral("GOOD"), QStringLiteral("BAD")}, true));
+    const OperationResult result =
+        RegisterNVImages(rig.port, view, {QStringLiteral("GOOD"), QStringLiteral("BAD")}, true);
+    QCOMPARE(result.status, OperationResult::Status::Failed);
+    QVERIFY2(result.reason.endsWith(QLatin1String(": nothing was sent")), qPrintable(result.reason));
+    QVERIFY(result.images.isEmpty());
     QCOMPARE(rig.prompts.titles(), (QStringList{"File Error!", "File Error!"}));
     QVERIFY(rig.prompts.shown().first().text.contains(QLatin1String("BAD.NVB")));
     QCOMPARE(rig.prompts.shown().last().text, QStringLiteral("Faild to read the data file."));
@@ -251,7 +257,7 @@ void TestNvRegistration::portThatCannotOpen() {
     rig.state.interface.ComDevices[2] = rig.work.filePath(QStringLiteral("no-such-device"));
     rig.save(QStringLiteral("A"), corner());
     RecordingView view;
-    QVERIFY(!RegisterNVImages(rig.port, view, {QStringLiteral("A")}, true));
+    QVERIFY(!RegisterNVImages(rig.port, view, {QStringLiteral("A")}, true).completed());
     QVERIFY(rig.log.messages().contains(QStringLiteral("Failed to open the port.")));
     QCOMPARE(rig.log.messages().last(), QStringLiteral("Stopped NV Bit Image Registration."));
 }
@@ -273,7 +279,12 @@ void TestNvRegistration::stopAfterTheLastCommand() {
     rig.clock.during(afterEnding ? Waits::NvEnding : Waits::NvImagesStored,
                      [&] { QVERIFY(rig.port.requestStop(QStringLiteral("window closed"))); });
     RecordingView view;
-    QCOMPARE(RegisterNVImages(rig.port, view, {QStringLiteral("logo")}, false), completed);
+    const OperationResult result = RegisterNVImages(rig.port, view, {QStringLiteral("logo")}, false);
+    QCOMPARE(result.completed(), completed);
+    // The images went out whole either way; a stop before the ending is a stop, not a failure.
+    QCOMPARE(result.images, QStringList{QStringLiteral("logo")});
+    if (!completed)
+        QCOMPARE(result.status, OperationResult::Status::Stopped);
     const QStringList log = rig.log.messages();
     QVERIFY(log.contains(QStringLiteral("Stop requested (window closed)")));
     QCOMPARE(log.last(), completed ? QStringLiteral("Completed NV Bit Image Registration.")

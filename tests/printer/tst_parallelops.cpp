@@ -126,7 +126,7 @@ void tst_ParallelOps::registerDefaultsWithIdCheck() {
     for (int code : TransferableItems)
         QVERIFY(rig.printer.model().setItem(code, 7));
 
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Completed);
 
     QCOMPARE(rig.printer.transcript(),
              (QStringList{"ID", "BEGIN"} + setLines(rig.state.customization) + QStringList{"END"}));
@@ -155,7 +155,7 @@ void tst_ParallelOps::registerThenReceive() {
     const CustomizationData registered = transferable(rig.state.customization);
 
     // Without the check, Begin customization is the first command.
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Completed);
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + setLines(registered) + QStringList{"END"});
     QCOMPARE(rig.printerItems(), registered);
 
@@ -165,9 +165,9 @@ void tst_ParallelOps::registerThenReceive() {
     const qsizetype before = rig.printer.transcript().size();
     rig.printer.peripheral().clearRecord();
 
-    const ReceiveResult result = Receive(rig.port, rig.view);
+    const OperationResult result = Receive(rig.port, rig.view);
 
-    QVERIFY(result.completed);
+    QVERIFY(result.ranToEnd);
     QVERIFY(result.failedItems.isEmpty());
     QCOMPARE(transferable(rig.state.customization), registered);
     QCOMPARE(rig.printer.transcript().mid(before), (QStringList{"ID", "BEGIN"} + readLines() + QStringList{"END"}));
@@ -187,11 +187,11 @@ void tst_ParallelOps::negotiationNeverAnswered() {
     Rig rig;
     rig.printer.peripheral().setIgnoreNegotiation(true);
 
-    const ReceiveResult result = Receive(rig.port, rig.view);
+    const OperationResult result = Receive(rig.port, rig.view);
 
     // Every request went out, End customization included, and nothing came back.
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines() + QStringList{"END"});
-    QVERIFY(result.completed);
+    QVERIFY(result.ranToEnd);
     const QList<int> all(TransferableItems.begin(), TransferableItems.end());
     QCOMPARE(result.failedItems, all);
 
@@ -231,9 +231,9 @@ void tst_ParallelOps::badRepliesFailTheirItems() {
     QVERIFY(rig.printer.model().setItem(ItemCode::TwoWayPrint, 12));
     QVERIFY(rig.printer.model().setItem(39, 2));
 
-    const ReceiveResult result = Receive(rig.port, rig.view);
+    const OperationResult result = Receive(rig.port, rig.view);
 
-    QVERIFY(result.completed);
+    QVERIFY(result.ranToEnd);
     QCOMPARE(result.failedItems, (QList<int>{5, 16}));
     QStringList expected;
     for (int code : TransferableItems) {
@@ -325,7 +325,7 @@ void tst_ParallelOps::testPrintSendsExactBytes() {
 
     Rig rig;
     rig.state.interface.LptPort = quint8(lptPort);
-    QVERIFY(TestPrint(rig.port, rig.view, entry, commandType));
+    QVERIFY(TestPrint(rig.port, rig.view, entry, commandType).completed());
     rig.printer.finish();
 
     QCOMPARE(rig.printer.peripheral().received(), bytes);
@@ -361,7 +361,7 @@ void tst_ParallelOps::busySpellHoldsTheNextByte() {
     rig.printer.setTranscriptHandler([&](const QString& line) { handed << line; });
     QElapsedTimer clock;
     clock.start();
-    const bool sent = TestPrint(rig.port, rig.view, 1, 0);
+    const bool sent = TestPrint(rig.port, rig.view, 1, 0).completed();
 
     QCOMPARE(sent, bytesTaken == 10);
     QCOMPARE(rig.printer.peripheral().received(), QByteArray(bytesTaken, '\x0A'));
@@ -397,20 +397,20 @@ void tst_ParallelOps::virtualPortRegistersIntoFile() {
     rig.state.options.CheckPrinterID = checkId;
     rig.state.customization[ItemCode::CutPosition] = 65501;
     rig.state.customization[5] = -1; // a list without a selection
-    const RegistrationResult result = Register(rig.port, rig.view);
+    const OperationResult result = Register(rig.port, rig.view);
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     if (checkId) {
-        QCOMPARE(result, RegistrationResult::Stopped);
+        QCOMPARE(result.status, OperationResult::Status::Stopped);
         QCOMPARE(written, QByteArray::fromHex("1D4901"));
         QCOMPARE(rig.log.messages(), (QStringList{"Failed to get printer ID.  Code=", "Port Closed",
                                                   "Stopped Registration.", "Ended Data Registeration"}));
         QCOMPARE(rig.prompts.titles(), QStringList{"Printer Error"});
         QVERIFY(rig.prompts.shown().at(0).text.endsWith(QStringLiteral("   Code=00")));
     } else {
-        QCOMPARE(result, RegistrationResult::Completed);
+        QCOMPARE(result.status, OperationResult::Status::Completed);
         QCOMPARE(written, registrationBytes(rig.state.customization));
         QVERIFY(written.contains(QByteArray::fromHex("1D7E53070030303035") + ",-1"));
         QCOMPARE(rig.log.messages(), (QStringList{"Registering Data", "Port Closed", "Completed Registration.",

@@ -139,7 +139,11 @@ void tst_Printer::registerDefaults() {
     rig.clock.setRealTime(RealTime::None);
     SetDefaultData(rig.state.customization, VRK740);
     rig.prompts.setNextAnswers({true});
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    const OperationResult result = Register(rig.port, rig.view);
+    QCOMPARE(result.status, OperationResult::Status::Completed);
+    QVERIFY(result.reason.isEmpty());
+    QCOMPARE(result.device, rig.printer.slavePath());
+    QCOMPARE(result.items, QList<int>(TransferableItems.begin(), TransferableItems.end()));
 
     QVERIFY(rig.printer.waitForTranscript(30));
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + setLines(rig.state.customization) + QStringList{"END"});
@@ -178,7 +182,7 @@ void tst_Printer::registerSpecialModeThenReceive() {
     rig.state.customization[37] = 2;
     const CustomizationData registered = rig.state.customization;
     rig.prompts.setNextAnswers({true});
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Completed);
 
     QVERIFY(rig.printer.waitForTranscript(31));
     const QStringList transcript = rig.printer.transcript();
@@ -205,8 +209,8 @@ void tst_Printer::registerSpecialModeThenReceive() {
     rig.log.start();
     rig.view.values.clear();
     rig.state.customization.fill(7);
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.ranToEnd);
     QVERIFY(result.failedItems.isEmpty());
     QVERIFY(rig.printer.waitForTranscript(31 + 31));
     QCOMPARE(rig.printer.transcript().mid(31), (QStringList{"ID", "BEGIN"} + readLines() + QStringList{"END"}));
@@ -245,7 +249,7 @@ void tst_Printer::registerCancelled() {
     QVERIFY(rig.start());
     rig.prompts.setNextAnswers({false});
     QSignalSpy lamp(&rig.port, &IFCommon::lampChanged);
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Cancelled);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Cancelled);
     QVERIFY(rig.log.messages().isEmpty());
     QCOMPARE(rig.prompts.titles(), QStringList{"Registration"});
     QVERIFY(lamp.isEmpty());
@@ -257,15 +261,15 @@ void tst_Printer::portCannotBeOpened() {
     Rig rig;
     rig.bindMissing();
     rig.state.options.BeforeRegMsg = false;
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     QVERIFY(rig.openFailureLogged());
     QCOMPARE(rig.log.messages().mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
                                                      "Ended Data Registeration"}));
     QCOMPARE(rig.prompts.titles(), QStringList{"COM Port"});
 
     rig.log.start();
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(!result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.ranToEnd);
     QVERIFY(rig.openFailureLogged());
     QCOMPARE(rig.log.messages().mid(1), (QStringList{"Ended Receive data", "Port Closed"}));
     QCOMPARE(rig.prompts.titles(), (QStringList{"COM Port", "COM Port"}));
@@ -297,7 +301,15 @@ void tst_Printer::registerBusyAnsweredNo() {
     if (stopWhileAsked)
         rig.prompts.setWhileAsking([&] { QVERIFY(rig.port.requestStop(QStringLiteral("SIGTERM"))); });
     SetDefaultData(rig.state.customization, VRK740);
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    const OperationResult result = Register(rig.port, rig.view);
+    // Yes to a question a stop came during is the stop's; No is the busy printer's.
+    QCOMPARE(result.status,
+             stopWhileAsked && answer ? OperationResult::Status::Stopped : OperationResult::Status::Failed);
+    QCOMPARE(result.reason, stopWhileAsked && answer
+                                ? QStringLiteral("the registration was stopped before its end")
+                                : QStringLiteral("the printer stayed busy past the time-out: the registration stopped "
+                                                 "before its end"));
+    QVERIFY(result.items.isEmpty());
 
     QCOMPARE(rig.prompts.titles(), QStringList{"Communication Error"});
     QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("Printer is busy. Continue the printing?"));
@@ -321,11 +333,13 @@ void tst_Printer::receiveBusyAnsweredNo() {
     rig.port.setBusyTimeoutMs(300);
     rig.prompts.setNextAnswers({false});
     rig.state.customization.fill(7);
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(!result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.ranToEnd);
     // Item 20 is not blamed: its request never went out whole.
     QCOMPARE(result.failedItems, (QList<int>{16}));
-    QCOMPARE(result.ending, PortResult::Status::BusyDeclined);
+    QCOMPARE(result.status, OperationResult::Status::Failed);
+    QCOMPARE(result.reason, QStringLiteral("the printer stayed busy past the time-out: the receive stopped before its "
+                                           "end; Begin customization was sent without End customization"));
 
     QCOMPARE(rig.prompts.titles(), (QStringList{"Communication Error", "Data Receive"}));
     QCOMPARE(rig.prompts.shown().at(1).text,
@@ -355,10 +369,12 @@ void tst_Printer::receiveBadAndNonDigitReplies() {
     SetDefaultData(rig.state.customization, VRK740);
     rig.state.customization[16] = 3;
     rig.state.customization[24] = 65436;
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.ranToEnd);
+    QCOMPARE(result.status, OperationResult::Status::Failed);
+    QCOMPARE(result.reason, QStringLiteral("no proper reply for 2 item(s): CodePage (16), CutAdjust (24)"));
     QCOMPARE(result.failedItems, (QList<int>{16, 24}));
-    QCOMPARE(result.answered, 26);
+    QCOMPARE(result.items.size(), 26);
     QCOMPARE(result.replaced, 1);
 
     QVERIFY(rig.printer.waitForTranscript(30));
@@ -402,10 +418,10 @@ void tst_Printer::receiveFromSilentPrinter() {
     rig.state.customization[24] = 65436;
     rig.state.customization[37] = 2;
     const CustomizationData before = rig.state.customization;
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.ranToEnd);
     QCOMPARE(result.failedItems, codes());
-    QCOMPARE(result.answered, 0);
+    QCOMPARE(result.items.size(), 0);
     QCOMPARE(result.replaced, 0);
 
     QVERIFY(rig.printer.waitForTranscript(30));
@@ -487,7 +503,7 @@ void tst_Printer::testPrint() {
     QFETCH(QString, logLine);
     Rig rig;
     QVERIFY(rig.start());
-    QVERIFY(TestPrint(rig.port, rig.view, entry, commandType));
+    QVERIFY(TestPrint(rig.port, rig.view, entry, commandType).completed());
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", logLine, "Port Closed"}));
     QVERIFY(rig.prompts.shown().isEmpty());
     QCOMPARE(rig.view.busyCalls, (QList<bool>{true, false}));
@@ -500,7 +516,7 @@ void tst_Printer::testPrint() {
 void tst_Printer::testPrintMissingDevice() {
     Rig rig;
     rig.bindMissing();
-    QVERIFY(!TestPrint(rig.port, rig.view, 0, 0));
+    QVERIFY(!TestPrint(rig.port, rig.view, 0, 0).completed());
     QVERIFY(rig.openFailureLogged());
     QCOMPARE(rig.log.messages().mid(1), QStringList{"Port Closed"});
     QCOMPARE(rig.prompts.titles(), QStringList{"COM Port"});
@@ -508,7 +524,7 @@ void tst_Printer::testPrintMissingDevice() {
 
     // An entry outside the menu sends nothing and does not even open the port.
     rig.log.start();
-    QVERIFY(!TestPrint(rig.port, rig.view, 7, 0));
+    QVERIFY(!TestPrint(rig.port, rig.view, 7, 0).completed());
     QVERIFY(rig.log.messages().isEmpty());
 }
 
@@ -519,10 +535,9 @@ void tst_Printer::secondOperationRefused() {
     rig.state.options.BeforeRegMsg = false;
     SetDefaultData(rig.state.customization, VRK740);
     RecordingView second;
-    RegistrationResult secondRegister = RegistrationResult::Completed;
-    ReceiveResult secondReceive;
-    secondReceive.completed = true;
-    bool secondPrint = true;
+    OperationResult secondRegister;
+    OperationResult secondReceive;
+    OperationResult secondPrint;
     // Queued: runs inside the first run's settle wait, after the port opened.
     connect(
         &rig.port, &IFCommon::lampChanged, this,
@@ -534,11 +549,12 @@ void tst_Printer::secondOperationRefused() {
             secondPrint = TestPrint(rig.port, second, 0, 0);
         },
         Qt::QueuedConnection);
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Completed);
 
-    QCOMPARE(secondRegister, RegistrationResult::Cancelled);
-    QVERIFY(!secondReceive.completed);
-    QVERIFY(!secondPrint);
+    for (const OperationResult& refused : {secondRegister, secondReceive, secondPrint}) {
+        QCOMPARE(refused.status, OperationResult::Status::Cancelled);
+        QCOMPARE(refused.reason, QStringLiteral("another operation holds the port"));
+    }
     QVERIFY(second.busyCalls.isEmpty());
     QVERIFY(second.testMenu.isEmpty());
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Registering Data", "Port Closed",
@@ -557,8 +573,8 @@ void tst_Printer::stopFromOutside() {
         if (line.contains(QLatin1String("Code:010 > ")))
             QVERIFY(rig.port.requestStop(QStringLiteral("window closed")));
     });
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(!result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.ranToEnd);
     QVERIFY(!rig.port.operationRunning());
     QVERIFY(!rig.port.requestStop(QStringLiteral("window closed")));
     const QStringList log = rig.log.messages();
@@ -579,7 +595,7 @@ void tst_Printer::printerVanishes() {
     rig.clock.setRealTime(RealTime::All);
     rig.state.options.BeforeRegMsg = false;
     SetDefaultData(rig.state.customization, VRK740);
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     const QStringList log = rig.log.messages();
     QCOMPARE(log.size(), 6);
     QVERIFY2(log.at(2).startsWith(QLatin1String("Port Error: ")), qPrintable(log.join('|')));
@@ -595,10 +611,10 @@ void tst_Printer::receivePrinterVanishesDuringEnd() {
     QVERIFY(rig.start({"--vanish-after", QString::number(throughEndsFirstByte)}));
     rig.clock.setRealTime(RealTime::All);
     rig.state.customization.fill(7);
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(!result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(!result.ranToEnd);
     QVERIFY(result.failedItems.isEmpty());
-    QCOMPARE(result.answered, 28);
+    QCOMPARE(result.items.size(), 28);
 
     const QStringList log = rig.log.messages();
     QVERIFY2(log.at(1).startsWith(QLatin1String("Port Error: ")), qPrintable(log.join('|')));
@@ -638,8 +654,8 @@ void tst_Printer::floodedReplyFails() {
     else if (kind == USB)
         rig.printer.bindUsb(rig.state.interface);
     rig.state.SpecialMode = true;
-    const ReceiveResult result = Receive(rig.port, rig.view);
-    QVERIFY(result.completed);
+    const OperationResult result = Receive(rig.port, rig.view);
+    QVERIFY(result.ranToEnd);
     QCOMPARE(result.failedItems, QList<int>{43});
     QVERIFY(rig.log.messages().contains(QStringLiteral("Code:008 > 255  5F313233343536373839303100")));
     const QStringList flooded = rig.log.messages().filter(QStringLiteral("Code:043 > "));
@@ -695,9 +711,9 @@ void tst_Printer::replyBelongsToItsRequest() {
     rig.state.interface.ReplyTimeoutMs = timeoutMs;
     rig.state.SpecialMode = true;
 
-    const ReceiveResult result = Receive(rig.port, rig.view);
+    const OperationResult result = Receive(rig.port, rig.view);
 
-    QVERIFY(result.completed);
+    QVERIFY(result.ranToEnd);
     for (int code : mustFail)
         QVERIFY2(result.failedItems.contains(code), qPrintable(QString::number(code)));
     // Where the late replies catch up, the last item's reply is taken as its own.
@@ -736,7 +752,7 @@ void tst_Printer::printerIdReplyLate() {
     rig.state.interface.ReplyTimeoutMs = timeoutMs;
     rig.state.options.CheckPrinterID = true;
     rig.state.options.BeforeRegMsg = false;
-    QCOMPARE(Register(rig.port, rig.view) == RegistrationResult::Completed, passed);
+    QCOMPARE(Register(rig.port, rig.view).completed(), passed);
     QCOMPARE(rig.log.messages().contains(QStringLiteral("Got correct Printer ID.")), passed);
     if (!passed)
         QVERIFY(rig.log.messages().contains(QStringLiteral("Failed to get printer ID.  Code=")));
@@ -746,7 +762,7 @@ void tst_Printer::printerIdReplyLate() {
 void tst_Printer::testPrintDrainsBeforeClose() {
     Rig rig;
     QVERIFY(rig.start({"--busy-after", "0", "--busy-seconds", "1"}));
-    const bool sent = TestPrint(rig.port, rig.view, 3, 1);
+    const bool sent = TestPrint(rig.port, rig.view, 3, 1).completed();
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Open Cash Drawer-1  (STAR)", "Port Closed"}));
     QVERIFY(sent);
     QVERIFY(rig.printer.waitForTranscript(1));
@@ -781,9 +797,9 @@ void tst_Printer::printerGoneBeforeClose() {
                      [&] { QVERIFY(rig.printer.process().waitForFinished(10000)); });
     if (registering) {
         rig.state.options.BeforeRegMsg = false;
-        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+        QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     } else {
-        QVERIFY(!TestPrint(rig.port, rig.view, 1, 0));
+        QVERIFY(!TestPrint(rig.port, rig.view, 1, 0).completed());
     }
     const QStringList log = rig.log.messages();
     QVERIFY2(log.filter(QStringLiteral("Port Error: ")).size() == 1, qPrintable(log.join('|')));
@@ -799,7 +815,7 @@ void tst_Printer::stopAfterEndCustomization() {
     rig.state.options.BeforeRegMsg = false;
     SetDefaultData(rig.state.customization, VRK740);
     rig.clock.during(Waits::CustomizationEnd, [&] { QVERIFY(rig.port.requestStop(QStringLiteral("SIGTERM"))); });
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Completed);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Completed);
     QCOMPARE(rig.log.messages(), (QStringList{"Opened COM Port", "Registering Data", "Stop requested (SIGTERM)",
                                               "Port Closed", "Completed Registration.", "Ended Data Registeration"}));
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + setLines(rig.state.customization) + QStringList{"END"});
@@ -810,7 +826,7 @@ void tst_Printer::virtualDeviceFails() {
     rig.state.interface.InterfaceKind = VirtualParallel;
     rig.state.interface.LptDevices[1] = QStringLiteral("/dev/full");
     rig.state.options.BeforeRegMsg = false;
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     QCOMPARE(rig.log.messages(), (QStringList{"Registering Data", "Port Error: /dev/full: No space left on device",
                                               "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
 }
@@ -823,7 +839,7 @@ void tst_Printer::virtualDeviceMissing() {
     rig.state.interface.LptPort = 2;
     rig.state.interface.LptDevices[2] = dir.filePath(QStringLiteral("lp1"));
     rig.state.options.BeforeRegMsg = false;
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     const QStringList lines = rig.log.messages();
     QVERIFY2(lines.first().startsWith(QStringLiteral("Virtual Port Error! ") + dir.filePath(QStringLiteral("lp1")) +
                                       QStringLiteral(": No such file or directory (the device is not there")),
@@ -855,7 +871,7 @@ void tst_Printer::virtualReaderLeaves() {
                 ::close(std::exchange(reader, -1));
         },
         Qt::QueuedConnection);
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     QVERIFY(rig.log.messages().contains(QStringLiteral("Port Error: ") + QString::fromLocal8Bit(fifo) +
                                         QStringLiteral(": Broken pipe")));
 }
@@ -877,7 +893,7 @@ void tst_Printer::virtualDeviceStalls() {
     rig.state.interface.LptDevices[1] = QString::fromLocal8Bit(fifo);
     rig.port.setBusyTimeoutMs(300);
     rig.prompts.setNextAnswers({false});
-    QVERIFY(!TestPrint(rig.port, rig.view, 1, 0));
+    QVERIFY(!TestPrint(rig.port, rig.view, 1, 0).completed());
     QCOMPARE(rig.prompts.titles(), QStringList{"Communication Error"});
     QCOMPARE(rig.log.messages(), (QStringList{"10 lines Paper feed  (ESC/POS)", "Port Closed"}));
     ::close(filler);
@@ -892,7 +908,7 @@ void tst_Printer::parallelPortMissing() {
     rig.state.interface.InterfaceKind = Parallel;
     rig.state.interface.LptPort = 3;
     rig.state.options.BeforeRegMsg = false;
-    QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+    QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
     const QString failure =
         QStringLiteral("/dev/parport2: open: No such file or directory (the device is not there: is "
                        "the printer or its adapter plugged in");

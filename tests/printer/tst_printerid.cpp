@@ -129,13 +129,13 @@ void tst_PrinterId::rejected() {
         logLines << "Opened COM Port";
     logLines << logLine;
     if (registering) {
-        QCOMPARE(Register(rig.port, rig.view), RegistrationResult::Stopped);
+        QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Stopped);
         logLines << "Port Closed"
                  << "Stopped Registration."
                  << "Ended Data Registeration";
     } else {
-        const ReceiveResult result = Receive(rig.port, rig.view);
-        QVERIFY(!result.completed);
+        const OperationResult result = Receive(rig.port, rig.view);
+        QVERIFY(!result.ranToEnd);
         QVERIFY(result.failedItems.isEmpty());
         logLines << "Ended Receive data"
                  << "Port Closed";

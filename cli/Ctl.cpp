@@ -278,7 +278,10 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     if (printer)
         logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
     const int status = operateOnPort(o, state, expected, log, clock, program, unixSignals, report);
-    logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status));
+    // The run's last line: its result, and why it failed.
+    const QString error = report.error(status);
+    logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status) +
+                   (error.isEmpty() ? QString() : QStringLiteral(" (") + error.simplified() + QLatin1Char(')')));
     return status;
 }
 

@@ -21,6 +21,7 @@ struct Run {
     QStringList changes;
     QStringList logos;
     QString result;
+    QString reason;      // why it failed, as its last line says
     int exitStatus = -1; // -1: the run ended without saying (the window, a run still going or killed)
 };
 
@@ -56,7 +57,7 @@ QStringList logLines() {
 }
 
 QList<Run> readRuns() {
-    static const QRegularExpression result(QStringLiteral("^Result: (\\w+), exit status (\\d+)$"));
+    static const QRegularExpression result(QStringLiteral("^Result: (\\w+), exit status (\\d+)(?: \\((.*)\\))?$"));
     static const QRegularExpression logo(QStringLiteral("^NV bit image \\d+ of \\d+ sent: (.+)$"));
     QList<Run> runs;
     QHash<QString, qsizetype> current; // the open run of each program and process
@@ -66,7 +67,7 @@ QList<Run> readRuns() {
             continue;
         if (line->message.startsWith(QLatin1String("=== Program Start")) || !current.contains(line->program)) {
             current.insert(line->program, runs.size());
-            runs.append(Run{line->time, line->program, {}, {}, {}, {}, {}, -1});
+            runs.append(Run{line->time, line->program, {}, {}, {}, {}, {}, {}, -1});
         }
         Run& run = runs[current.value(line->program)];
         const QString& message = line->message;
@@ -81,6 +82,7 @@ QList<Run> readRuns() {
         else if (const QRegularExpressionMatch m = result.match(message); m.hasMatch()) {
             run.result = m.captured(1);
             run.exitStatus = m.captured(2).toInt();
+            run.reason = m.captured(3);
         }
     }
     return runs;
@@ -94,6 +96,7 @@ QJsonObject runJson(const Run& run) {
                        {QStringLiteral("changes"), QJsonArray::fromStringList(run.changes)},
                        {QStringLiteral("logos"), QJsonArray::fromStringList(run.logos)},
                        {QStringLiteral("result"), run.result},
+                       {QStringLiteral("reason"), run.reason},
                        {QStringLiteral("exitStatus"), run.exitStatus < 0 ? QJsonValue() : QJsonValue(run.exitStatus)}};
 }
 
@@ -109,7 +112,9 @@ QString runText(const Run& run) {
     for (const QString& name : run.logos)
         text += QStringLiteral("  logo ") + name + QLatin1Char('\n');
     if (run.exitStatus >= 0)
-        text += QStringLiteral("  result: %1, exit status %2\n").arg(run.result).arg(run.exitStatus);
+        text += QStringLiteral("  result: %1, exit status %2").arg(run.result).arg(run.exitStatus) +
+                (run.reason.isEmpty() ? QString() : QStringLiteral(" (") + run.reason + QLatin1Char(')')) +
+                QLatin1Char('\n');
     return text;
 }
 

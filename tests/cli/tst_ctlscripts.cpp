@@ -382,6 +382,8 @@ void TestCtlScripts::logTellsWhoChangedWhat() {
     QCOMPARE(ctl({"--device", printer.slavePath(), "nvb", "register", "--if-changed", "--no-print", "LOGO"}).exitCode,
              0);
     QCOMPARE(ctl({"--device", other.slavePath(), "apply", "--check", "chain"}).exitCode, 3);
+    const QString gone = m_work->filePath(QStringLiteral("switched-off"));
+    QCOMPARE(ctl({"--device", gone, "register"}).exitCode, 1);
 
     Run run = ctl({"--json", "log", "--device", printer.slavePath()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
@@ -392,6 +394,7 @@ void TestCtlScripts::logTellsWhoChangedWhat() {
     QCOMPARE(runs[0].toObject().value("changes").toArray(), QJsonArray{QStringLiteral("CodePage: CP437 -> CP860")});
     QCOMPARE(runs[0].toObject().value("result").toString(), QStringLiteral("completed"));
     QCOMPARE(runs[0].toObject().value("exitStatus").toInt(), 0);
+    QCOMPARE(runs[0].toObject().value("reason").toString(), QString());
     QCOMPARE(runs[1].toObject().value("logos").toArray(), QJsonArray{QStringLiteral("LOGO")});
     // The skipped registration says so, and that it sent nothing.
     QCOMPARE(runs[2].toObject().value("logos").toArray(), QJsonArray());
@@ -400,6 +403,11 @@ void TestCtlScripts::logTellsWhoChangedWhat() {
     run = ctl({"log", "--device", other.slavePath()});
     QVERIFY2(run.out.contains(QLatin1String("apply --check chain\n  device: ") + other.slavePath() +
                               QLatin1String("\n  result: differs, exit status 3\n")),
+             qPrintable(run.out));
+    // A failed run ends with why, as its document's error said it.
+    run = ctl({"log", "--device", gone});
+    QVERIFY2(run.out.contains(QLatin1String("\n  result: stopped, exit status 1 (") + gone +
+                              QLatin1String(": No such file or directory)\n")),
              qPrintable(run.out));
     run = ctl({"--json", "log", "--since", QDate::currentDate().addDays(1).toString(Qt::ISODate)});
     QCOMPARE(json(run).value("runs").toArray(), QJsonArray());

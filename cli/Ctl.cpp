@@ -4,6 +4,7 @@
 #include "CtlOptions.h"
 #include "DataFileArgument.h"
 #include "DeviceList.h"
+#include "FindCommand.h"
 #include "Fleet.h"
 #include "ItemTables.h"
 #include "LogRuns.h"
@@ -292,6 +293,14 @@ int run(const CtlOptions& o, Clock& clock, const CtlProgram& program, UnixSignal
         return PrintLogRuns(o, report);
     AppState state;
     state.AppPath = o.workdir.isEmpty() ? QDir::currentPath() : QDir(o.workdir).absolutePath();
+    // A search needs no working folder; a settings file there gives its first line setting and exclusions.
+    if (o.command == QLatin1String("find")) {
+        if (o.list)
+            return RunDeviceList(o);
+        if (const QString problem = ReadIniFile(state); !problem.isEmpty())
+            PrintError(problem);
+        return RunFind(o, state, report);
+    }
     // As the window does: a folder without its data folders is not a working folder.
     if (const QStringList problems = DataFolderProblems(state.AppPath);
         !problems.isEmpty() && needsWorkingFolder(o, state.AppPath)) {

@@ -28,6 +28,12 @@ const std::vector<CtlCommand>& CtlCommands() {
         {"log", "[--since DATE] [--device DEV]",
          "Print the runs kept in the log file: per run its time, program, command, device, the\n"
          "items changed (old -> new), the logos registered, and its result and exit status."},
+        {"find", "[DEVICE...] [--lan RANGE|HOST[:PORT]]... [--exclude DEVICE]... [--list]",
+         "Look for printers: on the serial lines and USB printer devices named (none named and no\n"
+         "--lan: every one of the system), at every line setting the printer allows, and on the\n"
+         "network addresses given. Sends nothing but the printer-ID request; never touches the\n"
+         "system console or a port another program holds. --list shows the devices instead and\n"
+         "follows plugging in and out until stopped."},
         {"nvb convert", "PICTURE NAME [--method M] [--fit scale|crop]",
          "Turn a picture into the NV bit image NVBI/NAME.NVB. One larger than 400 x 480 is scaled\n"
          "down to fit, keeping its proportions (the default), or cropped to its top-left part."},
@@ -141,6 +147,14 @@ const std::vector<CtlOption>& CtlOptionTable() {
                 {{"no-print"}, "", "do not print the images after registering", {"nvb register"}},
                 {{"no-slip"}, "", "with --no-print: no completion slip either, nothing printed", {"nvb register"}},
                 {{"if-changed"}, "", "send nothing when the printer got the same images last", {"nvb register"}},
+                {{"lan"},
+                 "RANGE",
+                 "also search these network addresses (192.168.1.0/24,\n"
+                 "192.168.1.10-20, HOST or HOST:PORT; port 9100 unless given)",
+                 {"find"}},
+                {{"exclude"}, "DEVICE", "never touch this device or address (besides SearchExclude)", {"find"}},
+                {{"reply-wait"}, "MS", "how long each line setting waits for the answer (default 60)", {"find"}},
+                {{"list"}, "", "show the devices a search would try, following plugging", {"find"}},
                 {{"h", "help"}, "", "show this text, or with a command that command's", {}},
                 {{"version"}, "", "show the version", {}},
                 {{"since"}, "DATE", "runs from DATE on (YYYY-MM-DD, or YYYY-MM-DD HH:MM)", {"log"}},

@@ -108,6 +108,14 @@ QString takeArguments(QStringList positional, CtlOptions& o) {
         o.file = positional.value(0);
         return n <= 1 ? QString() : c + QStringLiteral(" takes at most one file");
     }
+    if (c == QLatin1String("find")) {
+        o.findDevices = positional;
+        if (!o.devices.isEmpty() || !o.devicesFrom.isEmpty())
+            return QStringLiteral("find takes the devices to search as arguments, not --device");
+        if (o.list && n > 0)
+            return QStringLiteral("find --list takes no devices");
+        return n <= 256 ? QString() : QStringLiteral("find takes at most 256 devices");
+    }
     if (c == QLatin1String("receive") || c == QLatin1String("info") || c == QLatin1String("log"))
         return n == 0 ? QString() : c + QStringLiteral(" takes no further arguments");
     if (c == QLatin1String("init")) {
@@ -155,6 +163,8 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
               .arg(InterfaceSettings::MinReplyTimeoutMs)
               .arg(InterfaceSettings::MaxReplyTimeoutMs)}},
         {QStringLiteral("width"), {&o.width, 8, 1000, QStringLiteral("--width takes 8..1000 columns")}},
+        {QStringLiteral("reply-wait"),
+         {&o.replyWaitMs, 10, 10000, QStringLiteral("--reply-wait takes 10..10000 milliseconds")}},
     };
     for (const auto& [name, bounds] : numbers) {
         if (!p.isSet(name))
@@ -215,6 +225,11 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
     if (!o.nvbSlip && o.nvbPrint)
         return QStringLiteral("--no-slip goes with --no-print: printed images are the registration's only print");
     o.ifChanged = p.isSet(QStringLiteral("if-changed"));
+    o.lanTargets = p.values(QStringLiteral("lan"));
+    o.excluded = p.values(QStringLiteral("exclude"));
+    o.list = p.isSet(QStringLiteral("list"));
+    if (o.list && !o.lanTargets.isEmpty())
+        return QStringLiteral("find --list takes no --lan");
     return {};
 }
 

@@ -11,7 +11,7 @@ constexpr int MaxBusyTimeoutSeconds = 86400;
 
 // What the command line asks for.
 struct CtlOptions {
-    QString command; // register, receive, diff, show, apply, test-print, info, init, log, nvb
+    QString command; // register, receive, diff, show, apply, test-print, info, init, log, nvb, find
     QString file;    // register, diff, show, apply: the command data file; receive: -o; init: DIR
     QString workdir;
     QStringList devices;     // --device, once per printer
@@ -36,15 +36,20 @@ struct CtlOptions {
     int busyTimeoutSeconds = 30;
     int replyTimeoutMs = 0; // 0: the settings file's
     int testEntry = -1;
-    QString nvbAction;      // nvb: convert, list, show, register
-    QStringList nvbNames;   // nvb convert: PICTURE NAME; show: NAME; register: NAME...
-    QString nvbMethod;      // nvb convert --method
-    QString nvbFit;         // nvb convert --fit: scale (the default) or crop
-    QString nvbPng;         // nvb show --png
-    bool nvbPrint = true;   // nvb register --no-print turns it off
-    bool nvbSlip = true;    // nvb register --no-slip: no completion slip either
-    bool ifChanged = false; // nvb register: skip when the printer got these images last time
-    int width = 0;          // nvb show: columns to fit; 0: the terminal's
+    QString nvbAction;       // nvb: convert, list, show, register
+    QStringList nvbNames;    // nvb convert: PICTURE NAME; show: NAME; register: NAME...
+    QString nvbMethod;       // nvb convert --method
+    QString nvbFit;          // nvb convert --fit: scale (the default) or crop
+    QString nvbPng;          // nvb show --png
+    bool nvbPrint = true;    // nvb register --no-print turns it off
+    bool nvbSlip = true;     // nvb register --no-slip: no completion slip either
+    bool ifChanged = false;  // nvb register: skip when the printer got these images last time
+    int width = 0;           // nvb show: columns to fit; 0: the terminal's
+    QStringList findDevices; // find: the devices to search; none: every one of the system
+    QStringList lanTargets;  // find --lan: addresses, ranges and hosts
+    QStringList excluded;    // find --exclude: devices and addresses never touched
+    int replyWaitMs = 0;     // find --reply-wait; 0: the search's own
+    bool list = false;       // find --list: the devices, following plugging
     bool help = false;
     QString helpCommand; // help COMMAND, COMMAND --help: that command's help; empty: the general one
     bool version = false;

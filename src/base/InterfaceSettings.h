@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 enum InterfaceKindValue : quint8 {
@@ -39,6 +40,7 @@ struct InterfaceSettings {
     QMap<int, QString> ComDevices;
     QMap<int, QString> LptDevices;
     QMap<int, QString> UsbDevices;
+    QStringList SearchExclude; // devices and addresses a search for the printer never touches
 
     QString comDevice(int port) const;
     QString lptDevice(int port) const;

@@ -269,6 +269,14 @@ const std::vector<SettingKey>& interfaceKeys() {
          [](const AppState& s) {
              return unlessDefault(s.interface.ReplyTimeoutMs, InterfaceSettings::DefaultReplyTimeoutMs);
          }},
+        // Devices and network addresses that a search for the printer never touches, separated by semicolons.
+        {"SearchExclude",
+         [](AppState& s, const SettingLine& l) {
+             s.interface.SearchExclude = l.rawValue.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+             for (QString& entry : s.interface.SearchExclude)
+                 entry = entry.trimmed();
+         },
+         [](const AppState& s) { return s.interface.SearchExclude.join(QLatin1Char(';')); }},
     };
     return keys;
 }

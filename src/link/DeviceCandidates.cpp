@@ -21,8 +21,9 @@ QList<DeviceCandidate> entries(const QString& folder, const QStringList& pattern
 QList<DeviceCandidate> SerialDevicesFound(const DeviceFolders& folders) {
     QList<DeviceCandidate> found = entries(folders.serialById, {});
     QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports << info.systemLocation();
+    if (folders.systemSerialPorts)
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            ports << info.systemLocation();
     ports.sort();
     for (const QString& port : ports)
         found.append({port, port});

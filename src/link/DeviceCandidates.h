@@ -7,6 +7,8 @@
 struct DeviceFolders {
     QString serialById = QStringLiteral("/dev/serial/by-id"); // stable names of USB serial adapters
     QString usbPrinters = QStringLiteral("/dev/usb");         // lp0, lp1, ...: USB printer-class devices
+    QString dev = QStringLiteral("/dev");                     // where devices come and go
+    bool systemSerialPorts = true;                            // the serial ports the system lists as well
 };
 
 // A device to offer: its path, and the text to show for it.

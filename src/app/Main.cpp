@@ -18,6 +18,7 @@
 #include "link/InterfaceInfo.h"
 #include "link/LPTCont.h"
 #include "nvimage/DlgNVBI.h"
+#include "printer/PrinterId.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
@@ -359,7 +360,9 @@ void Main::MnuTestPrn_Click(int index) {
 void Main::MnuSetInterface_Click() {
     setEnabled(false);
     m_log.WriteLog(QStringLiteral("Start Interface Setting"));
-    DlgIF dialog(m_state, this);
+    SearchPlan search;
+    search.probe = PrinterIdProbe();
+    DlgIF dialog(m_state, this, {}, search);
     dialog.exec();
     ShowInterfaceInfo();
     m_log.WriteLog(QStringLiteral("End Interface Setting"));

@@ -1,6 +1,7 @@
 #include "link/DlgIF.h"
 
 #include "base/AppState.h"
+#include "link/DeviceWatcher.h"
 #include "link/SerialLineChoices.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -87,9 +89,9 @@ QFrame* makeFrame(const char* name) {
 
 } // namespace
 
-DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
+DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders, SearchPlan searchBase)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_editing(state.interface), m_folders(std::move(folders)) {
+      m_state(state), m_editing(state.interface), m_folders(std::move(folders)), m_searchBase(std::move(searchBase)) {
     setObjectName(QStringLiteral("DlgIF"));
     setWindowTitle(QStringLiteral("Interface Setting"));
     setFont(QFont(QStringLiteral("Times New Roman"), 11));
@@ -143,6 +145,31 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
     m_txtLANPort = addControl<QLineEdit>(lanGrid, QStringLiteral("Port"), "TxtLANPort");
     m_txtLANPort->setValidator(new QIntValidator(1, 65535, m_txtLANPort));
 
+    // The search: printers found are listed; picking one fills the fields above.
+    auto* fraSearch = makeFrame("FraSearch");
+    auto* searchGrid = new QGridLayout(fraSearch);
+    m_txtSearchLAN = addControl<QLineEdit>(searchGrid, QStringLiteral("Network"), "TxtSearchLAN");
+    m_txtSearchLAN->setPlaceholderText(QStringLiteral("192.168.1.0/24"));
+    m_txtSearchLAN->setToolTip(QStringLiteral("Addresses, ranges or hosts to search as well, separated by blanks; "
+                                              "empty: no network search"));
+    m_cmdSearch = new QPushButton(QStringLiteral("Search"));
+    m_cmdSearch->setObjectName(QStringLiteral("CmdSearch"));
+    m_cmdSearch->setAutoDefault(false);
+    m_lblSearch = new QLabel;
+    m_lblSearch->setObjectName(QStringLiteral("LblSearch"));
+    searchGrid->addWidget(m_cmdSearch, searchGrid->rowCount(), 0);
+    searchGrid->addWidget(m_lblSearch, searchGrid->rowCount() - 1, 1);
+    m_lstSearch = new QListWidget;
+    m_lstSearch->setObjectName(QStringLiteral("LstSearch"));
+    m_lstSearch->setAccessibleName(QStringLiteral("Printers found"));
+    m_lstSearch->setMaximumHeight(90);
+    searchGrid->addWidget(m_lstSearch, searchGrid->rowCount(), 0, 1, 2);
+    connect(m_cmdSearch, &QPushButton::clicked, this, &DlgIF::CmdSearch_Click);
+    connect(m_lstSearch, &QListWidget::currentRowChanged, this, &DlgIF::LstSearch_Click);
+    connect(&m_search, &PrinterSearch::progress, this, &DlgIF::search_Progress);
+    connect(&m_search, &PrinterSearch::finding, this, &DlgIF::search_Finding);
+    connect(&m_search, &PrinterSearch::finished, this, &DlgIF::search_Finished);
+
     auto* cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("CmdCancel"));
     auto* cmdSet = new QPushButton(tr("Set"));
@@ -162,6 +189,7 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
     left->addWidget(m_optIF[0]);
     left->addWidget(fraSerial);
     left->addLayout(replyGrid);
+    left->addWidget(fraSearch);
     left->addStretch();
     auto* right = new QVBoxLayout;
     right->addWidget(m_optIF[1]);
@@ -193,7 +221,12 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders)
     connect(m_cboRPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboRPort_Click);
     connect(m_cboPPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboPPort_Click);
     connect(m_cboUPort, &QComboBox::currentIndexChanged, this, &DlgIF::CboUPort_Click);
+    // A device plugged in or out while the window is open shows in the lists at once.
+    m_watcher = new DeviceWatcher(m_folders, this);
+    connect(m_watcher, &DeviceWatcher::changed, this, &DlgIF::showDevices);
 }
+
+DlgIF::~DlgIF() = default;
 
 void DlgIF::Form_Load() {
     m_cboNibbleTiming->clear();
@@ -260,7 +293,109 @@ void DlgIF::CboUPort_Click(int index) {
                m_editing.UsbDevices.value(m_shownUsbPort));
 }
 
+// The device lists anew, each keeping what its box shows.
+void DlgIF::showDevices() {
+    showDevice(m_cboRDevice, InterfaceSettings().comDevice(m_shownComPort), SerialDevicesFound(m_folders),
+               m_cboRDevice->currentText());
+    showDevice(m_cboUDevice, InterfaceSettings().usbDevice(m_shownUsbPort), UsbPrintersFound(m_folders),
+               m_cboUDevice->currentText());
+}
+
+void DlgIF::CmdSearch_Click() {
+    if (m_search.running()) {
+        m_search.stop();
+        m_cmdSearch->setEnabled(false);
+        return;
+    }
+    SearchPlan plan = m_searchBase;
+    plan.excluded = m_state.interface.SearchExclude;
+    // The line as the fields show it now is tried first.
+    SerialLine shown = SerialLineOf(m_state.interface);
+    if (m_cboBaudRate->currentIndex() >= 0)
+        shown.ComBaud = qint16(Bauds[m_cboBaudRate->currentIndex()]);
+    shown.ComParity = quint8(m_cboParity->currentIndex());
+    shown.ComBitLength = quint8(m_cboBitLen->currentIndex() + 7);
+    shown.ComStopBit = quint8(m_cboStopBit->currentIndex() + 1);
+    shown.ComFlow = quint8(m_cboProtocol->currentIndex());
+    plan.lineOrder = SerialSearchOrder(shown);
+    for (const QString& spec : m_txtSearchLAN->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const LanTargets parsed = ParseLanTargets(spec, false);
+        if (!parsed.error.isEmpty()) {
+            m_lblSearch->setText(parsed.error);
+            return;
+        }
+        plan.lanTargets += parsed.targets;
+    }
+    m_found.clear();
+    m_lstSearch->clear();
+    m_search.start(DevicesToSearch(m_folders, plan));
+    m_cmdSearch->setText(QStringLiteral("Stop"));
+    m_lblSearch->setText(QStringLiteral("Searching ..."));
+}
+
+void DlgIF::search_Progress(int done, int total, const QString& device) {
+    m_lblSearch->setText(QStringLiteral("port %1 of %2: %3").arg(done).arg(total).arg(device));
+}
+
+void DlgIF::search_Finding(const SearchFinding& finding) {
+    if (!finding.found)
+        return;
+    m_found.append(finding);
+    const QString how = finding.line                               ? SerialLineText(*finding.line)
+                        : finding.kind == SearchFinding::Kind::Lan ? QStringLiteral("LAN")
+                                                                   : QStringLiteral("USB");
+    m_lstSearch->addItem(finding.device + QStringLiteral("  ") + how + QStringLiteral("  ") + finding.model);
+}
+
+void DlgIF::search_Finished(qint64 ms, bool stopped) {
+    m_cmdSearch->setText(QStringLiteral("Search"));
+    m_cmdSearch->setEnabled(true);
+    m_lblSearch->setText(QStringLiteral("%1 %2 printer(s) in %3 s")
+                             .arg(stopped ? QStringLiteral("Stopped:") : QStringLiteral("Found"))
+                             .arg(m_found.size())
+                             .arg(double(ms) / 1000.0, 0, 'f', 1));
+}
+
+// The fields take the printer picked; nothing is kept until Set.
+void DlgIF::LstSearch_Click(int row) {
+    if (row < 0 || row >= m_found.size())
+        return;
+    const SearchFinding& f = m_found[row];
+    if (f.kind == SearchFinding::Kind::Lan) {
+        m_optIF[LAN]->setChecked(true);
+        const qsizetype colon = f.device.lastIndexOf(QLatin1Char(':'));
+        QString host = f.device.left(colon);
+        if (host.startsWith(QLatin1Char('[')))
+            host = host.mid(1, host.size() - 2);
+        m_txtLANHost->setText(host);
+        m_txtLANPort->setText(f.device.mid(colon + 1));
+        return;
+    }
+    if (f.kind == SearchFinding::Kind::Usb) {
+        m_optIF[USB]->setChecked(true);
+        m_cboUDevice->setEditText(f.device);
+        return;
+    }
+    m_optIF[Serial]->setChecked(true);
+    m_cboRDevice->setEditText(f.device);
+    if (f.line) {
+        const auto* baud = std::find(std::begin(Bauds), std::end(Bauds), f.line->ComBaud);
+        m_cboBaudRate->setCurrentIndex(baud == std::end(Bauds) ? -1 : int(baud - std::begin(Bauds)));
+        m_cboParity->setCurrentIndex(f.line->ComParity);
+        m_cboBitLen->setCurrentIndex(f.line->ComBitLength - 7);
+        m_cboStopBit->setCurrentIndex(f.line->ComStopBit - 1);
+        m_cboProtocol->setCurrentIndex(f.line->ComFlow);
+    }
+}
+
+// Closing the window stops a search; its ports are given back before the window goes.
+void DlgIF::reject() {
+    m_search.stop();
+    QDialog::reject();
+}
+
 void DlgIF::CmdSet_Click() {
+    m_search.stop();
     keepDeviceBindings();
     InterfaceSettings& s = m_state.interface;
     for (int i = 0; i < m_optIF.size(); ++i)

@@ -2,24 +2,35 @@
 
 #include "base/InterfaceSettings.h"
 #include "link/DeviceCandidates.h"
+#include "link/PrinterSearch.h"
 
 #include <QDialog>
 #include <QVector>
 
 struct AppState;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QListWidget;
+class QPushButton;
 class QRadioButton;
+class DeviceWatcher;
 
-// The interface settings window: edits the interface settings in memory, on Set only.
+// The interface settings window: edits the interface settings in memory, on Set only. Search looks for
+// printers on the devices of `folders` and the network addresses typed in, as `searchBase` says (its
+// probe, its reply time); picking one it found fills the fields.
 class DlgIF : public QDialog {
     Q_OBJECT
 public:
-    DlgIF(AppState& state, QWidget* parent = nullptr, DeviceFolders folders = {});
+    DlgIF(AppState& state, QWidget* parent = nullptr, DeviceFolders folders = {}, SearchPlan searchBase = SearchPlan());
+    ~DlgIF() override;
 
     void CmdSet_Click();
     void CmdCancel_Click();
+    // Starts a search, or stops the one running.
+    void CmdSearch_Click();
+    void LstSearch_Click(int row);
 
 private:
     void Form_Load();
@@ -27,6 +38,11 @@ private:
     void CboPPort_Click(int index);
     void CboUPort_Click(int index);
     void keepDeviceBindings();
+    void showDevices();
+    void search_Progress(int done, int total, const QString& device);
+    void search_Finding(const SearchFinding& finding);
+    void search_Finished(qint64 ms, bool stopped);
+    void reject() override;
 
     AppState& m_state;
     InterfaceSettings m_editing; // the device bindings as edited; the rest lives in the controls
@@ -51,4 +67,12 @@ private:
     QLineEdit* m_txtLANHost;
     QLineEdit* m_txtLANPort;
     QSpinBox* m_spnReplyTimeout;
+    QLineEdit* m_txtSearchLAN;
+    QPushButton* m_cmdSearch;
+    QLabel* m_lblSearch;
+    QListWidget* m_lstSearch;
+    SearchPlan m_searchBase;
+    PrinterSearch m_search;
+    QList<SearchFinding> m_found; // the printers in the list, in its order
+    DeviceWatcher* m_watcher;
 };

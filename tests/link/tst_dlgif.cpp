@@ -1,10 +1,14 @@
 #include "app/Translations.h"
 #include "base/AppState.h"
 #include "link/DlgIF.h"
+#include "printer/PrinterId.h"
 #include "support/FindChild.h"
+#include "support/SimulatedPrinter.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -23,6 +27,9 @@ private slots:
     void deviceBindingsFollowThePortShown();
     void japaneseChangesOnlyTheButtons();
     void offersStableNamesAndPrinterDevices();
+    void searchFillsTheFieldsOfThePrinterPicked();
+    void searchStopsOnStop();
+    void deviceListsFollowPlugging();
 
 private:
     static AppState edited() {
@@ -233,6 +240,111 @@ void TestDlgIF::offersStableNamesAndPrinterDevices() {
     dialog.CmdSet_Click();
     QCOMPARE(state.interface.ComDevices.value(1), ftdi);
     QCOMPARE(state.interface.UsbDevices.value(2), folders.usbPrinters + QStringLiteral("/lp0"));
+}
+
+namespace {
+
+// A device folder of the test's own: the system's serial ports are left out, so a search touches only the
+// simulated printers linked into it.
+struct FakeDev {
+    FakeDev() : folders{dir.filePath("serial/by-id"), dir.filePath("usb"), dir.path(), false} {}
+    bool link(const QString& target, const QString& name) {
+        return QDir().mkpath(folders.serialById) && QFile::link(target, folders.serialById + '/' + name);
+    }
+    QTemporaryDir dir;
+    DeviceFolders folders;
+};
+
+SearchPlan searchBase() {
+    SearchPlan plan;
+    plan.probe = PrinterIdProbe();
+    // Time enough that the answer never depends on how soon the simulator runs.
+    plan.replyMs = 2000;
+    return plan;
+}
+
+} // namespace
+
+// Search finds the printer behind a stable name at its line settings; picking it fills the fields, and only
+// Set keeps them.
+void TestDlgIF::searchFillsTheFieldsOfThePrinterPicked() {
+    SimulatedPrinter printer;
+    QVERIFY(printer.start({"--baud", "9600", "--parity", "E", "--stop-bits", "2", "--flow", "dtr"}));
+    FakeDev dev;
+    const QString name = "usb-FTDI_FT232R_USB_UART_A10K5-if00-port0";
+    QVERIFY(dev.link(printer.slavePath(), name));
+    AppState state;
+    state.interface.ComBaud = 96;
+    state.interface.ComParity = 2;
+    state.interface.ComStopBit = 2; // the fields' own line is tried first
+    const InterfaceSettings before = state.interface;
+    DlgIF dialog(state, nullptr, dev.folders, searchBase());
+    dialog.show();
+
+    auto* search = child<QPushButton>(dialog, "CmdSearch");
+    auto* found = child<QListWidget>(dialog, "LstSearch");
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(search->text(), QStringLiteral("Search"), 30000);
+    QCOMPARE(found->count(), 1);
+    const QString device = dev.folders.serialById + '/' + name;
+    QCOMPARE(found->item(0)->text(), device + "  9600,E,8,2 DTR/DSR  VR-K740");
+    QVERIFY(child<QLabel>(dialog, "LblSearch")->text().startsWith("Found 1 printer(s) in"));
+    QCOMPARE(printer.transcript(), QStringList{"ID"});
+
+    child<QRadioButton>(dialog, "OptIF_1")->setChecked(true);
+    child<QComboBox>(dialog, "CboBaudRate")->setCurrentIndex(0);
+    found->setCurrentRow(0);
+    QVERIFY(child<QRadioButton>(dialog, "OptIF_0")->isChecked());
+    QCOMPARE(child<QComboBox>(dialog, "CboRDevice")->currentText(), device);
+    QCOMPARE(child<QComboBox>(dialog, "CboBaudRate")->currentIndex(), 3);
+    QCOMPARE(child<QComboBox>(dialog, "CboStopBit")->currentIndex(), 1);
+    QCOMPARE(state.interface, before);
+    dialog.CmdSet_Click();
+    QCOMPARE(state.interface.ComDevices.value(1), device);
+    QCOMPARE(state.interface.ComBaud, qint16(96));
+    QCOMPARE(state.interface.ComParity, quint8(2));
+    QCOMPARE(state.interface.ComStopBit, quint8(2));
+}
+
+// The window stays in use while a search waits on a silent line; Stop ends it there.
+void TestDlgIF::searchStopsOnStop() {
+    SimulatedPrinter silent;
+    QVERIFY(silent.start({"--silent"}));
+    FakeDev dev;
+    QVERIFY(dev.link(silent.slavePath(), "usb-silent"));
+    AppState state;
+    SearchPlan base = searchBase();
+    base.replyMs = 600000;
+    DlgIF dialog(state, nullptr, dev.folders, base);
+    dialog.show();
+    auto* search = child<QPushButton>(dialog, "CmdSearch");
+    QTest::mouseClick(search, Qt::LeftButton);
+    QCOMPARE(search->text(), QStringLiteral("Stop"));
+    QTRY_COMPARE(silent.transcript(), QStringList{"ID"});
+    // Served meanwhile: a field changes as the user picks it.
+    child<QComboBox>(dialog, "CboParity")->setCurrentIndex(1);
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(search->text(), QStringLiteral("Search"), 30000);
+    QVERIFY(child<QLabel>(dialog, "LblSearch")->text().startsWith("Stopped: 0 printer(s) in"));
+    QCOMPARE(child<QListWidget>(dialog, "LstSearch")->count(), 0);
+}
+
+// An adapter plugged in while the window is open shows in the device list, and goes when it is pulled out.
+void TestDlgIF::deviceListsFollowPlugging() {
+    FakeDev dev;
+    AppState state;
+    DlgIF dialog(state, nullptr, dev.folders);
+    auto* serial = child<QComboBox>(dialog, "CboRDevice");
+    QCOMPARE(serial->count(), 1);
+    serial->setEditText("/dev/ttyUSB7");
+    // The stable names' folder itself comes with the first adapter.
+    QVERIFY(dev.link(dev.dir.filePath("ttyUSB0"), "usb-adapter"));
+    const QString shown = dev.folders.serialById + "/usb-adapter  \u2192 " + dev.dir.filePath("ttyUSB0");
+    QTRY_COMPARE(serial->count(), 2);
+    QCOMPARE(serial->itemText(1), shown);
+    QCOMPARE(serial->currentText(), QStringLiteral("/dev/ttyUSB7"));
+    QVERIFY(QFile::remove(dev.folders.serialById + "/usb-adapter"));
+    QTRY_COMPARE(serial->count(), 1);
 }
 
 QTEST_MAIN(TestDlgIF)

@@ -1,6 +1,7 @@
 #include "FindCommand.h"
 
 #include "CtlOptions.h"
+#include "DeviceList.h"
 #include "Report.h"
 #include "StreamPrompts.h"
 
@@ -87,8 +88,10 @@ int RunFind(const CtlOptions& o, const AppState& state, Report& report) {
         plan.lanTargets += parsed.targets;
     }
     // What is named is searched; nothing named: every serial line and USB printer of the system.
-    for (const QString& device : o.findDevices)
+    for (const QString& name : o.findDevices) {
+        const QString device = DevicePath(name); // ttyUSB0 is /dev/ttyUSB0, as with --device
         (IsUsbPrinterDevice(device) ? plan.usbDevices : plan.serialDevices) << device;
+    }
     if (o.findDevices.isEmpty() && o.lanTargets.isEmpty())
         plan = DevicesToSearch(DeviceFolders(), plan);
     if (plan.lanTargets.size() > MaxLanTargets)

@@ -296,10 +296,10 @@ int run(const CtlOptions& o, Clock& clock, const CtlProgram& program, UnixSignal
     // A search needs no working folder; a settings file there gives its first line setting and exclusions.
     if (o.command == QLatin1String("find")) {
         if (o.list)
-            return RunDeviceList(o);
+            return RunDeviceList(o, unixSignals);
         if (const QString problem = ReadIniFile(state); !problem.isEmpty())
             PrintError(problem);
-        return RunFind(o, state, report);
+        return RunFind(o, state, unixSignals, report);
     }
     // As the window does: a folder without its data folders is not a working folder.
     if (const QStringList problems = DataFolderProblems(state.AppPath);

@@ -74,7 +74,7 @@ QStringList devicePaths(const DeviceFolders& folders) {
 
 } // namespace
 
-int RunFind(const CtlOptions& o, const AppState& state, Report& report) {
+int RunFind(const CtlOptions& o, const AppState& state, UnixSignals& unixSignals, Report& report) {
     SearchPlan plan;
     plan.probe = PrinterIdProbe();
     plan.lineOrder = SerialSearchOrder(SerialLineOf(state.interface));
@@ -117,9 +117,11 @@ int RunFind(const CtlOptions& o, const AppState& state, Report& report) {
         stopped = wasStopped;
         loop.quit();
     });
-    UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &search, &PrinterSearch::stop);
     search.start(plan);
+    // A stop that came while the tool started up: the search ends at its first step.
+    if (UnixSignals::received())
+        search.stop();
     loop.exec();
 
     report.set(QStringLiteral("printers"), printers);
@@ -134,7 +136,7 @@ int RunFind(const CtlOptions& o, const AppState& state, Report& report) {
     return Completed;
 }
 
-int RunDeviceList(const CtlOptions& o) {
+int RunDeviceList(const CtlOptions& o, UnixSignals& unixSignals) {
     const DeviceFolders folders;
     QStringList shown = devicePaths(folders);
     const auto print = [&](const QStringList& devices, const QString& prefix) {
@@ -168,8 +170,8 @@ int RunDeviceList(const CtlOptions& o) {
             print(added, QStringLiteral("+ "));
         }
     });
-    UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!UnixSignals::received())
+        loop.exec();
     return Completed;
 }

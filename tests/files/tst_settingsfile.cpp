@@ -69,6 +69,7 @@ void changeEverySetting(AppState& state) {
     i.LptStrobeLength = 200;
     i.ComDevices = {{2, QStringLiteral("/dev/serial/by-id/USB-Serial")}, {1, QStringLiteral("/dev/ttyACM0")}};
     i.LptDevices = {{3, QStringLiteral("/dev/usb/Lp0")}};
+    i.SearchExclude = {QStringLiteral("/dev/serial/by-id/USB-Modem"), QStringLiteral("192.168.1.20:9100")};
     state.customization = everyItemChanged();
 }
 
@@ -100,6 +101,7 @@ QString describe(const AppState& state) {
     lines << QStringLiteral("USB%1 LAN %2 port %3").arg(i.UsbPort).arg(i.LanHost).arg(i.LanPort);
     for (auto it = i.UsbDevices.cbegin(); it != i.UsbDevices.cend(); ++it)
         lines << QStringLiteral("USB%1 -> %2").arg(it.key()).arg(it.value());
+    lines << QStringLiteral("SearchExclude ") + i.SearchExclude.join(QLatin1Char('|'));
     for (int code = 0; code < int(state.customization.size()); ++code)
         lines << QStringLiteral("item %1 = %2").arg(code).arg(state.customization[code]);
     return lines.join(QLatin1Char('\n'));
@@ -571,6 +573,10 @@ private slots:
                 s.interface.ComDevices = {{3, "/dev/serial/by-id/USB-Adapter"}, {9, "/dev/ttyACM0"}};
                 s.interface.LptDevices = {{2, "/dev/usb/LP0"}};
             });
+        row("search exclusions keep letter case, blanks around each dropped",
+            settingsFile("SearchExclude= /dev/ttyS1 ;;/dev/serial/by-id/USB-Modem;192.168.1.20\r\n"), [](AppState& s) {
+                s.interface.SearchExclude = {"/dev/ttyS1", "/dev/serial/by-id/USB-Modem", "192.168.1.20"};
+            });
         row("device bindings outside the port range",
             settingsFile("COM0Device=/dev/a\r\nCOM10Device=/dev/b\r\nLPT4Device=/dev/c\r\nCOMXDevice=/dev/d\r\n"),
             nothing);
@@ -630,7 +636,8 @@ private slots:
                    "<Setting Info.>\r\nCheckPrinterID=ON\r\nBeforeRegMsg=OFF\r\nLanguage=Japanese\r\nBaseModel=3\r\n"
                    "\r\n<Interface>\r\nInterface=Virtual\r\nCOMPort=9\r\nLPTPort=3\r\nCOMBaud=1200\r\n"
                    "COMParity=EVEN\r\nCOMBitLength=7\r\nCOMStopBit=2\r\nCOMFlow=XonXOff\r\nLPTNibbleTiming=9500\r\n"
-                   "LPTStrobeLength=200\r\nCOM1Device=/dev/ttyACM0\r\nCOM2Device=/dev/serial/by-id/USB-Serial\r\n"
+                   "LPTStrobeLength=200\r\nSearchExclude=/dev/serial/by-id/USB-Modem;192.168.1.20:9100\r\n"
+                   "COM1Device=/dev/ttyACM0\r\nCOM2Device=/dev/serial/by-id/USB-Serial\r\n"
                    "LPT3Device=/dev/usb/Lp0\r\n\r\n<Command>\r\nCmdCommandType=3\r\nCmdLineColumns=1\r\n"
                    "CmdFontSelect=0\r\nCmdCopyMode=2\r\nCmdPaperEnd=0\r\nCmdPaperNearEnd=1\r\nCmdSlashZero=1\r\n"
                    "CmdPrintDirection=0\r\nCmdAutoLF=1\r\nCmdCodePage=11\r\nCmdBufferSize=0\r\nCmdBuzzer=0\r\n"

@@ -32,8 +32,12 @@ const std::vector<CtlCommand>& CtlCommands() {
          "Look for printers: on the serial lines and USB printer devices named (none named and no\n"
          "--lan: every one of the system), at every line setting the printer allows, and on the\n"
          "network addresses given. Sends nothing but the printer-ID request; never touches the\n"
-         "system console or a port another program holds. --list shows the devices instead and\n"
-         "follows plugging in and out until stopped."},
+         "system console or a port another program holds. Each line setting is given 60 ms to\n"
+         "answer beyond the time the bytes take on the line (--reply-timeout MS for this run), so\n"
+         "a serial line that does not answer costs about 9 s (120 x 60 ms, and 1.7 s on the\n"
+         "line), a USB printer 60 ms; eight devices are searched at once, and every network\n"
+         "address at once, each given 1 s to take the connection. Ctrl-C stops the search.\n"
+         "--list shows the devices instead and follows plugging in and out until stopped."},
         {"nvb convert", "PICTURE NAME [--method M] [--fit scale|crop]",
          "Turn a picture into the NV bit image NVBI/NAME.NVB. One larger than 400 x 480 is scaled\n"
          "down to fit, keeping its proportions (the default), or cropped to its top-left part."},
@@ -119,7 +123,8 @@ const std::vector<CtlOption>& CtlOptionTable() {
                 {{"reply-timeout"},
                  "MS",
                  "how long a reply may take to arrive whole, 100..10000 milliseconds\n"
-                 "for this run (default: the settings file's, else 500)",
+                 "for this run (default: the settings file's, else 500); with find:\n"
+                 "what each line setting is given to answer, 10..10000 (default 60)",
                  {}},
                 {{"simulate-parallel"}, "", "use a simulated printer on the parallel port (for trying out)", {}},
                 {{"json"}, "", "one JSON document on stdout, also when the run fails", {}},
@@ -153,7 +158,6 @@ const std::vector<CtlOption>& CtlOptionTable() {
                  "192.168.1.10-20, HOST or HOST:PORT; port 9100 unless given)",
                  {"find"}},
                 {{"exclude"}, "DEVICE", "never touch this device or address (besides SearchExclude)", {"find"}},
-                {{"reply-wait"}, "MS", "how long each line setting waits for the answer (default 60)", {"find"}},
                 {{"list"}, "", "show the devices a search would try, following plugging", {"find"}},
                 {{"h", "help"}, "", "show this text, or with a command that command's", {}},
                 {{"version"}, "", "show the version", {}},

@@ -150,6 +150,8 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
         if (!InterfaceKindNamed(o.interface) || o.interface != o.interface.toLower())
             return QStringLiteral("--interface takes serial, parallel, virtual, usb or lan");
     }
+    // find waits for each line setting's answer: far shorter than a transfer's replies may take.
+    const int leastReplyMs = o.command == QLatin1String("find") ? 10 : InterfaceSettings::MinReplyTimeoutMs;
     const std::map<QString, std::tuple<int*, int, int, QString>> numbers = {
         {QStringLiteral("lpt"), {&o.lpt, 1, 3, QStringLiteral("--lpt takes 1, 2 or 3")}},
         {QStringLiteral("usb"), {&o.usb, 1, 9, QStringLiteral("--usb takes 1..9")}},
@@ -158,13 +160,11 @@ QString takeOptions(const QCommandLineParser& p, CtlOptions& o) {
          {&o.busyTimeoutSeconds, 1, MaxBusyTimeoutSeconds,
           QStringLiteral("--busy-timeout takes a whole number of seconds, 1 to %1").arg(MaxBusyTimeoutSeconds)}},
         {QStringLiteral("reply-timeout"),
-         {&o.replyTimeoutMs, InterfaceSettings::MinReplyTimeoutMs, InterfaceSettings::MaxReplyTimeoutMs,
+         {&o.replyTimeoutMs, leastReplyMs, InterfaceSettings::MaxReplyTimeoutMs,
           QStringLiteral("--reply-timeout takes a whole number of milliseconds, %1 to %2")
-              .arg(InterfaceSettings::MinReplyTimeoutMs)
+              .arg(leastReplyMs)
               .arg(InterfaceSettings::MaxReplyTimeoutMs)}},
         {QStringLiteral("width"), {&o.width, 8, 1000, QStringLiteral("--width takes 8..1000 columns")}},
-        {QStringLiteral("reply-wait"),
-         {&o.replyWaitMs, 10, 10000, QStringLiteral("--reply-wait takes 10..10000 milliseconds")}},
     };
     for (const auto& [name, bounds] : numbers) {
         if (!p.isSet(name))

@@ -48,7 +48,6 @@ struct CtlOptions {
     QStringList findDevices; // find: the devices to search; none: every one of the system
     QStringList lanTargets;  // find --lan: addresses, ranges and hosts
     QStringList excluded;    // find --exclude: devices and addresses never touched
-    int replyWaitMs = 0;     // find --reply-wait; 0: the search's own
     bool list = false;       // find --list: the devices, following plugging
     bool help = false;
     QString helpCommand; // help COMMAND, COMMAND --help: that command's help; empty: the general one

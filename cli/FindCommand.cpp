@@ -79,8 +79,8 @@ int RunFind(const CtlOptions& o, const AppState& state, UnixSignals& unixSignals
     plan.probe = PrinterIdProbe();
     plan.lineOrder = SerialSearchOrder(SerialLineOf(state.interface));
     plan.excluded = state.interface.SearchExclude + o.excluded;
-    if (o.replyWaitMs > 0)
-        plan.replyMs = o.replyWaitMs;
+    if (o.replyTimeoutMs > 0)
+        plan.replyMs = o.replyTimeoutMs;
     for (const QString& spec : o.lanTargets) {
         const LanTargets parsed = ParseLanTargets(spec);
         if (!parsed.error.isEmpty())

@@ -56,6 +56,16 @@ inline constexpr Wait PictureOpened{"PictureOpened", 200, Eyes};
 // NV bit image window: after an NVB file was written.
 inline constexpr Wait PictureSaved{"PictureSaved", 100, Eyes};
 
+// The search for printers. Its worker threads keep these as deadlines of their own (an answer or a
+// connection ends them sooner); no clock waits on them.
+// What one line setting, a USB printer or a network printer is given to answer, beyond the time the bytes
+// take on the line. Short, so a silent serial line's 120 settings take about 9 s; the reply time-out of the
+// interface settings (500 ms unless set) would make that a minute.
+inline constexpr Wait SearchReply{"SearchReply", 60, Printer};
+// What a network address is given to take the connection: a printer on the local network takes it within
+// milliseconds.
+inline constexpr Wait SearchConnect{"SearchConnect", 1000, Printer};
+
 // Timer intervals, not waits.
 // How long a busy printer may hold a byte before the question.
 constexpr int BusyTimeoutMs = 5000;

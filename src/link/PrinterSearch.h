@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Waits.h"
 #include "link/LanSweep.h"
 #include "link/SearchProbe.h"
 #include "link/SerialLine.h"
@@ -24,8 +25,8 @@ struct SearchPlan {
     QStringList excluded;        // devices (any name of them) and addresses never to be touched
     QList<SerialLine> lineOrder = SerialSearchOrder(FactorySerialLine);
     SearchProbe probe;
-    int replyMs = SearchReplyMs;
-    int connectMs = 1000; // a printer on the local network answers a connect within milliseconds
+    int replyMs = Waits::SearchReply.ms;
+    int connectMs = Waits::SearchConnect.ms;
     SystemConsole console;
 };
 

@@ -16,12 +16,6 @@ struct SearchProbe {
     QString model; // what the reply says the printer is
 };
 
-// How long one line setting (or one network printer) is given to answer, beyond the time the bytes take
-// on the line: short, so a port's 120 settings take a few seconds. It stands for the reply time-out of
-// the interface settings (ReplyTimeoutMs, 500 ms unless set), which would make a silent port take a
-// minute; should a printer need longer than this to answer its ID request, take it from there.
-constexpr int SearchReplyMs = 60;
-
 // What probing one device gave.
 struct ProbeOutcome {
     bool found = false;

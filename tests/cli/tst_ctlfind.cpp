@@ -87,8 +87,8 @@ void TestCtlFind::findsEachPrinterAtItsSettings() {
     QVERIFY(holder.open(QIODevice::ReadWrite));
     QCOMPARE(::ioctl(int(holder.handle()), TIOCNXCL), 0); // the lock file alone
 
-    const Run run = ctl({"--json", "--reply-wait", "2000", own.slavePath(), factory.slavePath(), exclusive.slavePath(),
-                         locked.slavePath()});
+    const Run run = ctl({"--json", "--reply-timeout", "2000", own.slavePath(), factory.slavePath(),
+                         exclusive.slavePath(), locked.slavePath()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.json["result"].toString(), QStringLiteral("completed"));
     QMap<QString, QJsonObject> printers;
@@ -150,7 +150,8 @@ void TestCtlFind::badUsage_data() {
     QTest::newRow("range malformed") << QStringList{"--lan", "10.0.0.0/40"} << "a network search takes";
     QTest::newRow("list with devices") << QStringList{"--list", "/dev/pts/0"} << "find --list takes no devices";
     QTest::newRow("devices as options") << QStringList{"--device", "/dev/pts/0"} << "as arguments, not --device";
-    QTest::newRow("reply wait out of range") << QStringList{"--reply-wait", "0"} << "--reply-wait takes";
+    QTest::newRow("reply time-out out of range")
+        << QStringList{"--reply-timeout", "5"} << "--reply-timeout takes a whole number of milliseconds, 10 to 10000";
     QTest::newRow("exclude with another command") << QStringList{} << "--exclude belongs to find";
 }
 
@@ -175,7 +176,7 @@ void TestCtlFind::badUsage() {
 void TestCtlFind::ctrlCStopsAndGivesThePortBack() {
     SimulatedPrinter silent;
     QVERIFY(silent.start({"--silent"}));
-    QProcess* process = start({"--reply-wait", "10000", silent.slavePath()});
+    QProcess* process = start({"--reply-timeout", "10000", silent.slavePath()});
     QTRY_COMPARE_WITH_TIMEOUT(silent.transcript(), QStringList{"ID"}, 30000);
     ::kill(pid_t(process->processId()), SIGINT);
     QVERIFY(process->waitForFinished(30000));

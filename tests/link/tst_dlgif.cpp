@@ -345,6 +345,14 @@ void TestDlgIF::deviceListsFollowPlugging() {
     QCOMPARE(serial->currentText(), QStringLiteral("/dev/ttyUSB7"));
     QVERIFY(QFile::remove(dev.folders.serialById + "/usb-adapter"));
     QTRY_COMPARE(serial->count(), 1);
+    // With the last adapter the system removes the folders of the stable names; they come back with the next.
+    QVERIFY(QDir(dev.dir.filePath("serial")).removeRecursively());
+    QVERIFY(dev.link(dev.dir.filePath("ttyUSB1"), "usb-other"));
+    QTRY_COMPARE(serial->count(), 2);
+    QCOMPARE(serial->itemText(1), dev.folders.serialById + "/usb-other  \u2192 " + dev.dir.filePath("ttyUSB1"));
+    // The new folder is followed itself: an adapter added there alone shows too.
+    QVERIFY(dev.link(dev.dir.filePath("ttyUSB2"), "usb-third"));
+    QTRY_COMPARE(serial->count(), 3);
 }
 
 QTEST_MAIN(TestDlgIF)

@@ -1,5 +1,6 @@
 # The rig's verdicts, sourced by rig.sh after the guest has ended: one line per device.
 
+checks=0
 failures=0
 
 # The log without its time stamps, which differ from run to run.
@@ -74,6 +75,7 @@ timing() {
 # verdict NAME NODE TIMING: one line for the device, then what went wrong.
 verdict() {
     local problem
+    checks=$((checks + 1))
     if [ ${#problems[@]} -eq 0 ]; then
         printf '%-8s %-15s passed:%s\n' "$1" "$2" "$3"
     else
@@ -112,6 +114,21 @@ warm_lines() {
     cat "$job/out/$1/warm-up/transcript-lines" 2>/dev/null || echo 0
 }
 
+# found NAME NODE: the search found the printer behind the device, and no other; its line without the device
+# in $found_line.
+found() {
+    local dir=$job/out/$1 node=$2
+    problems=()
+    found_line=""
+    [ -e "$dir/find.rc" ] || { fail "find did not run"; return; }
+    [ "$(cat "$dir/find.rc")" = 0 ] ||
+        fail "find exit status $(cat "$dir/find.rc"), not 0: $(log_lines "$dir/find.err" | tr '\n' '|')"
+    found_line=$(grep -F "$node  " "$dir/find.out" | head -n 1)
+    [[ $found_line == *"  VR-K740  ("*" s)" ]] || fail "find did not name $node: $(tr '\n' '|' <"$dir/find.out")"
+    grep -q '^1 printer(s) found in' "$dir/find.out" || fail "find: $(tail -n 1 "$dir/find.out")"
+    found_line=${found_line#"$node  "}
+}
+
 BUSY='Communication Error: Printer is busy. Continue the printing\? No \(busy time-out\)'
 
 check_device() {
@@ -131,20 +148,30 @@ check_all() {
 
     check_device 8250 /dev/ttyS1 serial
     verdict 8250 /dev/ttyS1 "$(timing "$job/out/8250" "${ref_full[@]}")"
+    found 8250 /dev/ttyS1
+    grep -qF "/dev/ttyS0: the system console" "$job/out/8250/find.err" ||
+        fail "find: the console /dev/ttyS0 not passed by as such: $(tr '\n' '|' <"$job/out/8250/find.err")"
+    verdict 8250 "find" " /dev/ttyS1 $found_line, /dev/ttyS0 passed by (console)"
 
     check_device ftdi /dev/ttyUSB0 serial
     verdict ftdi /dev/ttyUSB0 "$(timing "$job/out/ftdi" "${ref_full[@]}")"
+    found ftdi /dev/ttyUSB0
+    verdict ftdi "find" " /dev/ttyUSB0 $found_line"
 
     check_device acm /dev/ttyACM0 serial
     stopped "$job/out/acm" dsr "$BUSY"
     held "$job/out/acm"
     gone "$job/out/acm"
     verdict acm /dev/ttyACM0 "$(timing "$job/out/acm" "${ref_full[@]}" dsr gone)"
+    found acm /dev/ttyACM0
+    verdict acm "find" " /dev/ttyACM0 $found_line"
 
     check_device usblp /dev/usb/lp0 usb
     stopped "$job/out/usblp" busy "$BUSY"
     gone "$job/out/usblp"
     verdict usblp /dev/usb/lp0 "$(timing "$job/out/usblp" "${ref_full[@]}" busy gone)"
+    found usblp /dev/usb/lp0
+    verdict usblp "find" " /dev/usb/lp0 $found_line"
 
     problems=()
     local op
@@ -156,6 +183,6 @@ check_all() {
     stopped "$job/out/parport" register-id "^[0-9:]*  Stopped Registration\.$"
     verdict parport /dev/parport0 "$(timing "$job/out/parport" register-noid test-print nvb register-id)"
 
-    say "$((5 - failures)) passed, $failures failed"
+    say "$((checks - failures)) passed, $failures failed"
     [ "$failures" -eq 0 ]
 }

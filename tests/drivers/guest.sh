@@ -128,14 +128,26 @@ warm_up() {
     wc -l <"$transcript" >"$out/transcript-lines"
 }
 
+# find_printer NAME DEVICE...: the search, after the operations compared, so its one request comes after
+# theirs in the printer's transcript. Its printer answers at every line setting: the first one tried is found.
+# The time per setting is generous, as a reply through the emulated machine may come late.
+find_printer() {
+    local name=$1
+    shift
+    run_op "$job/out/$name" find "$ctl" --workdir "$job/work/$name" find --reply-timeout 2000 "$@"
+}
+
 run_8250() {
     local NV_IMAGES=$NV_SMALL
     ops_full "$job/out/8250" "$ctl" "$job/work/8250" --interface serial --device /dev/ttyS1
+    # The console's UART beside it: named, and still never opened.
+    find_printer 8250 /dev/ttyS0 /dev/ttyS1
 }
 
 run_ftdi() {
     local NV_IMAGES=$NV_SMALL
     ops_full "$job/out/ftdi" "$ctl" "$job/work/ftdi" --interface serial --device /dev/ttyUSB0
+    find_printer ftdi /dev/ttyUSB0
 }
 
 run_acm() {
@@ -152,6 +164,7 @@ run_acm() {
     start_sim "$out" /dev/ttyGS0 --transcript /tmp/printer/acm/transcript --nv-png-dir /tmp/printer/acm/png
     warm_up acm /tmp/printer/acm/transcript --interface serial --device /dev/ttyACM0
     ops_full "$out" "$ctl" "$job/work/acm" --interface serial --device /dev/ttyACM0
+    find_printer acm /dev/ttyACM0
     stop_sim
     cp -r /tmp/printer/acm/. "$out/"
     gone_test acm /dev/ttyGS0 /dev/ttyACM0 --interface serial --device /dev/ttyACM0
@@ -164,6 +177,7 @@ run_usblp() {
     start_sim "$out" /dev/g_printer0 --transcript /tmp/printer/usblp/transcript --nv-png-dir /tmp/printer/usblp/png
     warm_up usblp /tmp/printer/usblp/transcript --interface usb --device /dev/usb/lp0
     ops_full "$out" "$ctl" "$job/work/usblp" --interface usb --device /dev/usb/lp0
+    find_printer usblp /dev/usb/lp0
     stop_sim
     cp -r /tmp/printer/usblp/. "$out/"
     gone_test usblp /dev/g_printer0 /dev/usb/lp0 --interface usb --device /dev/usb/lp0 &&

@@ -229,7 +229,7 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     // A device that cannot be opened: "vrk740ctl: DEVICE: reason", then what to do, in the tool's terms.
     port.setOpenFailureBox(false);
     QObject::connect(&port, &IFCommon::openFailed, [&report](const DeviceFailure& failure) {
-        report.fail(Failed, failure.device + QStringLiteral(": ") + failure.reason);
+        report.fail(Failed, failure.device + QStringLiteral(": ") + failure.reason.english);
         if (!failure.optionsHint.isEmpty())
             report.warn(failure.optionsHint);
     });

@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
 <context>
+    <name>Application</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: %1 (%2)</source>
+        <translation>設定を保存できませんでした: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceFailure</name>
+    <message>
+        <source>no group may use the device (owner %1, group %2, mode %3): a udev rule must give it a group such as %4, or run as %1</source>
+        <translation>どのグループもこのデバイスを使えません（所有者 %1、グループ %2、モード %3）。udev ルールで %4 などのグループを与えるか、%1 として実行してください。</translation>
+    </message>
+    <message>
+        <source>the user %1 is not in the group %2, which may use the device: sudo adduser %1 %2, then log in again</source>
+        <translation>ユーザー %1 は、このデバイスを使えるグループ %2 に属していません。sudo adduser %1 %2 を実行してから、ログインし直してください。</translation>
+    </message>
+    <message>
+        <source>the device is not there: is the printer or its adapter plugged in and switched on, and is the port bound to the right device (Set &gt; Interface)?</source>
+        <translation>デバイスがありません。プリンターまたはアダプターが接続されて電源が入っているか、ポートが正しいデバイスに割り当てられているか（設定 &gt; インターフェース）を確認してください。</translation>
+    </message>
+    <message>
+        <source>the device is no serial line</source>
+        <translation>このデバイスはシリアルポートではありません。</translation>
+    </message>
+    <message>
+        <source>%1 (the device went away: unplugged or switched off?)</source>
+        <translation>%1（デバイスがなくなりました。ケーブルが抜けたか、電源が切れていませんか？）</translation>
+    </message>
+</context>
+<context>
     <name>DlgFile</name>
     <message>
         <source>Load</source>
@@ -31,6 +65,10 @@
         <source>Overwrite the File.</source>
         <translation>ファイルが既に存在します。上書きしますか？</translation>
     </message>
+    <message>
+        <source>Data files</source>
+        <translation>データファイル</translation>
+    </message>
 </context>
 <context>
     <name>DlgIF</name>
@@ -41,6 +79,26 @@
     <message>
         <source>Set</source>
         <translation>設 定</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>Printer device</source>
+        <translation>プリンターデバイス</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>ホスト</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Reply time-out</source>
+        <translation>応答タイムアウト</translation>
     </message>
 </context>
 <context>
@@ -93,11 +151,44 @@ No: keep only its top-left part at full size.</source>
     </message>
     <message>
         <source>Register to Printer</source>
-        <translation>プリンタへ登録</translation>
+        <translation>プリンターへ登録</translation>
     </message>
     <message>
         <source>Every NV bit image stored in the printer is replaced by the images of this list. Register them?</source>
-        <translation>プリンタに登録されているNVビットイメージは、すべてこのリストのイメージに置き換えられます。登録しますか？</translation>
+        <translation>プリンターに登録されているNVビットイメージは、すべてこのリストのイメージに置き換えられます。登録しますか？</translation>
+    </message>
+    <message>
+        <source>Con&amp;version</source>
+        <translation>変換方法(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Blue test</source>
+        <translation>青色判定(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Threshold</source>
+        <translation>しきい値(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Floyd-Steinberg dithering</source>
+        <translation>Floyd-Steinberg ディザ(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Atkinson dithering</source>
+        <translation>Atkinson ディザ(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Threshold level</source>
+        <translation>しきい値レベル</translation>
+    </message>
+</context>
+<context>
+    <name>LPTCont</name>
+    <message>
+        <source>Can not open the parallel port.<byte value="xd"/>
+Please check the parallel port.</source>
+        <translation>パラレルポートを開けません。<byte value="xd"/>
+パラレルポートを確認してください。</translation>
     </message>
 </context>
 <context>
@@ -372,6 +463,37 @@ No: keep only its top-left part at full size.</source>
     </message>
 </context>
 <context>
+    <name>Picture</name>
+    <message>
+        <source>Cannot read %1: the picture is %2 × %3 pixels, too large to decode; make it smaller first.</source>
+        <translation>%1 を読み込めません: 画像が %2 × %3 ピクセルで、大きすぎて読み込めません。先に縮小してください。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file does not exist.</source>
+        <translation>%1 を開けません: ファイルがありません。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 を開けません: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: the file is larger than %2 MB.</source>
+        <translation>%1 を読み込めません: ファイルが %2 MB を超えています。</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>the picture is incomplete: the file ends before its image data does.</source>
+        <translation>画像が不完全です。画像データの途中でファイルが終わっています。</translation>
+    </message>
+    <message>
+        <source>the picture is too large to decode; make it smaller first.</source>
+        <translation>画像が大きすぎて読み込めません。先に縮小してください。</translation>
+    </message>
+</context>
+<context>
     <name>PrinterId</name>
     <message>
         <source>Printer is not VR-K740 or unclear.</source>
@@ -418,6 +540,40 @@ No: keep only its top-left part at full size.</source>
     <message>
         <source>Start the registration.</source>
         <translation>データの登録を行ないます。</translation>
+    </message>
+</context>
+<context>
+    <name>USBCont</name>
+    <message>
+        <source>character device %1:%2, not a USB printer</source>
+        <translation>キャラクターデバイス %1:%2 で、USBプリンターではありません</translation>
+    </message>
+    <message>
+        <source>a regular file, not a USB printer</source>
+        <translation>通常のファイルで、USBプリンターではありません</translation>
+    </message>
+    <message>
+        <source>no character device, not a USB printer</source>
+        <translation>キャラクターデバイスではなく、USBプリンターではありません</translation>
+    </message>
+    <message>
+        <source>a USB printer is /dev/usb/lp0, lp1, ... (character device %1:n)</source>
+        <translation>USBプリンターは /dev/usb/lp0、lp1、…（キャラクターデバイス %1:n）です。</translation>
+    </message>
+    <message>
+        <source>Can not open the USB printer device.<byte value="xd"/>
+Please check the USB port.</source>
+        <translation>USBプリンターデバイスを開けません。<byte value="xd"/>
+USBポートを確認してください。</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualParallelPort</name>
+    <message>
+        <source>Can not open the printer device.<byte value="xd"/>
+Please check the printer port.</source>
+        <translation>プリンターデバイスを開けません。<byte value="xd"/>
+プリンターポートを確認してください。</translation>
     </message>
 </context>
 </TS>

@@ -101,9 +101,8 @@ void Application::writeIniFile() {
     AppState& state = m_window.state();
     if (const QString error = WriteIniFile(state, m_window.pages().controls(), m_window.baseModelIndex());
         !error.isEmpty())
-        m_prompts.message(QStringLiteral("Settings"),
-                          QStringLiteral("The settings could not be saved: ") + SettingsFilePath(state.AppPath) +
-                              QStringLiteral(" (") + error + QLatin1Char(')'),
+        m_prompts.message(tr("Settings"),
+                          tr("The settings could not be saved: %1 (%2)").arg(SettingsFilePath(state.AppPath), error),
                           Prompts::Icon::Warning);
 }
 

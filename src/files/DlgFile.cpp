@@ -61,7 +61,7 @@ DlgFile::DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompt
     m_lblInput->setBuddy(m_txtFileName);
     m_lstFile = new QListWidget;
     m_lstFile->setObjectName(QStringLiteral("LstFile"));
-    m_lstFile->setAccessibleName(QStringLiteral("Data files"));
+    m_lstFile->setAccessibleName(tr("Data files"));
     m_cmdLoad = makeButton("CmdLoad", tr("Load"));
     m_cmdSave = makeButton("CmdSave", tr("Save"));
     m_cmdCancel = makeButton("CmdCancel", tr("Cancel"));

@@ -78,7 +78,7 @@ PortResult COMCont::open() {
     }
     // The system's reason, kept before closing clears it; a setting the device refused was logged by name.
     const DeviceFailure failure =
-        DescribeDeviceFailure(s.comDevice(s.ComPort), m_serial.errorString(), DeviceKind::Serial);
+        DescribeDeviceFailure(s.comDevice(s.ComPort), UserText::same(m_serial.errorString()), DeviceKind::Serial);
     m_serial.close();
     return m_context.refuseOpen(
         QStringLiteral("COM"),

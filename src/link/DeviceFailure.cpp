@@ -1,5 +1,7 @@
 #include "link/DeviceFailure.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
@@ -11,9 +13,9 @@
 
 namespace {
 
-bool isOneOf(const QString& reason, std::initializer_list<int> errors) {
+bool isOneOf(const UserText& reason, std::initializer_list<int> errors) {
     for (const int error : errors)
-        if (reason == SystemErrorText(error))
+        if (reason.english == SystemErrorText(error))
             return true;
     return false;
 }
@@ -26,7 +28,7 @@ QString userName() {
 // Who may open the device: the hint for a refused open. Its group, where the owner gave the group read
 // and write; that no group may, where the device shows who owns it; else the group such devices usually
 // belong to.
-QString accessHint(const QString& device, DeviceKind kind) {
+UserText accessHint(const QString& device, DeviceKind kind) {
     const QString user = userName();
     QString usual = kind == DeviceKind::Serial ? QStringLiteral("dialout") : QStringLiteral("lp");
     struct stat status {};
@@ -35,16 +37,20 @@ QString accessHint(const QString& device, DeviceKind kind) {
         const bool groupMay = (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
         if (!groupMay || status.st_gid == 0 || !owner) {
             const passwd* ownerUser = ::getpwuid(status.st_uid);
-            return QStringLiteral("no group may use the device (owner %1, group %2, mode %3): a udev rule must give "
-                                  "it a group such as %4, or run as %1")
+            return UserText::translated("DeviceFailure",
+                                        QT_TRANSLATE_NOOP("DeviceFailure",
+                                                          "no group may use the device (owner %1, group %2, mode "
+                                                          "%3): a udev rule must give it a group such as %4, or run "
+                                                          "as %1"))
                 .arg(ownerUser ? QString::fromLocal8Bit(ownerUser->pw_name) : QString::number(status.st_uid),
                      owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(status.st_gid),
                      QStringLiteral("%1").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0')), usual);
         }
         usual = QString::fromLocal8Bit(owner->gr_name);
     }
-    return QStringLiteral("the user %1 is not in the group %2, which may use the device: sudo adduser %1 %2, then "
-                          "log in again")
+    return UserText::translated("DeviceFailure",
+                                QT_TRANSLATE_NOOP("DeviceFailure", "the user %1 is not in the group %2, which may use "
+                                                                   "the device: sudo adduser %1 %2, then log in again"))
         .arg(user, usual);
 }
 
@@ -55,40 +61,51 @@ QString SystemErrorText(int error) {
 }
 
 QString DeviceFailure::line() const {
-    return device + QStringLiteral(": ") + reason + (hint.isEmpty() ? QString() : QStringLiteral(" (") + hint + ')');
+    return device + QStringLiteral(": ") + reason.english +
+           (hint.isEmpty() ? QString() : QStringLiteral(" (") + hint.english + ')');
 }
 
 QString DeviceFailure::boxText() const {
-    QString text = device + QStringLiteral(": ") + reason;
-    if (!hint.isEmpty())
-        text += QStringLiteral("\r\n") + hint.left(1).toUpper() + hint.mid(1) +
-                (hint.endsWith(QLatin1Char('?')) ? QString() : QStringLiteral("."));
+    QString text = device + QStringLiteral(": ") + reason.shown;
+    if (!hint.isEmpty()) {
+        // The hint is a clause in the log's brackets and a sentence of its own here; a translation ends as its
+        // language ends a sentence.
+        const QChar last = hint.shown.back();
+        text += QStringLiteral("\r\n") + hint.shown.left(1).toUpper() + hint.shown.mid(1) +
+                (last.unicode() < 0x80 && last != QLatin1Char('?') ? QStringLiteral(".") : QString());
+    }
     return text;
 }
 
-DeviceFailure DescribeDeviceFailure(const QString& device, const QString& reason, DeviceKind kind) {
+DeviceFailure DescribeDeviceFailure(const QString& device, const UserText& reason, DeviceKind kind) {
     DeviceFailure failure{device, reason, {}, {}};
     if (isOneOf(reason, {EACCES, EPERM})) {
         failure.hint = accessHint(device, kind);
-        failure.optionsHint = failure.hint;
+        failure.optionsHint = failure.hint.english;
     } else if (isOneOf(reason, {ENOENT, ENODEV, ENXIO})) {
-        const QString there = QStringLiteral("the device is not there: is the printer or its adapter plugged in and "
-                                             "switched on, and is ");
-        failure.hint = there + QStringLiteral("the port bound to the right device (Set > Interface)?");
-        failure.optionsHint =
-            there + QStringLiteral("it the right device (--device PATH; vrk740ctl info names the one used)?");
+        failure.hint = UserText::translated(
+            "DeviceFailure",
+            QT_TRANSLATE_NOOP("DeviceFailure", "the device is not there: is the printer or its adapter plugged in and "
+                                               "switched on, and is the port bound to the right device (Set > "
+                                               "Interface)?"));
+        failure.optionsHint = QStringLiteral("the device is not there: is the printer or its adapter plugged in and "
+                                             "switched on, and is it the right device (--device PATH; vrk740ctl info "
+                                             "names the one used)?");
     } else if (kind == DeviceKind::Serial && isOneOf(reason, {ENOTTY})) {
-        failure.hint = QStringLiteral("the device is no serial line");
-        failure.optionsHint = failure.hint + QStringLiteral(": a USB printer device takes --interface usb");
+        failure.hint =
+            UserText::translated("DeviceFailure", QT_TRANSLATE_NOOP("DeviceFailure", "the device is no serial line"));
+        failure.optionsHint = failure.hint.english + QStringLiteral(": a USB printer device takes --interface usb");
     }
     return failure;
 }
 
-QString TransferFailureText(const QString& reason) {
+UserText TransferFailureText(const QString& reason) {
     // An unplugged adapter or printer: its descriptor stays open, but every request on it fails.
-    if (isOneOf(reason, {ENOTTY, EIO, ENODEV, ENXIO}))
-        return reason + QStringLiteral(" (the device went away: unplugged or switched off?)");
-    return reason;
+    if (isOneOf(UserText::same(reason), {ENOTTY, EIO, ENODEV, ENXIO}))
+        return UserText::translated("DeviceFailure", QT_TRANSLATE_NOOP("DeviceFailure", "%1 (the device went away: "
+                                                                                        "unplugged or switched off?)"))
+            .arg(reason);
+    return UserText::same(reason);
 }
 
 QString HangUpReason(int fd) {

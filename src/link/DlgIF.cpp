@@ -121,7 +121,7 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders, SearchPlan
     m_cboBitLen = addRow(serialGrid, 3, QStringLiteral("Bit Length"), "CboBitLen", line[2].entries);
     m_cboStopBit = addRow(serialGrid, 4, QStringLiteral("Stop bit"), "CboStopBit", line[3].entries);
     m_cboProtocol = addRow(serialGrid, 5, QStringLiteral("Protocol"), "CboProtocol", line[4].entries);
-    m_cboRDevice = addDeviceRow(serialGrid, "CboRDevice", QStringLiteral("Device"));
+    m_cboRDevice = addDeviceRow(serialGrid, "CboRDevice", tr("Device"));
 
     auto* fraParallel = makeFrame("FraParallel");
     auto* parallelGrid = new QGridLayout(fraParallel);
@@ -129,7 +129,7 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders, SearchPlan
                         {" LPT1: (378h)", " LPT2: (278h)", " LPT3: (3BCh)"});
     m_cboNibbleTiming = addRow(parallelGrid, 7, QStringLiteral("Nibble Timing"), "CboNibbleTiming", {});
     m_cboStbLen = addRow(parallelGrid, 8, QStringLiteral("Strobe Length"), "CboStbLen", {});
-    m_cboPDevice = addDeviceRow(parallelGrid, "CboPDevice", QStringLiteral("Printer device"));
+    m_cboPDevice = addDeviceRow(parallelGrid, "CboPDevice", tr("Printer device"));
 
     auto* fraUSB = makeFrame("FraUSB");
     auto* usbGrid = new QGridLayout(fraUSB);
@@ -137,12 +137,12 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders, SearchPlan
     for (int i = 1; i <= 9; ++i)
         usbPorts << QStringLiteral(" USB%1:").arg(i);
     m_cboUPort = addRow(usbGrid, 9, QStringLiteral("Port No."), "CboUPort", usbPorts);
-    m_cboUDevice = addDeviceRow(usbGrid, "CboUDevice", QStringLiteral("Printer device"));
+    m_cboUDevice = addDeviceRow(usbGrid, "CboUDevice", tr("Printer device"));
 
     auto* fraLAN = makeFrame("FraLAN");
     auto* lanGrid = new QGridLayout(fraLAN);
-    m_txtLANHost = addControl<QLineEdit>(lanGrid, QStringLiteral("Host"), "TxtLANHost");
-    m_txtLANPort = addControl<QLineEdit>(lanGrid, QStringLiteral("Port"), "TxtLANPort");
+    m_txtLANHost = addControl<QLineEdit>(lanGrid, tr("Host"), "TxtLANHost");
+    m_txtLANPort = addControl<QLineEdit>(lanGrid, tr("Port"), "TxtLANPort");
     m_txtLANPort->setValidator(new QIntValidator(1, 65535, m_txtLANPort));
 
     // The search: printers found are listed; picking one fills the fields above.
@@ -180,7 +180,7 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders, SearchPlan
 
     // Every link that answers: how long a reply may take, for a slow printer or a slow link.
     auto* replyGrid = new QGridLayout;
-    m_spnReplyTimeout = addControl<QSpinBox>(replyGrid, QStringLiteral("Reply time-out"), "SpnReplyTimeout");
+    m_spnReplyTimeout = addControl<QSpinBox>(replyGrid, tr("Reply time-out"), "SpnReplyTimeout");
     m_spnReplyTimeout->setRange(InterfaceSettings::MinReplyTimeoutMs, InterfaceSettings::MaxReplyTimeoutMs);
     m_spnReplyTimeout->setSingleStep(100);
     m_spnReplyTimeout->setSuffix(QStringLiteral(" ms"));

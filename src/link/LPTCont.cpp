@@ -8,6 +8,7 @@
 #include "link/PpdevRegisterIo.h"
 #include "link/RegisterIo.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 // Timing. The printer's timing settings and the handshake bounds are counts; they are turned into
@@ -116,21 +117,22 @@ PortResult LPTCont::open() {
     m_base = LptBaseAddressOf(lptPort, m_base);
     // A port that is not there says so, rather than reading as a printer that stays busy.
     if (!m_io->available()) {
-        const QString failure = m_io->takeFailure();
-        m_context.log().WriteLog(QStringLiteral("LPT%1 Port Error: ").arg(lptPort) + failure);
-        m_context.prompts().message(QStringLiteral("LPT Port"),
-                                    QStringLiteral("Can not open the parallel port.\r\nPlease check the parallel "
-                                                   "port.\r\n\r\n") +
-                                        failure,
-                                    Prompts::Icon::Information);
-        return PortResult::failed(PortResult::Status::OpenFailed, failure);
+        const UserText failure = m_io->takeFailure();
+        m_context.log().WriteLog(QStringLiteral("LPT%1 Port Error: ").arg(lptPort) + failure.english);
+        m_context.prompts().message(
+            QStringLiteral("LPT Port"),
+            QCoreApplication::translate("LPTCont",
+                                        "Can not open the parallel port.\r\nPlease check the parallel port.") +
+                QStringLiteral("\r\n\r\n") + failure.shown,
+            Prompts::Icon::Information);
+        return PortResult::failed(PortResult::Status::OpenFailed, failure.english);
     }
     return {};
 }
 
 void LPTCont::checkAccess() {
-    if (const QString failure = m_io->takeFailure(); !failure.isEmpty())
-        m_context.portFailed(failure);
+    if (const UserText failure = m_io->takeFailure(); !failure.isEmpty())
+        m_context.portFailed(failure.english);
 }
 
 bool LPTCont::busy() {

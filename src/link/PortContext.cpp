@@ -37,7 +37,7 @@ void PortContext::portFailed(const QString& reason) {
     const QString device = PortDeviceName(m_settings);
     m_log.WriteLog(QStringLiteral("Port Error: ") +
                    (reason.startsWith(device) ? QString() : device + QStringLiteral(": ")) +
-                   TransferFailureText(reason));
+                   TransferFailureText(reason).english);
     m_failed = true;
     if (!isStopRequested())
         m_stop = PortResult::failed(PortResult::Status::PortFailed, reason);

@@ -50,17 +50,17 @@ void PpdevRegisterIo::failed(const char* what) {
         return;
     const QString reason = SystemErrorText(errno);
     if (m_fd < 0) {
-        DeviceFailure failure = DescribeDeviceFailure(m_path, reason, DeviceKind::Printer);
-        failure.reason = QString::fromLatin1(what) + QStringLiteral(": ") + reason;
-        m_failure = failure.line();
+        DeviceFailure failure = DescribeDeviceFailure(m_path, UserText::same(reason), DeviceKind::Printer);
+        failure.reason = UserText::same(QString::fromLatin1(what) + QStringLiteral(": ") + reason);
+        m_failure = {failure.line(), failure.boxText()};
     } else {
-        m_failure = m_path + QStringLiteral(": ") + QString::fromLatin1(what) + QStringLiteral(": ") +
+        m_failure = UserText::same(m_path + QStringLiteral(": ") + QString::fromLatin1(what) + QStringLiteral(": ")) +
                     TransferFailureText(reason);
     }
 }
 
-QString PpdevRegisterIo::takeFailure() {
-    return std::exchange(m_failure, QString());
+UserText PpdevRegisterIo::takeFailure() {
+    return std::exchange(m_failure, UserText());
 }
 
 bool PpdevRegisterIo::claim() {

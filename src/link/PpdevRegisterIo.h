@@ -17,7 +17,7 @@ public:
     quint8 read(quint16 address) override;
     void write(quint16 address, quint8 value) override;
     void release() override;
-    QString takeFailure() override;
+    UserText takeFailure() override;
 
     QString devicePath() const { return m_path; }
     // Whether any of /dev/parport0..2 can be opened: register access is possible on this system.
@@ -31,5 +31,5 @@ private:
     quint16 m_base;
     int m_fd = -1;
     bool m_failed = false; // the claim failed; not tried again before release()
-    QString m_failure;
+    UserText m_failure;
 };

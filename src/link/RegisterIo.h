@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "base/UserText.h"
 
 // Byte access to the registers of a PC parallel port, addressed like I/O ports: data at the base
 // address, status at base + 1, control at base + 2. The bit meanings are the PC registers': status
@@ -16,7 +16,7 @@ public:
     virtual void write(quint16 address, quint8 value) = 0;
     // The operation is over: gives the port back to other users. The next access takes it again.
     virtual void release() = 0;
-    // Why the registers could not be reached or the last access failed, with the system's reason; empty
-    // when all went well. Taking it clears it.
-    virtual QString takeFailure() { return {}; }
+    // Why the registers could not be reached or the last access failed, with the system's reason: English for
+    // the log, in the interface language for a message box; empty when all went well. Taking it clears it.
+    virtual UserText takeFailure() { return {}; }
 };

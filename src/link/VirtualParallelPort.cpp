@@ -4,6 +4,8 @@
 #include "link/DeviceFailure.h"
 #include "link/PortContext.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -36,10 +38,13 @@ PortResult VirtualParallelPort::open() {
         m_fd = openDevice(device);
     if (m_fd >= 0)
         return {};
-    const DeviceFailure failure = DescribeDeviceFailure(device, SystemErrorText(errno), DeviceKind::Printer);
-    return m_context.refuseOpen(QStringLiteral("Virtual"),
-                                QStringLiteral("Can not open the printer device.\r\nPlease check the printer port."),
-                                failure);
+    const DeviceFailure failure =
+        DescribeDeviceFailure(device, UserText::same(SystemErrorText(errno)), DeviceKind::Printer);
+    return m_context.refuseOpen(
+        QStringLiteral("Virtual"),
+        QCoreApplication::translate("VirtualParallelPort",
+                                    "Can not open the printer device.\r\nPlease check the printer port."),
+        failure);
 }
 
 bool VirtualParallelPort::stalled() const {

@@ -124,7 +124,7 @@ void DlgNVBI::buildConversionLevel() {
     auto* levelBox = new QWidget(conversion);
     auto* levelLayout = new QHBoxLayout(levelBox);
     levelLayout->setContentsMargins(24, 2, 8, 2);
-    auto* levelLabel = new QLabel(QStringLiteral("Threshold level"), levelBox);
+    auto* levelLabel = new QLabel(tr("Threshold level"), levelBox);
     m_level = new QSpinBox(levelBox);
     m_level->setObjectName(QStringLiteral("SpnThresholdLevel"));
     m_level->setRange(1, 255);
@@ -246,7 +246,7 @@ void DlgNVBI::MnuFileOpen_Click() {
     const LoadedPicture picture = LoadPicture(path, [this](QSize size) { return askFit(size); });
     if (picture.image.isNull()) {
         // The edit area and the enable states stay as after a cancelled Open.
-        m_port.prompts().message(QStringLiteral("Open the Bit Image File"), picture.error, Prompts::Icon::Warning);
+        m_port.prompts().message(tr("Open the Bit Image File"), picture.error, Prompts::Icon::Warning);
         return;
     }
     m_ui->PicNVBI->clearImage();

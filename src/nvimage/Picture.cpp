@@ -3,6 +3,7 @@
 #include "base/RegularFile.h"
 #include "nvimage/PictureCheck.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -35,7 +36,8 @@ qint64 decodeBytes(const QImageReader& reader, QSize size) {
 }
 
 QString tooLargeToDecode(const QString& name, QSize size) {
-    return QStringLiteral("Cannot read %1: the picture is %2 × %3 pixels, too large to decode; make it smaller first.")
+    return QCoreApplication::translate("Picture", "Cannot read %1: the picture is %2 × %3 pixels, too large to decode; "
+                                                  "make it smaller first.")
         .arg(name)
         .arg(size.width())
         .arg(size.height());
@@ -67,17 +69,20 @@ LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QS
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (!info.exists())
-        return {{}, QStringLiteral("Cannot open %1: the file does not exist.").arg(path)};
+        return {{}, QCoreApplication::translate("Picture", "Cannot open %1: the file does not exist.").arg(path)};
     // The reader would call a file it may not read "not found"; the file system's reason is the true one.
     QFile file(path);
     if (const QString reason = OpenRegularFile(file); !reason.isEmpty())
-        return {{}, QStringLiteral("Cannot open %1: %2").arg(path, reason)};
+        return {{}, QCoreApplication::translate("Picture", "Cannot open %1: %2").arg(path, reason)};
     if (file.size() > MaxPictureFileBytes)
-        return {
-            {},
-            QStringLiteral("Cannot read %1: the file is larger than %2 MB.").arg(name).arg(MaxPictureFileBytes >> 20)};
+        return {{},
+                QCoreApplication::translate("Picture", "Cannot read %1: the file is larger than %2 MB.")
+                    .arg(name)
+                    .arg(MaxPictureFileBytes >> 20)};
     if (const QString fault = PictureFault(file); !fault.isEmpty())
-        return {{}, QStringLiteral("Cannot read %1: %2").arg(name, fault)};
+        return {{},
+                QCoreApplication::translate("Picture", "Cannot read %1: %2")
+                    .arg(name, QCoreApplication::translate("Picture", fault.toUtf8().constData()))};
     if (const std::optional<DecodeSize> hidden = HiddenDecodeSize(file);
         hidden && qint64(hidden->size.width()) * hidden->size.height() * hidden->bytesPerPixel > MaxDecodeBytes)
         return {{}, tooLargeToDecode(name, hidden->size)};
@@ -105,7 +110,7 @@ LoadedPicture LoadPicture(const QString& path, const std::function<PictureFit(QS
     }
     QImage decoded = reader.read();
     if (decoded.isNull())
-        return {{}, QStringLiteral("Cannot read %1: %2").arg(name, reader.errorString())};
+        return {{}, QCoreApplication::translate("Picture", "Cannot read %1: %2").arg(name, reader.errorString())};
     // A picture whose size the reader could not tell beforehand is fitted after decoding.
     if (exceeds(decoded.size(), MaxPictureSize))
         decoded = chooseFit(decoded.size()) == PictureFit::Scale

@@ -7,8 +7,11 @@
 
 namespace {
 
-const QString Incomplete = QStringLiteral("the picture is incomplete: the file ends before its image data does.");
-const QString TooLarge = QStringLiteral("the picture is too large to decode; make it smaller first.");
+// In English; the message that shows them translates them (context "Picture").
+const QString Incomplete = QStringLiteral(
+    QT_TRANSLATE_NOOP("Picture", "the picture is incomplete: the file ends before its image data does."));
+const QString TooLarge =
+    QStringLiteral(QT_TRANSLATE_NOOP("Picture", "the picture is too large to decode; make it smaller first."));
 
 // Reads a device front to back in blocks, so a walk over a large file costs one block of memory.
 class ByteReader {

@@ -2,6 +2,8 @@
 #include "app/Language.h"
 #include "app/Main.h"
 #include "app/Translations.h"
+#include "files/DlgFile.h"
+#include "link/DlgIF.h"
 #include "support/FindChild.h"
 #include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
@@ -34,13 +36,20 @@ struct Started {
     }
 };
 
-// Every caption a window shows, by the object name of its control.
-QMap<QString, QString> captions(const QWidget* window) {
-    QMap<QString, QString> texts;
+using Captions = QMap<QString, QString>;
+
+// Every caption a window shows, by the object name of its control (a label without one by its buddy's,
+// "label:Name"), and the name a screen reader says (".../name").
+Captions captions(const QWidget* window) {
+    Captions texts;
     for (const QObject* object : window->findChildren<QObject*>()) {
-        const QString name = object->objectName();
+        QString name = object->objectName();
+        if (auto* label = qobject_cast<const QLabel*>(object); name.isEmpty() && label && label->buddy())
+            name = QStringLiteral("label:") + label->buddy()->objectName();
         if (name.isEmpty())
             continue;
+        if (auto* widget = qobject_cast<const QWidget*>(object); widget && !widget->accessibleName().isEmpty())
+            texts[name + QStringLiteral("/name")] = widget->accessibleName();
         if (auto* menu = qobject_cast<const QMenu*>(object))
             texts[name] = menu->title();
         else if (auto* action = qobject_cast<const QAction*>(object))
@@ -63,6 +72,7 @@ class TestTranslations : public QObject {
 private slots:
     void everyTextIsTranslated_data();
     void everyTextIsTranslated();
+    void japaneseCaptionsAndBack_data();
     void japaneseCaptionsAndBack();
     void messageBoxButtonsFollowTheLanguage_data();
     void messageBoxButtonsFollowTheLanguage();
@@ -92,10 +102,10 @@ void TestTranslations::everyTextIsTranslated() {
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("source"))
-            source = xml.readElementText();
+            source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            const QString text = xml.readElementText();
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             ++messages;
             if (!type.isEmpty() || text.isEmpty())
                 problems << context + QStringLiteral(": ") + source + QStringLiteral(" (") +
@@ -110,15 +120,11 @@ void TestTranslations::everyTextIsTranslated() {
     QVERIFY2(translations.use(language), qPrintable(language));
 }
 
-// Switching to Japanese shows the Japanese captions, and switching back every English caption as it was.
-void TestTranslations::japaneseCaptionsAndBack() {
-    WorkFolder folder;
-    Started s(folder);
-    QVERIFY(s.loaded);
-    s.window.findChild<QAction*>(QStringLiteral("MnuViewJapanese"))->trigger();
-    const QMap<QString, QString> japanese = captions(&s.window);
+void TestTranslations::japaneseCaptionsAndBack_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Captions>("expected"); // in Japanese
     // The captions as the tool showed them before they moved into translations/.
-    const QMap<QString, QString> expected = {
+    const Captions main = {
         {"MnuFile", "ファイル(&F)"},
         {"MnuFileOpen", "開く(&O) ..."},
         {"MnuFileSaveNew", "名前を付けて保存(&A) ..."},
@@ -177,15 +183,58 @@ void TestTranslations::japaneseCaptionsAndBack() {
         {"LblComment_28", "ストップビット"},
         {"LblComment_29", "プロトコル"},
     };
+    QTest::newRow("Main") << "Main" << main;
+    // Only the buttons of the described texts change; the rows the tool added follow the language.
+    QTest::newRow("DlgIF") << "DlgIF"
+                           << Captions{{"CmdSet", "設 定"},
+                                       {"CmdCancel", "キャンセル"},
+                                       {"OptIF_0", "Serial I/F"},
+                                       {"LblComment_0", "Port No."},
+                                       {"LblComment_7", "Nibble Timing"},
+                                       {"label:CboRDevice", "デバイス"},
+                                       {"CboRDevice/name", "デバイス"},
+                                       {"label:CboPDevice", "プリンターデバイス"},
+                                       {"label:CboUDevice", "プリンターデバイス"},
+                                       {"label:TxtLANHost", "ホスト"},
+                                       {"label:TxtLANPort", "ポート"},
+                                       {"label:SpnReplyTimeout", "応答タイムアウト"}};
+    QTest::newRow("DlgFile") << "DlgFile"
+                             << Captions{{"CmdLoad", "読 込"},
+                                         {"CmdCancel", "キャンセル"},
+                                         {"LblInput", "コマンドデータファイルを選択してください。"},
+                                         {"ChkAutoReg", "Auto Registration"},
+                                         {"LstFile/name", "データファイル"}};
+}
+
+// Switching to Japanese shows the Japanese captions, and switching back every English caption as it was; a
+// dialog takes the language chosen in the main window when it opens.
+void TestTranslations::japaneseCaptionsAndBack() {
+    QFETCH(QString, window);
+    QFETCH(Captions, expected);
+    WorkFolder folder;
+    Started s(folder);
+    QVERIFY(s.loaded);
+    const auto shown = [&](const char* language) {
+        s.window.findChild<QAction*>(QString::fromLatin1(language))->trigger();
+        if (window == QLatin1String("DlgIF"))
+            return captions(std::make_unique<DlgIF>(s.window.state(), &s.window).get());
+        if (window == QLatin1String("DlgFile"))
+            return captions(std::make_unique<DlgFile>(FileDialogRole::Load, s.window.state(), s.window.log(), s.prompts,
+                                                      s.clock, s.window, s.window.pages().controls(), &s.window)
+                                .get());
+        return captions(&s.window);
+    };
+    const Captions japanese = shown("MnuViewJapanese");
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QCOMPARE(japanese.value(it.key()), it.value());
 
-    s.window.findChild<QAction*>(QStringLiteral("MnuViewEnglish"))->trigger();
-    const QMap<QString, QString> english = captions(&s.window);
-    s.window.findChild<QAction*>(QStringLiteral("MnuViewJapanese"))->trigger();
-    QCOMPARE(captions(&s.window), japanese);
-    s.window.findChild<QAction*>(QStringLiteral("MnuViewEnglish"))->trigger();
-    QCOMPARE(captions(&s.window), english);
+    const Captions english = shown("MnuViewEnglish");
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(english.contains(it.key()), qPrintable(it.key()));
+    QCOMPARE(shown("MnuViewJapanese"), japanese);
+    QCOMPARE(shown("MnuViewEnglish"), english);
+    if (window != QLatin1String("Main"))
+        return;
     for (const auto* table : {&MenuCaptions(), &ControlCaptions(), &LabelCaptions()})
         for (const Caption& caption : *table)
             QCOMPARE(english.value(QString::fromLatin1(caption.name)), QString::fromUtf8(caption.english));

@@ -25,7 +25,7 @@ private slots:
     void setTakesLanAndUsb();
     void cancelChangesNothing();
     void deviceBindingsFollowThePortShown();
-    void japaneseChangesOnlyTheButtons();
+    void japaneseLeavesDescribedTextsEnglish();
     void offersStableNamesAndPrinterDevices();
     void searchFillsTheFieldsOfThePrinterPicked();
     void searchStopsOnStop();
@@ -191,7 +191,7 @@ void TestDlgIF::deviceBindingsFollowThePortShown() {
     QCOMPARE(state.interface.comDevice(1), QStringLiteral("/tmp/printer-line"));
 }
 
-void TestDlgIF::japaneseChangesOnlyTheButtons() {
+void TestDlgIF::japaneseLeavesDescribedTextsEnglish() {
     AppState state;
     state.options.Japanese = true;
     Translations translations; // as the View menu installs them

@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QtTest>
 
 namespace {
@@ -204,6 +205,10 @@ void TestDlgNVBI::japaneseCaptions() {
     QCOMPARE(w.action("MnuViewAsPrinted")->text(), QStringLiteral("印字イメージで表示(&P)"));
     QCOMPARE(w.action("MnuFileRegist")->text(), QStringLiteral("&Register to Printer"));
     QCOMPARE(w.button("CmdFileSet")->text(), QStringLiteral("Add"));
+    // The conversion menu is the tool's own, so it follows the language like the View menu.
+    QCOMPARE(w.find<QMenu>("MnuSetConversion")->title(), QStringLiteral("変換方法(&V)"));
+    QCOMPARE(w.action("MnuConvFloyd")->text(), QStringLiteral("Floyd-Steinberg ディザ(&F)"));
+    QCOMPARE(w.find<QSpinBox>("SpnThresholdLevel")->accessibleName(), QStringLiteral("しきい値レベル"));
 }
 
 void TestDlgNVBI::openPicture_data() {
@@ -604,7 +609,7 @@ void TestDlgNVBI::registerAsksFirst_data() {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("title");
     QTest::newRow("English, Cancel") << false << false << "Register to Printer";
-    QTest::newRow("Japanese, Cancel") << true << false << "プリンタへ登録";
+    QTest::newRow("Japanese, Cancel") << true << false << "プリンターへ登録";
     QTest::newRow("English, OK") << false << true << "Register to Printer";
 }
 

@@ -107,6 +107,7 @@ private slots:
     void printerGoneBeforeClose();
     void stopAfterEndCustomization();
     void virtualDeviceFails();
+    void virtualDeviceMissing_data();
     void virtualDeviceMissing();
     void virtualReaderLeaves();
     void virtualDeviceStalls();
@@ -831,8 +832,29 @@ void tst_Printer::virtualDeviceFails() {
                                               "Port Closed", "Stopped Registration.", "Ended Data Registeration"}));
 }
 
-// A printer device that cannot be opened is named with the system's reason, in the log and in a box.
+void tst_Printer::virtualDeviceMissing_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("box");  // the box's text before the device
+    QTest::addColumn<QString>("hint"); // the box's text after the system's reason
+    QTest::newRow("English") << "en"
+                             << "Can not open the printer device.\r\nPlease check the printer port.\r\n\r\n"
+                             << "\r\nThe device is not there: is the printer or its adapter plugged in and switched "
+                                "on, and is the port bound to the right device (Set > Interface)?";
+    QTest::newRow("Japanese") << "ja"
+                              << "プリンターデバイスを開けません。\r\nプリンターポートを確認してください。\r\n\r\n"
+                              << "\r\nデバイスがありません。プリンターまたはアダプターが接続されて電源が入っているか、"
+                                 "ポートが正しいデバイスに割り当てられているか（設定 > インターフェース）を確認して"
+                                 "ください。";
+}
+
+// A printer device that cannot be opened is named with the system's reason, in the log in English and in a box
+// in the interface language.
 void tst_Printer::virtualDeviceMissing() {
+    QFETCH(QString, language);
+    QFETCH(QString, box);
+    QFETCH(QString, hint);
+    Translations translations; // as the View menu installs them
+    QVERIFY(translations.use(language));
     QTemporaryDir dir;
     Rig rig;
     rig.state.interface.InterfaceKind = VirtualParallel;
@@ -847,10 +869,8 @@ void tst_Printer::virtualDeviceMissing() {
     QCOMPARE(lines.mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
                                         "Ended Data Registeration"}));
     QCOMPARE(rig.prompts.titles(), QStringList{"Virtual Port"});
-    QVERIFY(rig.prompts.shown().first().text.startsWith(
-        QStringLiteral("Can not open the printer device.\r\nPlease check the printer port.\r\n\r\n") +
-        dir.filePath(QStringLiteral("lp1")) +
-        QStringLiteral(": No such file or directory\r\nThe device is not there")));
+    QCOMPARE(rig.prompts.shown().first().text,
+             box + dir.filePath(QStringLiteral("lp1")) + QStringLiteral(": No such file or directory") + hint);
 }
 
 void tst_Printer::virtualReaderLeaves() {
@@ -918,7 +938,9 @@ void tst_Printer::parallelPortMissing() {
                                                      "Ended Data Registeration"}));
     QCOMPARE(rig.prompts.titles(), QStringList{"LPT Port"});
     QVERIFY(rig.prompts.shown().first().text.startsWith(
-        QStringLiteral("Can not open the parallel port.\r\nPlease check the parallel port.\r\n\r\n") + failure));
+        QStringLiteral("Can not open the parallel port.\r\nPlease check the parallel port.\r\n\r\n/dev/parport2: "
+                       "open: No such file or directory\r\nThe device is not there: is the printer or its adapter "
+                       "plugged in")));
 }
 
 QTEST_GUILESS_MAIN(tst_Printer)

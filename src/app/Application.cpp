@@ -4,18 +4,22 @@
 #include "app/DlgTitle.h"
 #include "app/Language.h"
 #include "app/Main.h"
+#include "base/InterfaceLanguages.h"
 #include "base/Prompts.h"
 #include "files/FilePaths.h"
 #include "files/SettingsFile.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QMenu>
 #include <QStandardPaths>
 
 Application::Application(Main& window, Prompts& prompts, Clock& clock)
     : m_window(window), m_prompts(prompts), m_clock(clock) {
-    connect(&m_window, &Main::languageChosen, this, &Application::switchLanguage);
+    connect(&m_window, &Main::languageChosen, this,
+            [this](bool japanese) { switchLanguage(japanese ? QStringLiteral("ja") : QStringLiteral("en")); });
     connect(&m_window, &Main::unloading, this, &Application::writeIniFile);
 }
 
@@ -31,6 +35,7 @@ bool Application::Form_Load(const StartOptions& options) {
     state.AppPath = options.workingFolder;
     state.SpecialMode = options.specialMode;
     m_window.InitProgram(options.fontFamilies);
+    addLanguageEntries();
 
     {
         DlgTitle title(state, m_clock, &m_window);
@@ -46,8 +51,10 @@ bool Application::Form_Load(const StartOptions& options) {
         m_window.withoutJapaneseFont();
         state.options.Japanese = false;
     } else if (state.options.Japanese) {
-        switchLanguage(true);
+        switchLanguage(QStringLiteral("ja"));
     }
+    if (!state.options.Japanese && state.options.Language != QLatin1String("en"))
+        switchLanguage(state.options.Language);
     m_window.showStarted();
 
     if (state.SystemError != 0) {
@@ -106,15 +113,37 @@ void Application::writeIniFile() {
                           Prompts::Icon::Warning);
 }
 
-void Application::switchLanguage(bool japanese) {
+void Application::addLanguageEntries() {
+    m_languageEntries = {{QStringLiteral("en"), m_window.findChild<QAction*>(QStringLiteral("MnuViewEnglish"))},
+                         {QStringLiteral("ja"), m_window.findChild<QAction*>(QStringLiteral("MnuViewJapanese"))}};
+    auto* view = m_window.findChild<QMenu*>(QStringLiteral("MnuView"));
+    for (const QString& language : InterfaceLanguages()) {
+        if (m_languageEntries.contains(language))
+            continue;
+        QAction* entry = view->addAction(QLatin1Char('&') + LanguageName(language));
+        entry->setObjectName(QStringLiteral("MnuView_") + language);
+        connect(entry, &QAction::triggered, this, [this, language] { switchLanguage(language); });
+        m_languageEntries.insert(language, entry);
+    }
+    showLanguageEntries(m_window.state().options.Language);
+}
+
+void Application::showLanguageEntries(const QString& current) {
+    for (auto entry = m_languageEntries.begin(); entry != m_languageEntries.end(); ++entry)
+        entry.value()->setVisible(entry.key() != current);
+}
+
+void Application::switchLanguage(const QString& language) {
     AppState& state = m_window.state();
-    m_window.log().WriteLog(japanese ? QStringLiteral("Change menu to Japanese")
-                                     : QStringLiteral("Change menu to English"));
+    const bool japanese = language == QLatin1String("ja");
+    m_window.log().WriteLog(QStringLiteral("Change menu to ") + LanguageName(language));
     // Qt draws every script from Unicode, so there is no character set to switch.
     state.SelectedFontName =
         japanese && state.JapaneseFontKind != 0 ? JapaneseFontName(state.JapaneseFontKind) : state.EnglishFontName;
     // Every text shown from now on, Qt's own buttons included, is in the chosen language.
-    m_translations.use(japanese ? QStringLiteral("ja") : QStringLiteral("en"));
+    m_translations.use(language);
     m_window.showLanguage(japanese, state.SelectedFontName);
+    showLanguageEntries(language);
     state.options.Japanese = japanese;
+    state.options.Language = language;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Translations.h"
 
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -9,6 +10,7 @@
 class Clock;
 class Main;
 class Prompts;
+class QAction;
 class QLockFile;
 
 // How the program was started.
@@ -34,11 +36,16 @@ private:
     bool takeInstanceLock();
     void readIniFile();
     void writeIniFile();
-    void switchLanguage(bool japanese);
+    // The View menu holds an entry per interface language: the window's "&Japanese" and "&English", and one
+    // added here for each further translation, captioned with its name. Each hides while its language is in use.
+    void addLanguageEntries();
+    void showLanguageEntries(const QString& current);
+    void switchLanguage(const QString& language);
 
     Main& m_window;
     Prompts& m_prompts;
     Clock& m_clock;
     std::unique_ptr<QLockFile> m_instanceLock;
     Translations m_translations;
+    QMap<QString, QAction*> m_languageEntries; // by language code
 };

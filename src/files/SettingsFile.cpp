@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Clock.h"
 #include "base/InterfaceKindNames.h"
+#include "base/InterfaceLanguages.h"
 #include "base/NumberText.h"
 #include "base/OperationView.h"
 #include "base/RegularFile.h"
@@ -166,11 +167,20 @@ const std::vector<SettingKey>& optionKeys() {
         {"BeforeRegMsg",
          [](AppState& s, const SettingLine& l) { s.options.BeforeRegMsg = l.value != QLatin1String("OFF"); },
          [](const AppState& s) { return s.options.BeforeRegMsg ? QString() : QStringLiteral("OFF"); }},
+        // Japanese needs a Japanese screen font; a further language is known by its name.
         {"Language",
          [](AppState& s, const SettingLine& l) {
-             s.options.Japanese = l.value == QLatin1String("JAPANESE") && s.JapaneseFontKind != 0;
+             const bool japanese = l.value == QLatin1String("JAPANESE");
+             s.options.Japanese = japanese && s.JapaneseFontKind != 0;
+             const QString further = japanese ? QString() : LanguageOfName(l.value);
+             s.options.Language = s.options.Japanese  ? QStringLiteral("ja")
+                                  : further.isEmpty() ? QStringLiteral("en")
+                                                      : further;
          },
-         [](const AppState& s) { return s.options.Japanese ? QStringLiteral("Japanese") : QString(); }},
+         [](const AppState& s) {
+             const QString language = s.options.Japanese ? QStringLiteral("ja") : s.options.Language;
+             return language == QLatin1String("en") ? QString() : LanguageName(language);
+         }},
         // The stored digit is the last one of the model name.
         {"BaseModel",
          [](AppState& s, const SettingLine& l) {

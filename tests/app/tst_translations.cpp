@@ -2,7 +2,10 @@
 #include "app/Language.h"
 #include "app/Main.h"
 #include "app/Translations.h"
+#include "base/InterfaceLanguages.h"
 #include "files/DlgFile.h"
+#include "files/FilePaths.h"
+#include "files/SettingsFile.h"
 #include "link/DlgIF.h"
 #include "support/FindChild.h"
 #include "support/RecordingClock.h"
@@ -74,6 +77,9 @@ private slots:
     void everyTextIsTranslated();
     void japaneseCaptionsAndBack_data();
     void japaneseCaptionsAndBack();
+    void languagesAreTheBuiltInTranslations();
+    void everyLanguageIsOfferedAndKept_data();
+    void everyLanguageIsOfferedAndKept();
     void messageBoxButtonsFollowTheLanguage_data();
     void messageBoxButtonsFollowTheLanguage();
 };
@@ -115,7 +121,7 @@ void TestTranslations::everyTextIsTranslated() {
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QVERIFY(messages > 50);
-    const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1);
+    const QString language = QFileInfo(file).completeBaseName().mid(QStringLiteral("vrk740_").size());
     Translations translations;
     QVERIFY2(translations.use(language), qPrintable(language));
 }
@@ -238,6 +244,82 @@ void TestTranslations::japaneseCaptionsAndBack() {
     for (const auto* table : {&MenuCaptions(), &ControlCaptions(), &LabelCaptions()})
         for (const Caption& caption : *table)
             QCOMPARE(english.value(QString::fromLatin1(caption.name)), QString::fromUtf8(caption.english));
+}
+
+// The languages are English and one per translations/*.ts, as built into the program: no code names them.
+void TestTranslations::languagesAreTheBuiltInTranslations() {
+    const QString prefix = QStringLiteral("vrk740_");
+    QStringList sources{QStringLiteral("en")};
+    for (const QString& file : QDir(QStringLiteral(VRK_TRANSLATIONS_DIR))
+                                   .entryList({prefix + QStringLiteral("*.ts")}, QDir::Files, QDir::Name))
+        sources << QFileInfo(file).completeBaseName().mid(prefix.size());
+    QStringList builtIn{QStringLiteral("en")};
+    for (const QString& file : QDir(QStringLiteral(":/i18n")).entryList(QDir::Files, QDir::Name))
+        builtIn << QFileInfo(file).completeBaseName().mid(prefix.size());
+    QCOMPARE(InterfaceLanguages(), sources);
+    QCOMPARE(InterfaceLanguages(), builtIn);
+    QCOMPARE(LanguageName(QStringLiteral("en")), QStringLiteral("English"));
+    QCOMPARE(LanguageName(QStringLiteral("ja")), QStringLiteral("Japanese"));
+}
+
+void TestTranslations::everyLanguageIsOfferedAndKept_data() {
+    QTest::addColumn<QString>("language");
+    for (const QString& language : InterfaceLanguages())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+// Each language has its View menu entry, captioned with its name; choosing it hides that entry alone, and the
+// settings file keeps the language by its name for the next start.
+void TestTranslations::everyLanguageIsOfferedAndKept() {
+    QFETCH(QString, language);
+    const QString name = LanguageName(language);
+    const auto entry = [&](Started& s) {
+        const QString object = language == QLatin1String("en")   ? QStringLiteral("MnuViewEnglish")
+                               : language == QLatin1String("ja") ? QStringLiteral("MnuViewJapanese")
+                                                                 : QStringLiteral("MnuView_") + language;
+        return s.window.findChild<QAction*>(object);
+    };
+    const auto shownEntries = [](Started& s) {
+        QStringList shown;
+        for (QAction* action : s.window.findChild<QMenu*>(QStringLiteral("MnuView"))->actions())
+            if (action->isVisible())
+                shown << action->text();
+        shown.sort();
+        return shown;
+    };
+    QStringList others;
+    for (const QString& other : InterfaceLanguages())
+        if (other != language)
+            others << QLatin1Char('&') + LanguageName(other);
+    others.sort();
+
+    WorkFolder folder;
+    {
+        Started s(folder);
+        QVERIFY(s.loaded);
+        QAction* chosen = entry(s);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->text(), QLatin1Char('&') + name);
+        if (language == QLatin1String("en"))
+            s.window.findChild<QAction*>(QStringLiteral("MnuViewJapanese"))->trigger();
+        chosen->trigger();
+        QCOMPARE(s.window.state().options.Language, language);
+        QCOMPARE(s.window.state().options.Japanese, language == QLatin1String("ja"));
+        QCOMPARE(s.window.log().messages().last(), QStringLiteral("Change menu to ") + name);
+        QCOMPARE(shownEntries(s), others);
+        QCOMPARE(WriteIniFile(s.window.state(), s.window.pages().controls(), s.window.baseModelIndex()), QString());
+    }
+    QFile settings(folder.settings());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(settings.readAll());
+    QCOMPARE(text.contains(QStringLiteral("\r\nLanguage=") + name + QStringLiteral("\r\n")),
+             language != QLatin1String("en"));
+    QVERIFY(!text.contains(QStringLiteral("Language=")) || language != QLatin1String("en"));
+
+    Started again(folder);
+    QVERIFY(again.loaded);
+    QCOMPARE(again.window.state().options.Language, language);
+    QCOMPARE(shownEntries(again), others);
 }
 
 void TestTranslations::messageBoxButtonsFollowTheLanguage_data() {

@@ -55,6 +55,7 @@ void changeEverySetting(AppState& state) {
     state.options.CheckPrinterID = true;
     state.options.BeforeRegMsg = false;
     state.options.Japanese = true;
+    state.options.Language = QStringLiteral("ja");
     state.options.BaseModel = VRK743;
     InterfaceSettings& i = state.interface;
     i.InterfaceKind = VirtualParallel;
@@ -78,10 +79,11 @@ QString describe(const AppState& state) {
     const AppOptions& o = state.options;
     const InterfaceSettings& i = state.interface;
     QStringList lines;
-    lines << QStringLiteral("CheckPrinterID %1 BeforeRegMsg %2 Japanese %3 BaseModel %4")
+    lines << QStringLiteral("CheckPrinterID %1 BeforeRegMsg %2 Japanese %3 Language %4 BaseModel %5")
                  .arg(o.CheckPrinterID)
                  .arg(o.BeforeRegMsg)
                  .arg(o.Japanese)
+                 .arg(o.Language)
                  .arg(o.BaseModel);
     lines << QStringLiteral("Kind %1 COM%2 LPT%3 Baud %4 Parity %5 Bits %6 Stop %7 Flow %8 Nibble %9")
                  .arg(i.InterfaceKind)
@@ -507,8 +509,13 @@ private slots:
         row("BaseModel 2 gives VR-K740", settingsFile("BaseModel=3\r\nBaseModel=2\r\n"), nothing);
         row(
             "Language Japanese with a Japanese font", settingsFile("Language=Japanese\r\n"),
-            [](AppState& s) { s.options.Japanese = true; }, 1);
+            [](AppState& s) {
+                s.options.Japanese = true;
+                s.options.Language = QStringLiteral("ja");
+            },
+            1);
         row("Language Japanese without a Japanese font", settingsFile("Language=Japanese\r\n"), nothing);
+        row("Language the program has no translation for", settingsFile("Language=German\r\n"), nothing);
         row("CheckPrinterID on", settingsFile("CheckPrinterID=on\r\n"),
             [](AppState& s) { s.options.CheckPrinterID = true; });
         row("CheckPrinterID other than ON", settingsFile("CheckPrinterID=ON\r\nCheckPrinterID=YES\r\n"), nothing);

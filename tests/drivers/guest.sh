@@ -1,6 +1,7 @@
 # The job inside the guest (run by its init, chrooted onto the host's root): makes the USB gadgets,
 # then runs the operations on every device at once, each device's results in out/<device>/.
-# guest.sh JOB: JOB holds bin/ (the tool and the simulator), work/ (a working folder per device), out/.
+# guest.sh JOB: JOB holds bin/ (the tool and the simulator; the picture program where private says), work/
+# (a working folder per device), out/.
 set -u
 job=$1
 . "$job/ops.sh"
@@ -9,6 +10,10 @@ job=$1
 mkdir -p /tmp/bin /tmp/printer
 cp "$job/bin/vrk740ctl" "$job/bin/vrk740-sim" /tmp/bin/
 ctl=/tmp/bin/vrk740ctl
+# The picture program that runs nvb, where the tool looks for it.
+nvb=/tmp/bin/$(cat "$job/private")/vrk740ctl-nvb
+mkdir -p "$(dirname "$nvb")"
+cp "$job/bin/$(cat "$job/private")/vrk740ctl-nvb" "$nvb"
 sim=/tmp/bin/vrk740-sim
 gadgets=/sys/kernel/config/usb_gadget
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
@@ -17,8 +22,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
 export XDG_STATE_HOME=/tmp/state
 # Every library the tool and the simulator load, read once into the guest's page cache, and each started
 # once: a first exchange that waits for code fetched over 9p can miss the reply time-out.
-ldd "$ctl" "$sim" | awk '$2 == "=>" && $3 ~ /^\// {print $3}' | sort -u | xargs cat >/dev/null
+ldd "$ctl" "$nvb" "$sim" | awk '$2 == "=>" && $3 ~ /^\// {print $3}' | sort -u | xargs cat >/dev/null
 "$ctl" --help >/dev/null 2>&1
+"$nvb" --help >/dev/null 2>&1
 "$sim" --help >/dev/null 2>&1
 
 # make_gadget NAME FUNCTION UDC: one gadget with one function, bound to its own dummy controller.

@@ -4,14 +4,16 @@
 # CDC-ACM and USB printer-class gadgets of dummy_hcd (cdc_acm, usblp) and a PC parallel port
 # (parport_pc + ppdev). Each device's exit statuses, output, log lines, transcript and NV images
 # must equal those of the same operations over a pseudo-terminal on the host.
-# rig.sh CTL SIM CACHE-DIR    (the kernel package is kept in CACHE-DIR; the rest is removed at the end)
+# rig.sh CTL SIM NVB CACHE-DIR    (NVB: the tool's picture program; the kernel package is kept in CACHE-DIR, the
+# rest is removed at the end)
 # VRK_DRIVERS_KEEP=1 keeps the job folder (results, console, transcripts) for a look afterwards.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ctl=$1
 sim=$2
-cache=$3
+nvb=$3
+cache=$4
 # Bounds the guest whatever happens inside it; a loaded 2-core machine needs about a quarter of it.
 vm_seconds=${VRK_DRIVERS_VM_SECONDS:-1500}
 modules=(virtio_pci 9pnet_virtio 9p parport_pc ppdev xhci_pci ftdi_sio usblp cdc_acm configfs libcomposite
@@ -171,6 +173,10 @@ done
 
 mkdir -p "$job/bin"
 cp "$ctl" "$sim" "$job/bin/"
+# The tool runs nvb as its picture program, which it finds at the same place relative to itself as here.
+realpath --relative-to="$(dirname "$ctl")" "$(dirname "$nvb")" >"$job/private"
+mkdir -p "$job/bin/$(cat "$job/private")"
+cp "$nvb" "$job/bin/$(cat "$job/private")/"
 cp "$here/guest.sh" "$here/ops.sh" "$job/"
 
 # no_timer_check: on a loaded host the emulated timer can miss the kernel's early check of it, which then

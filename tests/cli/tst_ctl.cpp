@@ -920,6 +920,8 @@ void TestCtl::manyPrintersOneRefuses() {
         {"--check-id", "-d", first.slavePath(), "--device=" + wrong.slavePath(), "-d" + third.slavePath(), "register"});
     QCOMPARE(run.exitCode, 1);
     for (const SimulatedPrinter* printer : {&first, &third}) {
+        // The tool has ended once END is written; the printer may still be reading it.
+        QTRY_COMPARE_WITH_TIMEOUT(printer->transcript().count(QStringLiteral("END")), 1, 60000);
         QCOMPARE(printer->transcript().last(), QStringLiteral("END"));
         QCOMPARE(summaryRow(run.out, printer->slavePath()).value(0), QStringLiteral("completed"));
         QVERIFY(run.err.contains(QLatin1Char('[') + printer->slavePath() + QLatin1String("] ")));

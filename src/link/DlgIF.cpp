@@ -148,11 +148,11 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders, SearchPlan
     // The search: printers found are listed; picking one fills the fields above.
     auto* fraSearch = makeFrame("FraSearch");
     auto* searchGrid = new QGridLayout(fraSearch);
-    m_txtSearchLAN = addControl<QLineEdit>(searchGrid, QStringLiteral("Network"), "TxtSearchLAN");
+    m_txtSearchLAN = addControl<QLineEdit>(searchGrid, tr("Network"), "TxtSearchLAN");
     m_txtSearchLAN->setPlaceholderText(QStringLiteral("192.168.1.0/24"));
-    m_txtSearchLAN->setToolTip(QStringLiteral("Addresses, ranges or hosts to search as well, separated by blanks; "
-                                              "empty: no network search"));
-    m_cmdSearch = new QPushButton(QStringLiteral("Search"));
+    m_txtSearchLAN->setToolTip(
+        tr("Addresses, ranges or hosts to search as well, separated by blanks; empty: no network search"));
+    m_cmdSearch = new QPushButton(tr("Search"));
     m_cmdSearch->setObjectName(QStringLiteral("CmdSearch"));
     m_cmdSearch->setAutoDefault(false);
     m_lblSearch = new QLabel;
@@ -161,7 +161,7 @@ DlgIF::DlgIF(AppState& state, QWidget* parent, DeviceFolders folders, SearchPlan
     searchGrid->addWidget(m_lblSearch, searchGrid->rowCount() - 1, 1);
     m_lstSearch = new QListWidget;
     m_lstSearch->setObjectName(QStringLiteral("LstSearch"));
-    m_lstSearch->setAccessibleName(QStringLiteral("Printers found"));
+    m_lstSearch->setAccessibleName(tr("Printers found"));
     m_lstSearch->setMaximumHeight(90);
     searchGrid->addWidget(m_lstSearch, searchGrid->rowCount(), 0, 1, 2);
     connect(m_cmdSearch, &QPushButton::clicked, this, &DlgIF::CmdSearch_Click);
@@ -329,12 +329,12 @@ void DlgIF::CmdSearch_Click() {
     m_found.clear();
     m_lstSearch->clear();
     m_search.start(DevicesToSearch(m_folders, plan));
-    m_cmdSearch->setText(QStringLiteral("Stop"));
-    m_lblSearch->setText(QStringLiteral("Searching ..."));
+    m_cmdSearch->setText(tr("Stop"));
+    m_lblSearch->setText(tr("Searching ..."));
 }
 
 void DlgIF::search_Progress(int done, int total, const QString& device) {
-    m_lblSearch->setText(QStringLiteral("port %1 of %2: %3").arg(done).arg(total).arg(device));
+    m_lblSearch->setText(tr("port %1 of %2: %3").arg(done).arg(total).arg(device));
 }
 
 void DlgIF::search_Finding(const SearchFinding& finding) {
@@ -348,12 +348,11 @@ void DlgIF::search_Finding(const SearchFinding& finding) {
 }
 
 void DlgIF::search_Finished(qint64 ms, bool stopped) {
-    m_cmdSearch->setText(QStringLiteral("Search"));
+    m_cmdSearch->setText(tr("Search"));
     m_cmdSearch->setEnabled(true);
-    m_lblSearch->setText(QStringLiteral("%1 %2 printer(s) in %3 s")
-                             .arg(stopped ? QStringLiteral("Stopped:") : QStringLiteral("Found"))
-                             .arg(m_found.size())
-                             .arg(double(ms) / 1000.0, 0, 'f', 1));
+    const QString seconds = QString::number(double(ms) / 1000.0, 'f', 1);
+    m_lblSearch->setText(stopped ? tr("Stopped: %1 printer(s) in %2 s").arg(m_found.size()).arg(seconds)
+                                 : tr("Found %1 printer(s) in %2 s").arg(m_found.size()).arg(seconds));
 }
 
 // The fields take the printer picked; nothing is kept until Set.

@@ -81,8 +81,8 @@ int RunFind(const CtlOptions& o, const AppState& state, UnixSignals& unixSignals
     plan.excluded = state.interface.SearchExclude + o.excluded;
     if (o.replyTimeoutMs > 0)
         plan.replyMs = o.replyTimeoutMs;
-    for (const QString& spec : o.lanTargets) {
-        const LanTargets parsed = ParseLanTargets(spec);
+    for (const QString& text : o.lanTargets) {
+        const LanTargets parsed = ParseLanTargets(text);
         if (!parsed.error.isEmpty())
             return report.fail(BadUsage, parsed.error);
         plan.lanTargets += parsed.targets;

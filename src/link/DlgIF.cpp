@@ -318,8 +318,8 @@ void DlgIF::CmdSearch_Click() {
     shown.ComStopBit = quint8(m_cboStopBit->currentIndex() + 1);
     shown.ComFlow = quint8(m_cboProtocol->currentIndex());
     plan.lineOrder = SerialSearchOrder(shown);
-    for (const QString& spec : m_txtSearchLAN->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const LanTargets parsed = ParseLanTargets(spec, false);
+    for (const QString& text : m_txtSearchLAN->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const LanTargets parsed = ParseLanTargets(text, false);
         if (!parsed.error.isEmpty()) {
             m_lblSearch->setText(parsed.error);
             return;

@@ -45,6 +45,6 @@ void FineTimer::arm(std::chrono::nanoseconds first, std::chrono::nanoseconds int
     const auto time = [](std::chrono::nanoseconds ns) {
         return timespec{time_t(ns.count() / 1000000000), long(ns.count() % 1000000000)};
     };
-    const itimerspec spec{time(interval), time(first)};
-    ::timerfd_settime(m_fd, 0, &spec, nullptr);
+    const itimerspec setting{time(interval), time(first)};
+    ::timerfd_settime(m_fd, 0, &setting, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "support/FindChild.h"
 #include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StartedWindow.h"
 #include "support/WorkFolder.h"
 
 #include <QAccessible>
@@ -14,21 +15,6 @@
 #include <functional>
 
 namespace {
-
-const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
-
-struct Started {
-    ScriptedPrompts prompts;
-    RecordingClock clock;
-    Main window{prompts, clock};
-    Application application{window, prompts, clock};
-    bool loaded = false;
-
-    explicit Started(const WorkFolder& folder) {
-        window.setEndProcess([] {});
-        loaded = application.Form_Load({false, folder.path(), {JapaneseFamily}, false});
-    }
-};
 
 // The roles of the controls a user acts on or reads a state from.
 bool isControl(QAccessible::Role role) {
@@ -134,7 +120,7 @@ void TestAccessibility::everyControlIsNamed() {
     QFETCH(bool, japanese);
     QFETCH(Window, open);
     WorkFolder folder;
-    Started s(folder);
+    Started s(folder, false, {JapaneseFamily});
     QVERIFY(s.loaded);
     if (japanese)
         s.window.findChild<QAction*>(QStringLiteral("MnuViewJapanese"))->trigger();
@@ -169,7 +155,7 @@ void TestAccessibility::onlineLampTellsItsState() {
     QFETCH(IFCommon::Lamp, lamp);
     QFETCH(QString, state);
     WorkFolder folder;
-    Started s(folder);
+    Started s(folder, false, {JapaneseFamily});
     QVERIFY(s.loaded);
     QWidget* led = child<QWidget>(&s.window, "LEDOnline");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(led);

@@ -10,6 +10,7 @@
 #include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
+#include "support/StartedWindow.h"
 #include "support/WorkFolder.h"
 
 #include <QAction>
@@ -26,32 +27,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-namespace {
-
-const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
-
-struct Started {
-    ScriptedPrompts prompts;
-    RecordingClock clock;
-    Main window{prompts, clock};
-    Application application{window, prompts, clock};
-    bool ended = false;
-    bool loaded = false;
-
-    // Runs against the simulated printer take RealTime::Replies: they wait for its replies in real time.
-    Started(const WorkFolder& folder, bool specialMode = false, QStringList fonts = {},
-            RealTime realTime = RealTime::None)
-        : clock(realTime) {
-        window.setEndProcess([this] { ended = true; });
-        loaded = application.Form_Load({specialMode, folder.path(), fonts, false});
-    }
-    QAction* action(const char* name) { return child<QAction>(&window, name); }
-    QComboBox* list(int code) { return window.pages().list(code); }
-    QComboBox* combo(const char* name) { return child<QComboBox>(&window, name); }
-    QStringList messages() { return window.log().messages(); }
-};
-
-} // namespace
+namespace {} // namespace
 
 class TestMain : public QObject {
     Q_OBJECT

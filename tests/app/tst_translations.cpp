@@ -10,6 +10,7 @@
 #include "support/FindChild.h"
 #include "support/RecordingClock.h"
 #include "support/ScriptedPrompts.h"
+#include "support/StartedWindow.h"
 #include "support/WorkFolder.h"
 
 #include <QAction>
@@ -23,21 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString JapaneseFamily = QStringLiteral("Noto Serif CJK JP");
-
-struct Started {
-    ScriptedPrompts prompts;
-    RecordingClock clock;
-    Main window{prompts, clock};
-    Application application{window, prompts, clock};
-    bool loaded = false;
-
-    explicit Started(const WorkFolder& folder) {
-        window.setEndProcess([] {});
-        loaded = application.Form_Load({false, folder.path(), {JapaneseFamily}, false});
-    }
-};
 
 using Captions = QMap<QString, QString>;
 
@@ -218,7 +204,7 @@ void TestTranslations::japaneseCaptionsAndBack() {
     QFETCH(QString, window);
     QFETCH(Captions, expected);
     WorkFolder folder;
-    Started s(folder);
+    Started s(folder, false, {JapaneseFamily});
     QVERIFY(s.loaded);
     const auto shown = [&](const char* language) {
         s.window.findChild<QAction*>(QString::fromLatin1(language))->trigger();
@@ -295,7 +281,7 @@ void TestTranslations::everyLanguageIsOfferedAndKept() {
 
     WorkFolder folder;
     {
-        Started s(folder);
+        Started s(folder, false, {JapaneseFamily});
         QVERIFY(s.loaded);
         QAction* chosen = entry(s);
         QVERIFY(chosen);
@@ -316,7 +302,7 @@ void TestTranslations::everyLanguageIsOfferedAndKept() {
              language != QLatin1String("en"));
     QVERIFY(!text.contains(QStringLiteral("Language=")) || language != QLatin1String("en"));
 
-    Started again(folder);
+    Started again(folder, false, {JapaneseFamily});
     QVERIFY(again.loaded);
     QCOMPARE(again.window.state().options.Language, language);
     QCOMPARE(shownEntries(again), others);

@@ -1,6 +1,7 @@
 #include "base/InterfaceSettings.h"
 #include "customization/CustomizationItem.h"
 #include "support/SimulatedPrinter.h"
+#include "support/ToolRun.h"
 #include "support/WorkFolder.h"
 
 #include <QtTest>
@@ -11,12 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 // Item code: value, as a printer holds them.
 using ItemValues = QMap<int, int>;
@@ -107,15 +102,8 @@ private:
 
 Run TestCtl::ctl(const QStringList& arguments, Build build) {
     QProcess process;
-    process.start(build == Build::Quick ? QStringLiteral(VRK_QUICK_CTL_PATH) : QStringLiteral(VRK_CTL_PATH),
-                  QStringList{QStringLiteral("--workdir"), m_work.path()} + WithPatientReplies(arguments));
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return RunTool(process, build == Build::Quick ? QStringLiteral(VRK_QUICK_CTL_PATH) : QStringLiteral(VRK_CTL_PATH),
+                   QStringList{QStringLiteral("--workdir"), m_work.path()} + WithPatientReplies(arguments));
 }
 
 void TestCtl::writeFile(const QString& name, const QByteArray& text) {

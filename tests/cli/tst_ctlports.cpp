@@ -2,6 +2,7 @@
 // device cannot be opened or the folder is no working folder, and what the per-user log file keeps.
 
 #include "support/SimulatedPrinter.h"
+#include "support/ToolRun.h"
 
 #include <QtTest>
 #include <memory>
@@ -9,12 +10,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QString monthFile() {
     return QStringLiteral("/vrk740-customizer/log-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM")) +
@@ -58,15 +53,9 @@ Run TestCtlPorts::ctl(const QStringList& arguments, const QString& workdir, cons
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_state);
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_stateDir->filePath(QStringLiteral("data")));
     process.setProcessEnvironment(env);
-    process.start(program, QStringList{QStringLiteral("--workdir"), workdir.isEmpty() ? m_work.path() : workdir} +
-                               WithPatientReplies(arguments));
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return RunTool(process, program,
+                   QStringList{QStringLiteral("--workdir"), workdir.isEmpty() ? m_work.path() : workdir} +
+                       WithPatientReplies(arguments));
 }
 
 void TestCtlPorts::init() {

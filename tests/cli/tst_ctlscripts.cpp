@@ -2,18 +2,13 @@
 // shows them, commands that say what they sent, the serial line set for one run, working folders made on
 // demand and the log file that tells who changed what.
 #include "support/SimulatedPrinter.h"
+#include "support/ToolRun.h"
 #include "support/WorkFolder.h"
 
 #include <QtTest>
 #include <memory>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 QByteArray contents(const QString& path) {
     QFile file(path);
@@ -77,14 +72,7 @@ Run TestCtlScripts::ctl(const QStringList& arguments, const QString& program) {
     env.insert(QStringLiteral("XDG_STATE_HOME"), m_state->path());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_work->path());
-    process.start(program, WithPatientReplies(arguments));
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return RunTool(process, program, WithPatientReplies(arguments));
 }
 
 void TestCtlScripts::writeFile(const QString& name, const QByteArray& text) const {

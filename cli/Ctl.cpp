@@ -271,7 +271,8 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     Log log;
     if (!o.quiet)
         QObject::connect(&log, &Log::appended, [](const QString& line) { PrintError(line.chopped(2)); });
-    LogFile logFile(QStringLiteral("vrk740ctl"), !o.quiet);
+    // Its warning goes where the run's stderr lines go, unless the log is printed there already.
+    LogFile logFile(QStringLiteral("vrk740ctl"), o.quiet ? LogFile::WarningPrinter(PrintError) : nullptr);
     logFile.follow(log);
     log.start();
     logFile.append(QStringLiteral("Command line: ") + o.arguments.join(QLatin1Char(' ')));

@@ -48,8 +48,12 @@ int openLocked(const QByteArray& path) {
 } // namespace
 
 // The thread's number is the process's on its main thread; each printer of several runs on a thread of its own.
-LogFile::LogFile(const QString& program, bool logOnStderr)
-    : m_tag(program + QStringLiteral("[%1]").arg(::gettid())), m_logOnStderr(logOnStderr) {}
+LogFile::LogFile(const QString& program, WarningPrinter printWarning)
+    : m_tag(program + QStringLiteral("[%1]").arg(::gettid())), m_printWarning(std::move(printWarning)) {}
+
+void LogFile::printOnStderr(const QString& warning) {
+    std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+}
 
 QString LogFile::folder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -108,8 +112,8 @@ void LogFile::warn(const QString& reason, const QString& file) {
         return;
     m_warned = true;
     const QString warning = QStringLiteral("Log file not written (%1): %2").arg(reason, file);
-    if (!m_logOnStderr || !m_log)
-        std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+    if (m_printWarning)
+        m_printWarning(warning);
     if (m_log)
         m_log->WriteLog(warning);
 }

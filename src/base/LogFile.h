@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class Log;
 
@@ -14,12 +15,14 @@ class Log;
 // one at a time (flock on the file). A link at the file's place is not followed. A line that cannot be
 // written (no such folder can be made, a full disk) is dropped: the log never stops an operation. The
 // first such line of a run gives one warning, "Log file not written (reason): path", into the log it
-// follows and on stderr; logOnStderr says the log is printed there already.
+// follows and on stderr through printWarning: as it is by default; none where the log is printed there
+// already; the run's own printer where its stderr lines carry more (a printer of several names its device).
 class LogFile {
 public:
     static constexpr qint64 MaxBytes = 4 * 1024 * 1024;
+    using WarningPrinter = std::function<void(const QString& warning)>;
 
-    explicit LogFile(const QString& program, bool logOnStderr = false);
+    explicit LogFile(const QString& program, WarningPrinter printWarning = printOnStderr);
 
     static QString folder();
     static QString path(const QDate& month = QDate::currentDate());
@@ -29,10 +32,11 @@ public:
     void append(const QString& message, const QDateTime& now = QDateTime::currentDateTime());
 
 private:
+    static void printOnStderr(const QString& warning);
     void warn(const QString& reason, const QString& file);
 
     QString m_tag; // program[pid]
-    bool m_logOnStderr;
+    WarningPrinter m_printWarning;
     Log* m_log = nullptr;
     bool m_warned = false;
 };

@@ -174,17 +174,21 @@ void TestCtlPorts::logFileKeepsEveryRun() {
 void TestCtlPorts::logFailureNeverStopsTheOperation_data() {
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("printers"); // several: each run's warning with its device in front, though --quiet
     QTest::newRow("disk full") << "full"
-                               << "File too large";
+                               << "File too large" << 1;
     QTest::newRow("log file is a link") << "link"
-                                        << "Too many levels of symbolic links";
+                                        << "Too many levels of symbolic links" << 1;
     QTest::newRow("log folder is a file") << "file"
-                                          << "Not a directory";
+                                          << "Not a directory" << 1;
     QTest::newRow("state folder cannot be made") << "below a file"
-                                                 << "Not a directory";
+                                                 << "Not a directory" << 1;
+    QTest::newRow("two printers, quiet, disk full") << "full"
+                                                    << "File too large" << 2;
 }
 
-// The run goes on and says once, on stderr, that its log is not kept.
+// The run goes on and says once, on stderr, that its log is not kept; each of several printers' runs says it
+// for its own log on a line of that printer.
 void TestCtlPorts::logFailureNeverStopsTheOperation() {
     QFETCH(QString, place);
     const QString folder = m_stateDir->filePath(QStringLiteral("vrk740-customizer"));
@@ -204,9 +208,15 @@ void TestCtlPorts::logFailureNeverStopsTheOperation() {
         QFile file(place == QLatin1String("file") ? folder : m_stateDir->filePath(QStringLiteral("x")));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    SimulatedPrinter printer;
-    QVERIFY(printer.start());
-    QStringList arguments{"--device", printer.slavePath(), "test-print", "feed"};
+    QFETCH(int, printers);
+    SimulatedPrinter printer[2];
+    QStringList arguments{"test-print", "feed"};
+    for (int i = 0; i < printers; ++i) {
+        QVERIFY(printer[i].start());
+        arguments += {"--device", printer[i].slavePath()};
+    }
+    if (printers > 1)
+        arguments << "--quiet";
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString state =
@@ -226,13 +236,21 @@ void TestCtlPorts::logFailureNeverStopsTheOperation() {
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    QVERIFY(err.contains(QLatin1String("  Port Closed\n")));
     QFETCH(QString, reason);
     const QString warning = QStringLiteral("Log file not written (%1): %2").arg(reason, state + monthFile());
-    QVERIFY2(err.count(QStringLiteral("Log file not written")) == 1 && err.contains(warning + QLatin1Char('\n')),
-             qPrintable(err));
+    QVERIFY2(err.count(QStringLiteral("Log file not written")) == printers, qPrintable(err));
+    if (printers == 1) {
+        QVERIFY(err.contains(QLatin1String("  Port Closed\n")));
+        QVERIFY2(err.contains(warning + QLatin1Char('\n')), qPrintable(err));
+    } else {
+        for (int i = 0; i < printers; ++i)
+            QVERIFY2(err.contains(QLatin1Char('[') + printer[i].slavePath() + QLatin1String("] ") + warning +
+                                  QLatin1Char('\n')),
+                     qPrintable(err));
+    }
     QCOMPARE(contents(elsewhere), QByteArray());
-    QVERIFY(printer.waitForTranscript(1));
+    for (int i = 0; i < printers; ++i)
+        QVERIFY(printer[i].waitForTranscript(1));
 }
 
 void TestCtlPorts::simulatedParallelPrinterComesFromItsModule_data() {

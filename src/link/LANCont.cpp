@@ -3,13 +3,13 @@
 #include "base/InterfaceSettings.h"
 #include "base/Log.h"
 #include "link/PortContext.h"
+#include "link/TcpConnect.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QHostInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -30,19 +30,15 @@ struct Connection {
     QString reason; // why there is none
 };
 
+// Why there is no connection: the connect's own time-out and a stop, else what the system said.
 QString connectFailure(int error) {
     switch (error) {
-    case ECONNREFUSED:
-        return QStringLiteral("connection refused");
-    case ENETUNREACH:
-    case EHOSTUNREACH:
-        return QStringLiteral("no route to the host");
     case ETIMEDOUT:
         return QStringLiteral("time-out, no answer within 5 s");
     case ECANCELED:
         return QStringLiteral("stopped while connecting");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        return ConnectFailureText(error);
     }
 }
 
@@ -67,26 +63,11 @@ QList<QHostAddress> lookUp(PortContext& context, const QString& host, const QDea
 
 // Starts a non-blocking connect and waits for it with the window served, until the deadline.
 Connection connectTo(PortContext& context, const QHostAddress& address, quint16 port, const QDeadlineTimer& deadline) {
-    sockaddr_storage storage{};
-    socklen_t length = 0;
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-        in6->sin6_family = AF_INET6;
-        in6->sin6_port = htons(port);
-        const Q_IPV6ADDR bytes = address.toIPv6Address();
-        std::memcpy(&in6->sin6_addr, bytes.c, sizeof bytes.c);
-        length = sizeof *in6;
-    } else {
-        auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
-        in4->sin_family = AF_INET;
-        in4->sin_port = htons(port);
-        in4->sin_addr.s_addr = htonl(address.toIPv4Address());
-        length = sizeof *in4;
-    }
     Connection c;
-    c.fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int error = 0;
+    c.fd = StartTcpConnect(address, port, error);
     if (c.fd < 0) {
-        c.reason = connectFailure(errno);
+        c.reason = connectFailure(error);
         return c;
     }
     const int yes = 1;
@@ -94,20 +75,16 @@ Connection connectTo(PortContext& context, const QHostAddress& address, quint16 
     // Commands are small and a reply is awaited after each: no delay for coalescing.
     ::setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     ::setsockopt(c.fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-    int error = 0;
-    if (::connect(c.fd, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            pollfd entry{c.fd, POLLOUT, 0};
-            const auto connected = [&entry] { return ::poll(&entry, 1, 0) != 0; };
-            context.waitUntil(connected, int(qMax<qint64>(1, deadline.remainingTime())));
-            socklen_t errorLength = sizeof error;
-            if (!connected())
-                // Still connecting when the operation was stopped, or when the time was up.
-                error = context.isStopRequested() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
-            else if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
-                error = errno;
-        }
+    if (error == EINPROGRESS) {
+        pollfd entry{c.fd, POLLOUT, 0};
+        const auto connected = [&entry] { return ::poll(&entry, 1, 0) != 0; };
+        context.waitUntil(connected, int(qMax<qint64>(1, deadline.remainingTime())));
+        socklen_t errorLength = sizeof error;
+        if (!connected())
+            // Still connecting when the operation was stopped, or when the time was up.
+            error = context.isStopRequested() && !deadline.hasExpired() ? ECANCELED : ETIMEDOUT;
+        else if (::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) != 0)
+            error = errno;
     }
     if (error != 0) {
         ::close(c.fd);

@@ -1,13 +1,11 @@
 #include "link/LanSweep.h"
 
-#include "link/DeviceFailure.h"
+#include "link/TcpConnect.h"
 
 #include <QDeadlineTimer>
 #include <QHostInfo>
 
 #include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,47 +25,6 @@ struct Attempt {
     bool whole = false;
     QByteArray received;
 };
-
-int startConnect(const LanTarget& target, int& error) {
-    sockaddr_storage storage{};
-    socklen_t length = 0;
-    if (target.address.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
-        in6->sin6_family = AF_INET6;
-        in6->sin6_port = htons(target.port);
-        const Q_IPV6ADDR bytes = target.address.toIPv6Address();
-        std::memcpy(&in6->sin6_addr, bytes.c, sizeof bytes.c);
-        length = sizeof *in6;
-    } else {
-        auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
-        in4->sin_family = AF_INET;
-        in4->sin_port = htons(target.port);
-        in4->sin_addr.s_addr = htonl(target.address.toIPv4Address());
-        length = sizeof *in4;
-    }
-    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    error = ::connect(fd, reinterpret_cast<sockaddr*>(&storage), length) == 0 ? 0 : errno;
-    if (error == 0 || error == EINPROGRESS)
-        return fd;
-    ::close(fd);
-    return -1;
-}
-
-QString connectFailure(int error) {
-    switch (error) {
-    case ECONNREFUSED:
-        return QStringLiteral("connection refused");
-    case ENETUNREACH:
-    case EHOSTUNREACH:
-        return QStringLiteral("no route to the host");
-    default:
-        return SystemErrorText(error);
-    }
-}
 
 std::optional<quint16> portOf(const QString& text) {
     bool ok = false;
@@ -199,9 +156,9 @@ void SweepLan(const QList<LanTarget>& targets, const SearchProbe& probe, int con
         while (next < targets.size() && int(open.size()) < MaxOpen) {
             int error = 0;
             Attempt attempt{next++, -1, false, QDeadlineTimer(connectMs), false, {}};
-            attempt.fd = startConnect(targets[attempt.index], error);
+            attempt.fd = StartTcpConnect(targets[attempt.index].address, targets[attempt.index].port, error);
             if (attempt.fd < 0)
-                finish(attempt, connectFailure(error));
+                finish(attempt, ConnectFailureText(error));
             else
                 open.push_back(std::move(attempt));
         }
@@ -217,7 +174,7 @@ void SweepLan(const QList<LanTarget>& targets, const SearchProbe& probe, int con
                 socklen_t length = sizeof error;
                 ::getsockopt(attempt.fd, SOL_SOCKET, SO_ERROR, &error, &length);
                 if (error != 0) {
-                    finish(attempt, connectFailure(error));
+                    finish(attempt, ConnectFailureText(error));
                     continue;
                 }
                 // Connected: the request goes out at once; it is small enough for any socket buffer.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Printers.h"
+
 #include "support/ScriptedPrompts.h"
-#include "support/SimulatedPrinter.h"
 
 #include "base/AppState.h"
 #include "base/EventLoopClock.h"
@@ -13,8 +14,9 @@
 struct ProgramRig {
     ProgramRig() : port(state, log, prompts, clock) {}
 
+    // False, with the reason on stderr, when the printer did not start.
     bool start(const QStringList& switches = {}) {
-        if (!printer.start(switches))
+        if (!StartPrinter(printer, switches))
             return false;
         printer.bind(state.interface);
         return true;

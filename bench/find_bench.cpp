@@ -1,17 +1,14 @@
 // vrk740-find-bench: the search for the printer over eight silent serial lines at every line setting, and
 // over a /24 of loopback addresses with a printer on two of them, at the search's own reply time.
 
+#include "Printers.h"
+
 #include "link/PrinterSearch.h"
 #include "printer/PrinterId.h"
-#include "support/SimulatedPrinter.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTextStream>
-
-#include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -20,23 +17,23 @@ constexpr int SerialLines = 8;
 constexpr double SerialAimMs = 10000;
 constexpr double LanAimMs = 5000;
 
-struct Timed {
+struct Searched {
     qint64 ms = 0;
     int found = 0;
 };
 
-Timed run(const SearchPlan& plan) {
+Searched runSearch(const SearchPlan& plan) {
     PrinterSearch search;
-    Timed timed;
+    Searched searched;
     QEventLoop loop;
-    QObject::connect(&search, &PrinterSearch::finding, [&](const SearchFinding& f) { timed.found += f.found; });
+    QObject::connect(&search, &PrinterSearch::finding, [&](const SearchFinding& f) { searched.found += f.found; });
     QObject::connect(&search, &PrinterSearch::finished, &loop, [&](qint64 ms) {
-        timed.ms = ms;
+        searched.ms = ms;
         loop.quit();
     });
     search.start(plan);
     loop.exec();
-    return timed;
+    return searched;
 }
 
 } // namespace
@@ -44,31 +41,29 @@ Timed run(const SearchPlan& plan) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    std::vector<std::unique_ptr<SimulatedPrinter>> printers;
+    // Each line answers at none of the settings tried: every one of the 120 waits its full reply time.
+    const SimulatedPrinters silent = StartPrinters(SerialLines, {QStringLiteral("--silent")});
+    if (silent.empty())
+        return 1;
     SearchPlan serial;
     serial.probe = PrinterIdProbe();
-    // Each line answers at none of the settings tried: every one of the 120 waits its full reply time.
-    for (int i = 0; i < SerialLines; ++i) {
-        printers.push_back(std::make_unique<SimulatedPrinter>());
-        if (!printers.back()->start({QStringLiteral("--silent")})) {
-            std::fprintf(stderr, "vrk740-find-bench: cannot start %s\n", qPrintable(SimulatedPrinter::executable()));
-            return 1;
-        }
-        serial.serialDevices << printers.back()->slavePath();
-    }
-    const Timed lines = run(serial);
+    for (const auto& printer : silent)
+        serial.serialDevices << printer->slavePath();
+    const Searched lines = runSearch(serial);
 
+    // Two network printers on one port of 127.0.1.7 and 127.0.1.200: the first takes a free port, the second
+    // listens on the same.
+    SimulatedPrinter first;
+    if (!StartPrinter(first, {QStringLiteral("--tcp"), QStringLiteral("127.0.1.7:0")}))
+        return 1;
+    const QString port = first.slavePath().section(QLatin1Char(':'), 1);
+    SimulatedPrinter second;
+    if (!StartPrinter(second, {QStringLiteral("--tcp"), QStringLiteral("127.0.1.200:") + port}))
+        return 1;
     SearchPlan lan;
     lan.probe = PrinterIdProbe();
-    printers.push_back(std::make_unique<SimulatedPrinter>());
-    if (!printers.back()->start({QStringLiteral("--tcp"), QStringLiteral("127.0.1.7:0")}))
-        return 1;
-    const QString port = printers.back()->slavePath().section(QLatin1Char(':'), 1);
-    printers.push_back(std::make_unique<SimulatedPrinter>());
-    if (!printers.back()->start({QStringLiteral("--tcp"), QStringLiteral("127.0.1.200:") + port}))
-        return 1;
     lan.lanTargets = ParseLanTargets(QStringLiteral("127.0.1.0/24:") + port, false).targets;
-    const Timed network = run(lan);
+    const Searched network = runSearch(lan);
 
     out << QStringLiteral("vrk740-find-bench: the printer search against simulated printers\n")
         << QStringLiteral("%1 silent serial lines x %2 line settings: %3 ms  [%4]\n")

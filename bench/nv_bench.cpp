@@ -3,6 +3,7 @@
 // simulated printer, on the program's own clock.
 
 #include "Goals.h"
+#include "Measures.h"
 #include "ProgramRig.h"
 
 #include "base/OperationView.h"
@@ -22,8 +23,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -45,15 +46,14 @@ constexpr double WallGoal = 0.05;
 // Median wall time in ms of Runs calls.
 template <typename F>
 double medianMs(F&& work) {
-    QList<double> times;
+    std::vector<double> times;
     for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
-        times << double(timer.nsecsElapsed()) / 1e6;
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times.at(Runs / 2);
+    return SpreadOf(times).median;
 }
 
 // A colour photograph stand-in: gradients and discs, saved as JPEG.
@@ -80,10 +80,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
 
     ProgramRig rig;
-    if (!rig.start()) {
-        std::fprintf(stderr, "vrk740-nv-bench: cannot start %s\n", qPrintable(SimulatedPrinter::executable()));
+    if (!rig.start())
         return 1;
-    }
     QTemporaryDir work;
     QDir(work.path()).mkdir(QStringLiteral("NVBI"));
     rig.state.AppPath = work.path();
@@ -127,19 +125,19 @@ int main(int argc, char** argv) {
     rig.port.OpenPort();
     qsizetype lines = 0;
     bool arrived = true;
-    QList<double> sends;
+    std::vector<double> sendTimes;
     for (int i = 0; i < Sends; ++i) {
         lines = rig.printer.transcript().size();
         QElapsedTimer send;
         send.start();
         rig.port.SendHex(define);
-        sends << double(send.nsecsElapsed()) / 1e6;
+        sendTimes.push_back(double(send.nsecsElapsed()) / 1e6);
         arrived &= rig.printer.waitForTranscript(lines + 1, 30000);
     }
     rig.port.ClosePort();
-    std::sort(sends.begin(), sends.end());
+    const Spread sends = SpreadOf(sendTimes);
     const auto rate = [&](double ms) { return double(define.size()) / (ms / 1000); };
-    const double sendMs = sends.at(Sends / 2);
+    const double sendMs = sends.median;
     const double sendRate = rate(sendMs);
     const double transferMs = bytes / sendRate * 1000;
 
@@ -171,8 +169,8 @@ int main(int argc, char** argv) {
                .arg(Sends)
                .arg(sendMs, 0, 'f', 1)
                .arg(sendRate / 1024, 0, 'f', 1)
-               .arg(rate(sends.last()) / 1024, 0, 'f', 1)
-               .arg(rate(sends.first()) / 1024, 0, 'f', 1)
+               .arg(rate(sends.most) / 1024, 0, 'f', 1)
+               .arg(rate(sends.least) / 1024, 0, 'f', 1)
                .arg(goals.check(sendRate >= ThroughputGoal, QStringLiteral("FS q throughput"),
                                 QStringLiteral("at least %1 KiB/s").arg(ThroughputGoal / 1024, 0, 'f', 0)));
     out << QStringLiteral("register ten images, printing: wall %1 ms (waits %2 ms + transfer %3 ms, %4%5 %) %6\n")

@@ -108,10 +108,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
 
     Rig rig;
-    if (!rig.start()) {
-        std::fprintf(stderr, "vrk740-bench: cannot start %s\n", qPrintable(SimulatedPrinter::executable()));
+    if (!rig.start())
         return 1;
-    }
     SetDefaultData(rig.state.customization, VRK740);
     // --send-only: just the large command, for a profiler.
     const bool sendOnly = app.arguments().contains(QStringLiteral("--send-only"));
@@ -173,10 +171,8 @@ int main(int argc, char** argv) {
 
     // A printer that holds the line for two seconds: what the busy wait costs while it waits.
     Rig held;
-    if (!held.start({"--busy-after", "3", "--busy-seconds", "2"})) {
-        std::fprintf(stderr, "vrk740-bench: cannot start %s\n", qPrintable(SimulatedPrinter::executable()));
+    if (!held.start({"--busy-after", "3", "--busy-seconds", "2"}))
         return 1;
-    }
     held.port.OpenPort();
     held.port.SendHex(HexToBytes(QStringLiteral("1D4901")));
     held.printer.waitForTranscript(1);

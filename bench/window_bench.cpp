@@ -5,6 +5,7 @@
 // operations, the window grows at most 2 KiB per operation (the bounded box).
 
 #include "Goals.h"
+#include "Printers.h"
 
 #include "app/Application.h"
 #include "app/Main.h"
@@ -12,6 +13,7 @@
 #include "base/Log.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SimulatedPrinter.h"
+#include "support/WorkFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,20 +45,13 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool unbounded = app.arguments().contains(QStringLiteral("--unbounded"));
-    QTemporaryDir work;
+    const WorkFolder work;
     QTemporaryDir state;
     // The log file goes to a scratch folder, not the user's.
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    for (const char* folder : {"NVBI", "CmdData"}) {
-        QDir(work.path()).mkpath(QString::fromLatin1(folder));
-        QFile marker(work.filePath(QString::fromLatin1(folder) + QStringLiteral("/Dummy")));
-        marker.open(QIODevice::WriteOnly);
-    }
     SimulatedPrinter printer;
-    if (!printer.start()) {
-        std::fprintf(stderr, "the simulated printer did not start\n");
+    if (!StartPrinter(printer))
         return 1;
-    }
     ScriptedPrompts prompts;
     EventLoopClock clock;
     Main window(prompts, clock);

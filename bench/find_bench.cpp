@@ -1,6 +1,7 @@
 // vrk740-find-bench: the search for the printer over eight silent serial lines at every line setting, and
 // over a /24 of loopback addresses with a printer on two of them, at the search's own reply time.
 
+#include "Goals.h"
 #include "Printers.h"
 
 #include "link/PrinterSearch.h"
@@ -10,12 +11,15 @@
 #include <QEventLoop>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int SerialLines = 8;
-// Aims: one serial line's every setting within 10 s (the lines are searched side by side), a /24 within 5 s.
-constexpr double SerialAimMs = 10000;
-constexpr double LanAimMs = 5000;
+constexpr int LanPrinters = 2;
+// Goals: one serial line's every setting under 10 s (the lines are searched side by side), a /24 under 5 s.
+constexpr qint64 SerialGoalMs = 10000;
+constexpr qint64 LanGoalMs = 5000;
 
 struct Searched {
     qint64 ms = 0;
@@ -65,16 +69,25 @@ int main(int argc, char** argv) {
     lan.lanTargets = ParseLanTargets(QStringLiteral("127.0.1.0/24:") + port, false).targets;
     const Searched network = runSearch(lan);
 
+    Goals goals("vrk740-find-bench");
     out << QStringLiteral("vrk740-find-bench: the printer search against simulated printers\n")
-        << QStringLiteral("%1 silent serial lines x %2 line settings: %3 ms  [%4]\n")
+        << QStringLiteral("%1 silent serial lines x %2 line settings, side by side: %3 ms %4\n")
                .arg(SerialLines)
                .arg(serial.lineOrder.size())
                .arg(lines.ms)
-               .arg(lines.ms <= SerialAimMs ? QStringLiteral("met") : QStringLiteral("MISSED"))
-        << QStringLiteral("a /24 of loopback addresses (%1 printers found of 2): %2 ms  [%3]\n")
+               .arg(goals.check(lines.ms < SerialGoalMs, QStringLiteral("serial lines"),
+                                QStringLiteral("one line's every setting under %1 s").arg(SerialGoalMs / 1000)))
+        << QStringLiteral("a /24 of loopback addresses, %1 printers found of %2: %3 ms %4\n")
                .arg(network.found)
+               .arg(LanPrinters)
                .arg(network.ms)
-               .arg(network.ms <= LanAimMs ? QStringLiteral("met") : QStringLiteral("MISSED"));
+               .arg(goals.check(network.ms < LanGoalMs, QStringLiteral("a /24 of addresses"),
+                                QStringLiteral("under %1 s").arg(LanGoalMs / 1000)));
     out.flush();
-    return lines.found == 0 && network.found == 2 ? 0 : 1;
+    if (lines.found != 0 || network.found != LanPrinters) {
+        std::fprintf(stderr, "vrk740-find-bench: %d printers found on the silent lines, %d of %d on the network\n",
+                     lines.found, network.found, LanPrinters);
+        return 1;
+    }
+    return goals.finish();
 }

@@ -1,8 +1,9 @@
 // vrk740-many-printers-bench: registering a hundred simulated printers in one run of vrk740ctl against
-// registering one, printer-ID check on, starting the tool included. Prints its goals and exits 1 when one is
-// missed: a hundred printers in at most 1.05 times the time of one, at most 50 MB at the tool's peak, and none
-// lost. An optional argument gives the number of rounds (3 by default).
+// registering one, printer-ID check on, starting the tool included. Goals: a hundred printers in at most 1.05
+// times the time of one, at most 50 MB at the tool's peak, and none lost. An optional argument gives the number
+// of rounds (3 by default).
 
+#include "Goals.h"
 #include "Measures.h"
 #include "Printers.h"
 
@@ -51,10 +52,6 @@ Registered registerOn(const WorkFolder& workdir, const SimulatedPrinters& printe
     return registered;
 }
 
-QString verdict(bool met) {
-    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,22 +62,19 @@ int main(int argc, char** argv) {
     const SimulatedPrinters printers = StartPrinters(Printers);
     if (printers.empty())
         return 1;
-    out << QStringLiteral("vrk740-many-printers-bench: vrk740ctl --check-id --json register, simulated printers\n")
-        << QStringLiteral("goals: %1 printers in at most %2 x the time of one, peak at most %3 MB, none lost\n")
-               .arg(Printers)
-               .arg(RatioGoal, 0, 'f', 2)
-               .arg(PeakMbGoal, 0, 'f', 0);
+    Goals goals("vrk740-many-printers-bench");
+    const QString ratioGoal = QStringLiteral("at most %1 x one").arg(RatioGoal, 0, 'f', 2);
+    const QString peakGoal = QStringLiteral("at most %1 MB").arg(PeakMbGoal, 0, 'f', 0);
+    out << QStringLiteral("vrk740-many-printers-bench: vrk740ctl --check-id --json register, simulated printers\n");
     out.flush();
-    bool allMet = true;
     for (int round = 1; round <= rounds; ++round) {
         const Registered one = registerOn(workdir, printers, 1);
         const Registered many = registerOn(workdir, printers, Printers);
         const double ratio = many.cost.wallMs / one.cost.wallMs;
         const int lost = (one.completed == 1 ? 0 : 1) + Printers - many.completed;
-        const bool met = ratio <= RatioGoal && many.cost.peakMb <= PeakMbGoal && lost == 0;
-        allMet = allMet && met;
-        out << QStringLiteral("round %1: one %2 ms (CPU %3 ms, %4 MB), %5 at once %6 ms (CPU %7 ms, %8 MB) = %9 x one  "
-                              "[%10]; lost %11 [%12]; peak [%13]\n")
+        const QString inRound = QStringLiteral(" in round %1").arg(round);
+        out << QStringLiteral("round %1: one %2 ms (CPU %3 ms, %4 MB), %5 at once %6 ms (CPU %7 ms, %8 MB) = %9 x one "
+                              "%10; lost %11 %12; peak %13\n")
                    .arg(round)
                    .arg(one.cost.wallMs, 0, 'f', 0)
                    .arg(one.cost.cpuMs, 0, 'f', 0)
@@ -90,21 +84,22 @@ int main(int argc, char** argv) {
                    .arg(many.cost.cpuMs, 0, 'f', 0)
                    .arg(many.cost.peakMb, 0, 'f', 1)
                    .arg(ratio, 0, 'f', 3)
-                   .arg(verdict(ratio <= RatioGoal))
+                   .arg(
+                       goals.check(ratio <= RatioGoal, QStringLiteral("time against one printer") + inRound, ratioGoal))
                    .arg(lost)
-                   .arg(verdict(lost == 0))
-                   .arg(verdict(many.cost.peakMb <= PeakMbGoal));
+                   .arg(goals.check(lost == 0, QStringLiteral("printers lost") + inRound, QStringLiteral("none")))
+                   .arg(goals.check(many.cost.peakMb <= PeakMbGoal, QStringLiteral("peak") + inRound, peakGoal));
         out.flush();
     }
     // Every registration reached its printer: the first printer once a round more than the others.
     int registered = 0;
     for (const auto& printer : printers)
         registered += int(printer->transcript().count(QStringLiteral("END")));
-    const bool allReached = registered == rounds * (Printers + 1);
-    out << QStringLiteral("registrations that reached their printer: %1 of %2 [%3]\n")
+    out << QStringLiteral("registrations that reached their printer: %1 of %2 %3\n")
                .arg(registered)
                .arg(rounds * (Printers + 1))
-               .arg(verdict(allReached))
-        << (allMet && allReached ? QStringLiteral("all goals met\n") : QStringLiteral("GOAL MISSED\n"));
-    return allMet && allReached ? 0 : 1;
+               .arg(goals.check(registered == rounds * (Printers + 1), QStringLiteral("registrations reached"),
+                                QStringLiteral("all")));
+    out.flush();
+    return goals.finish();
 }

@@ -18,7 +18,7 @@ namespace {
 class NoWait : public Clock {
 public:
     void wait(const Wait&, const EndEarly&) override {}
-    bool waitUntil(const std::function<bool()>& done, int, const EndEarly&, int) override { return done(); }
+    bool waitUntil(const std::function<bool()>& done, int, const EndEarly&, Looks) override { return done(); }
 };
 
 AppState freshState(const QString& appPath) {

@@ -3,7 +3,15 @@
 #include "base/Waits.h"
 
 #include <QMetaObject>
+#include <chrono>
 #include <functional>
+
+// How often a condition is looked at while it is awaited: first after `first`, then every `every`. A
+// complete reply is taken within a few milliseconds; a line state or a serial queue needs finer looks.
+struct Looks {
+    std::chrono::nanoseconds first = std::chrono::milliseconds(5);
+    std::chrono::nanoseconds every = std::chrono::milliseconds(5);
+};
 
 // Every fixed wait of the program goes through the one clock made at start and handed to whoever
 // waits: the program's clock waits while window events go on being served, a test's clock notes the
@@ -16,12 +24,9 @@ public:
     virtual ~Clock() = default;
     // Below 100 ms there is no wait.
     virtual void wait(const Wait& wait, const EndEarly& endEarly = {}) = 0;
-    // How often a condition is looked at while it is awaited: a complete reply is taken within a few
-    // milliseconds.
-    static constexpr int LookAgainMs = 5;
 
-    // Waits until `done` holds, looking again every lookMs, for at most timeoutMs; ends early like wait.
+    // Waits until `done` holds, looking at it as `looks` says, for at most timeoutMs; ends early like wait.
     // True when `done` held. What is awaited comes from outside, so no clock skips it.
     virtual bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {},
-                           int lookMs = LookAgainMs) = 0;
+                           Looks looks = {}) = 0;
 };

@@ -1,7 +1,14 @@
 #include "base/EventLoopClock.h"
 
+#include "base/FineTimer.h"
+
 #include <QEventLoop>
+#include <QScopedValueRollback>
 #include <QTimer>
+
+EventLoopClock::EventLoopClock(bool watched) : m_watched(watched) {}
+
+EventLoopClock::~EventLoopClock() = default;
 
 void EventLoopClock::wait(const Wait& wait, const EndEarly& endEarly) {
     if (m_watched || wait.reason == Wait::For::Printer)
@@ -20,19 +27,26 @@ void EventLoopClock::waitMs(int ms, const EndEarly& endEarly) {
     QObject::disconnect(early);
 }
 
-bool EventLoopClock::waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly, int lookMs) {
+bool EventLoopClock::waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly,
+                               Looks looks) {
     if (done())
         return true;
+    // A wait begun while another one waits (an event served meanwhile) looks with a timer of its own.
+    std::unique_ptr<FineTimer> own;
+    if (m_looking)
+        own = std::make_unique<FineTimer>();
+    else if (!m_look)
+        m_look = std::make_unique<FineTimer>();
+    FineTimer& look = own ? *own : *m_look;
+    const QScopedValueRollback looking(m_looking, true);
+
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
     // A coarse timer may end a 5 s wait 5 % early: a time-out must not come before its time.
     deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer look;
-    look.setTimerType(Qt::PreciseTimer);
-    look.setInterval(lookMs);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&look, &FineTimer::timeout, &loop, [&] {
         if (done())
             loop.quit();
     });
@@ -44,8 +58,9 @@ bool EventLoopClock::waitUntil(const std::function<bool()>& done, int timeoutMs,
             loop.quit();
         });
     deadline.start(timeoutMs);
-    look.start();
+    look.start(looks.first, looks.every);
     loop.exec();
+    look.stop();
     QObject::disconnect(early);
     return !ended && done();
 }

@@ -30,7 +30,7 @@ std::chrono::nanoseconds CharacterTime(const InterfaceSettings& s) {
 // the printer, which takes milliseconds or more to let go.
 BusyLooks SerialQueueLooks(const InterfaceSettings& s) {
     const std::chrono::nanoseconds character = CharacterTime(s);
-    return {0, character, std::max<std::chrono::nanoseconds>(character, std::chrono::milliseconds(1))};
+    return {0, {character, std::max<std::chrono::nanoseconds>(character, std::chrono::milliseconds(1))}};
 }
 
 namespace {

@@ -28,7 +28,7 @@ namespace {
 constexpr qint64 DelayCountNs = 1000;
 constexpr qint64 PollCountNs = 4000;
 constexpr qint64 PollSpinNs = 1000000;
-constexpr int PollLookMs = 1;
+constexpr Looks PollLooks{std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
 
 constexpr int DataOffset = 0;
 constexpr int StatusOffset = 1;
@@ -107,7 +107,7 @@ bool LPTCont::pollStatus(int bound, quint8 mask, quint8 value) {
         if (elapsed >= limit || m_context.isStopRequested())
             return false;
         if (elapsed >= PollSpinNs)
-            return m_context.waitUntil(answered, int((limit - elapsed + 999999) / 1000000), PollLookMs);
+            return m_context.waitUntil(answered, int((limit - elapsed + 999999) / 1000000), PollLooks);
     }
     return true;
 }

@@ -1,14 +1,10 @@
 #include "link/PortContext.h"
 
-#include "base/Clock.h"
 #include "base/InterfaceSettings.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
-#include "base/Waits.h"
 #include "link/DeviceFailure.h"
 #include "link/InterfaceInfo.h"
-
-#include <QEventLoop>
 
 namespace {
 // What ends a wait of the running operation early: its stop.
@@ -20,12 +16,7 @@ Clock::EndEarly endOnStop(PortContext& context) {
 } // namespace
 
 PortContext::PortContext(const InterfaceSettings& settings, Log& log, Prompts& prompts, Clock& clock, QObject* parent)
-    : QObject(parent), m_settings(settings), m_log(log), m_prompts(prompts), m_clock(clock) {
-    m_timeOut.setInterval(Waits::BusyTimeoutMs);
-    m_timeOut.setSingleShot(true);
-    // A coarse timer may fire 5 % early; the busy question must not come before the full time-out.
-    m_timeOut.setTimerType(Qt::PreciseTimer);
-}
+    : QObject(parent), m_settings(settings), m_log(log), m_prompts(prompts), m_clock(clock) {}
 
 void PortContext::requestStop() {
     if (!isStopRequested())
@@ -59,14 +50,10 @@ void PortContext::wait(const Wait& wait) {
     m_clock.wait(wait, endOnStop(*this));
 }
 
-bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    return waitUntil(done, timeoutMs, Clock::LookAgainMs);
-}
-
-bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs, int lookMs) {
+bool PortContext::waitUntil(const std::function<bool()>& done, int timeoutMs, Looks looks) {
     if (isStopRequested())
         return done();
-    return m_clock.waitUntil(done, timeoutMs, endOnStop(*this), lookMs);
+    return m_clock.waitUntil(done, timeoutMs, endOnStop(*this), looks);
 }
 
 PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy, BusyLooks looks) {
@@ -75,31 +62,12 @@ PortResult PortContext::waitWhileBusy(const std::function<bool()>& busy, BusyLoo
     while (busy()) {
         if (isStopRequested())
             return m_stop;
-        bool timeOutExpired = false;
-        // The wait ends on the time-out or as soon as the printer is ready; the look timer wakes the
-        // loop to look, so the CPU stays idle meanwhile.
-        QEventLoop loop;
-        const auto look = connect(&m_look, &FineTimer::timeout, &loop, [&] {
-            if (!busy() || isStopRequested())
-                loop.quit();
-        });
-        const auto expired = connect(&m_timeOut, &QTimer::timeout, &loop, [&] {
-            timeOutExpired = true;
-            loop.quit();
-        });
-        connect(this, &PortContext::stopRequested, &loop, &QEventLoop::quit);
-        m_timeOut.start();
-        m_look.start(looks.first, looks.every);
-        loop.exec();
-        m_look.stop();
-        m_timeOut.stop();
-        disconnect(look);
-        disconnect(expired);
+        // Ends as soon as the printer is ready, or at the time-out; the CPU stays idle meanwhile.
+        const bool ready = m_clock.waitUntil([&] { return !busy(); }, m_busyTimeoutMs, endOnStop(*this), looks.looks);
         if (isStopRequested())
             return m_stop;
-        if ((busy() || timeOutExpired) &&
-            !m_prompts.askYesNo(QStringLiteral("Communication Error"),
-                                QStringLiteral("Printer is busy. Continue the printing?")))
+        if (!ready && !m_prompts.askYesNo(QStringLiteral("Communication Error"),
+                                          QStringLiteral("Printer is busy. Continue the printing?")))
             return PortResult::failed(PortResult::Status::BusyDeclined);
     }
     return m_stop;

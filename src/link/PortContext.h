@@ -1,27 +1,23 @@
 #pragma once
 
+#include "base/Clock.h"
+#include "base/Waits.h"
 #include "link/DeviceFailure.h"
-#include "link/FineTimer.h"
 #include "link/PortResult.h"
 
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 
 struct InterfaceSettings;
-class Clock;
-struct Wait;
 class Log;
 class Prompts;
 
 // How a busy printer is looked at: a number of looks at once (a parallel printer is ready again within
-// microseconds of taking a byte), then, while the wait sleeps, a first look after `first` and one each
-// `every` after it.
+// microseconds of taking a byte), then the looks of a wait that sleeps meanwhile.
 struct BusyLooks {
     int atOnce = 100;
-    std::chrono::nanoseconds first = std::chrono::milliseconds(1);
-    std::chrono::nanoseconds every = std::chrono::milliseconds(1);
+    Looks looks{std::chrono::milliseconds(1), std::chrono::milliseconds(1)};
 };
 
 // What a transport needs of the port layer: the settings, the log and the user, the one stop of the
@@ -63,11 +59,9 @@ public:
     void wait(const Wait& wait);
     // Waits until `done` holds or timeoutMs have passed, the window served meanwhile; ends early when the
     // operation stops, and does not begin once it has. True when `done` held.
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs);
-    // The same, looking every lookMs: a line state changes within a millisecond.
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs, int lookMs);
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs, Looks looks = {});
     // How long one byte may be held before the busy question comes (5 s in the window).
-    void setBusyTimeoutMs(int ms) { m_timeOut.setInterval(ms); }
+    void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
 
 signals:
     // Every wait ends: a stop was requested or the port failed.
@@ -79,8 +73,7 @@ private:
     Log& m_log;
     Prompts& m_prompts;
     Clock& m_clock;
-    QTimer m_timeOut; // TmrTimeOut
-    FineTimer m_look;
+    int m_busyTimeoutMs = Waits::BusyTimeoutMs; // TmrTimeOut
     PortResult m_stop;
     bool m_openFailureBox = true;
     bool m_failed = false;

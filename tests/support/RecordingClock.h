@@ -39,8 +39,8 @@ public:
     // What is awaited comes from outside (a simulated printer's reply, a connection), so it is always
     // waited for in real time.
     bool waitUntil(const std::function<bool()>& done, int timeoutMs, const EndEarly& endEarly = {},
-                   int lookMs = LookAgainMs) override {
-        return m_real.waitUntil(done, timeoutMs, endEarly, lookMs);
+                   Looks looks = {}) override {
+        return m_real.waitUntil(done, timeoutMs, endEarly, looks);
     }
 
     // The waits asked for, in order: "PortSettle 500", "ResultShown 1000 (eyes)".

@@ -1,4 +1,4 @@
-#include "link/FineTimer.h"
+#include "base/FineTimer.h"
 
 #include <cstdint>
 #include <sys/timerfd.h>

@@ -11,8 +11,8 @@ struct OperationResult {
     enum class Status {
         Completed, // ran to its end; a receive got a proper reply for every item
         Cancelled, // nothing was done: the question was answered Cancel, or another operation held the port
-        Stopped,   // a stop was requested (the user, a signal, the window closing), or the printer ID was wrong
-        Failed,    // the port, the printer or a file let it down: the reason says how
+        Stopped,   // a stop was requested (the user, a signal, the window closing)
+        Failed,    // the port, the printer (a wrong printer ID too) or a file let it down: the reason says how
     };
 
     Status status = Status::Completed;

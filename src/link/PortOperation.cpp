@@ -58,6 +58,12 @@ void PortOperation::requestStop() {
     note(PortResult::failed(PortResult::Status::Stopped));
 }
 
+void PortOperation::refuse(const QString& reason) {
+    requestStop();
+    if (m_refusal.isEmpty())
+        m_refusal = reason;
+}
+
 bool PortOperation::isStopRequested() const {
     return m_status != PortResult::Status::Done || m_port.isStopRequested();
 }
@@ -93,6 +99,10 @@ OperationResult PortOperation::result(bool ranToEnd, const QString& what, const 
         result.reason = QStringLiteral("the port could not be opened: ") + nothingDone;
         break;
     case PortResult::Status::Stopped:
+        if (!m_refusal.isEmpty()) {
+            result.reason = m_refusal + QStringLiteral(": ") + nothingDone;
+            break;
+        }
         result.status = OperationResult::Status::Stopped;
         result.reason = QStringLiteral("the ") + what + QStringLiteral(" was stopped before its end");
         break;

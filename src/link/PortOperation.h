@@ -47,6 +47,8 @@ public:
     void wait(const Wait& wait);
     // The operation decided to stop.
     void requestStop();
+    // The printer is not the one the operation is for: it stops, and its result is a failure for this reason.
+    void refuse(const QString& reason);
     // The operation is to stop: it decided so, a call it made stopped, or a stop came from outside.
     bool isStopRequested() const;
     // Something went wrong beyond a stop that was asked for: the port could not be opened, failed or hung up,
@@ -74,4 +76,5 @@ private:
     bool m_held = false;
     bool m_open = false;
     PortResult::Status m_status = PortResult::Status::Done;
+    QString m_refusal;
 };

@@ -14,8 +14,10 @@ bool VerifyPrinterID(PortOperation& op, PrinterOperation operation) {
         op.log().WriteLog(QStringLiteral("Got correct Printer ID."));
         return true;
     }
-    op.requestStop();
     const QString received = BytesToHex(answer.received);
+    op.refuse(received.isEmpty()
+                  ? QStringLiteral("the printer did not answer the printer ID request")
+                  : QStringLiteral("the printer is not a VR-K740 (printer ID reply ") + received + QLatin1Char(')'));
 
     const bool registering = operation == PrinterOperation::Registering;
     QString text = QCoreApplication::translate("PrinterId", "Printer is not VR-K740 or unclear.");

@@ -394,12 +394,15 @@ void TestCtl::wrongPrinterId_data() {
     QTest::newRow("register") << QStringList{"register"} << 1
                               << QStringList{"Printer Error: Printer is not VR-K740 or unclear. "
                                              "Canceling the data registering.   Code=58",
-                                             "  Stopped Registration.\n"}
+                                             "  Stopped Registration.\n",
+                                             "vrk740ctl: the printer is not a VR-K740 (printer ID reply 58): nothing "
+                                             "was sent\n"}
                               << idOnly;
     QTest::newRow("receive") << QStringList{"receive"} << 1
                              << QStringList{"Printer Error: Printer is not VR-K740 or unclear. "
                                             "Canceling the data receiving.   Code=58",
-                                            "vrk740ctl: the receive was stopped before its end\n"}
+                                            "vrk740ctl: the printer is not a VR-K740 (printer ID reply 58): nothing "
+                                            "was received\n"}
                              << idOnly;
     // Test prints and NV bit images go out without the check: asking for it is refused before anything is sent.
     QTest::newRow("test print") << QStringList{"test-print", "drawer1"} << 2 << QStringList{refused} << QStringList{};

@@ -77,7 +77,7 @@ void tst_USBCont::silentPrinterFailsLikeSerial() {
             rig.printer.bind(rig.state.interface);
         rig.state.options.CheckPrinterID = true;
         SetDefaultData(rig.state.customization, VRK740);
-        QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Stopped);
+        QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Failed);
         logs[usb] = rig.log.messages().mid(1);
         for (const ScriptedPrompts::Shown& shown : rig.prompts.shown())
             boxes[usb] << shown.title + QLatin1Char('|') + shown.text;

@@ -403,7 +403,7 @@ void tst_ParallelOps::virtualPortRegistersIntoFile() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     if (checkId) {
-        QCOMPARE(result.status, OperationResult::Status::Stopped);
+        QCOMPARE(result.status, OperationResult::Status::Failed);
         QCOMPARE(written, QByteArray::fromHex("1D4901"));
         QCOMPARE(rig.log.messages(), (QStringList{"Failed to get printer ID.  Code=", "Port Closed",
                                                   "Stopped Registration.", "Ended Data Registeration"}));

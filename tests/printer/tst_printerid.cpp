@@ -80,6 +80,7 @@ void tst_PrinterId::rejected_data() {
     QTest::addColumn<bool>("japanese");
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QString>("reason");
 
     const QString english = QStringLiteral("Printer is not VR-K740 or unclear.\r\n");
     const QString japanese = QStringLiteral("プリンターはＶＲ－Ｋ７４０でない、もしくは不明です。\r\n");
@@ -95,14 +96,18 @@ void tst_PrinterId::rejected_data() {
                                                : QStringLiteral("Faild to get printer ID.  Code=");
             QTest::addRow("%s, %s: another printer's ID", line, operation)
                 << transport << registering << Reply::OtherId << false << english + englishCancel + "58"
-                << failed + "58";
+                << failed + "58"
+                << "the printer is not a VR-K740 (printer ID reply 58)";
             QTest::addRow("%s, %s: 59 with a trailing zero byte", line, operation)
                 << transport << registering << Reply::TrailingByte << false << english + englishCancel + "5900"
-                << failed + "5900";
+                << failed + "5900"
+                << "the printer is not a VR-K740 (printer ID reply 5900)";
             QTest::addRow("%s, %s: no reply", line, operation)
-                << transport << registering << Reply::Silent << false << english + englishCancel + "00" << failed;
+                << transport << registering << Reply::Silent << false << english + englishCancel + "00" << failed
+                << "the printer did not answer the printer ID request";
             QTest::addRow("%s, %s: no reply, Japanese", line, operation)
-                << transport << registering << Reply::Silent << true << japanese + japaneseCancel + "00" << failed;
+                << transport << registering << Reply::Silent << true << japanese + japaneseCancel + "00" << failed
+                << "the printer did not answer the printer ID request";
         }
     }
 }
@@ -114,6 +119,7 @@ void tst_PrinterId::rejected() {
     QFETCH(bool, japanese);
     QFETCH(QString, boxText);
     QFETCH(QString, logLine);
+    QFETCH(QString, reason);
     Rig rig;
     QVERIFY(rig.start(transport, reply));
     rig.state.options.CheckPrinterID = true;
@@ -129,7 +135,10 @@ void tst_PrinterId::rejected() {
         logLines << "Opened COM Port";
     logLines << logLine;
     if (registering) {
-        QCOMPARE(Register(rig.port, rig.view).status, OperationResult::Status::Stopped);
+        // The printer let the registration down; nobody asked it to stop.
+        const OperationResult result = Register(rig.port, rig.view);
+        QCOMPARE(result.status, OperationResult::Status::Failed);
+        QCOMPARE(result.reason, reason + ": nothing was sent");
         logLines << "Port Closed"
                  << "Stopped Registration."
                  << "Ended Data Registeration";
@@ -137,6 +146,8 @@ void tst_PrinterId::rejected() {
         const OperationResult result = Receive(rig.port, rig.view);
         QVERIFY(!result.ranToEnd);
         QVERIFY(result.failedItems.isEmpty());
+        QCOMPARE(result.status, OperationResult::Status::Failed);
+        QCOMPARE(result.reason, reason + ": nothing was received");
         logLines << "Ended Receive data"
                  << "Port Closed";
         // Stopped without a failed item: the Test menu comes back, and nothing is shown.

@@ -277,8 +277,10 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     log.start();
     logFile.append(QStringLiteral("Command line: ") + o.arguments.join(QLatin1Char(' ')));
     const bool printer = o.command != QLatin1String("nvb") || o.nvbAction == QLatin1String("register");
-    if (printer)
+    if (printer) {
         logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
+        report.set(QStringLiteral("device"), PrinterDevice(state.interface));
+    }
     const int status = operateOnPort(o, state, expected, log, clock, program, unixSignals, report);
     // The run's last line: its result, and why it failed.
     const QString error = report.error(status);

@@ -122,8 +122,9 @@ void TestCtlPorts::openFailureNamesDeviceAndReason() {
     QVERIFY2(!run.err.contains(QLatin1String("Port Error!")), qPrintable(run.err));
 
     run = ctl(arguments + QStringList{"--device", device, "--json", "register"});
-    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("error").toString(),
-             said.section(QLatin1Char('\n'), 0, 0).mid(11));
+    const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(document.value("error").toString(), said.section(QLatin1Char('\n'), 0, 0).mid(11));
+    QCOMPARE(document.value("device").toString(), device);
 }
 
 void TestCtlPorts::noWorkingFolderNamesWhatIsMissing() {

@@ -163,6 +163,7 @@ void TestCtlScripts::receiveToBareNameGoesToCmdData() {
     Run run = ctl({"--device", printer.slavePath(), "--json", "receive", "-o", "shop2"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(json(run).value("file").toString(), m_work->filePath(QStringLiteral("CmdData/SHOP2.K74")));
+    QCOMPARE(json(run).value("device").toString(), printer.slavePath());
     QVERIFY(!contents(m_work->filePath(QStringLiteral("CmdData/SHOP2.K74"))).contains("Buzzer"));
     QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("shop2"))));
 

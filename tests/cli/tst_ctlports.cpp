@@ -256,26 +256,41 @@ void TestCtlPorts::logFailureNeverStopsTheOperation() {
 
 void TestCtlPorts::simulatedParallelPrinterComesFromItsModule_data() {
     QTest::addColumn<bool>("besideModule");
-    QTest::newRow("the built tool, its module where it looks") << true;
-    QTest::newRow("a copy of the tool away from the module") << false;
+    QTest::addColumn<QStringList>("devices");
+    QTest::newRow("the built tool, its module where it looks") << true << QStringList{};
+    QTest::newRow("two printers, each its own") << true << QStringList{"first", "second"};
+    QTest::newRow("a copy of the tool away from the module") << false << QStringList{};
 }
 
 // The tool links no simulator: --simulate-parallel loads the printer from its module, and without the
-// module it says so and sends nothing.
+// module it says so and sends nothing. Several printers' runs load it together, each with a printer of its own.
 void TestCtlPorts::simulatedParallelPrinterComesFromItsModule() {
     QFETCH(bool, besideModule);
+    QFETCH(QStringList, devices);
     QString program = QStringLiteral(VRK_CTL_PATH);
     if (!besideModule) {
         program = m_work.filePath(QStringLiteral("vrk740ctl"));
         QVERIFY(QFile::copy(QStringLiteral(VRK_CTL_PATH), program));
     }
-    const Run run = ctl({"--simulate-parallel", "register"}, {}, program);
+    QStringList arguments{"--simulate-parallel", "register"};
+    for (const QString& device : devices)
+        arguments += {"--device", device};
+    const Run run = ctl(arguments, {}, program);
     if (besideModule) {
         QCOMPARE(run.exitCode, 0);
-        // Registered over the parallel port's registers: every item reached the printer's parser.
-        QVERIFY2(run.err.contains(QLatin1String("\nprinter: BEGIN\n")), qPrintable(run.err));
-        QCOMPARE(run.err.count(QLatin1String("\nprinter: SET ")), 28);
-        QVERIFY2(run.err.contains(QLatin1String("\nprinter: END\n")), qPrintable(run.err));
+        // Registered over the parallel port's registers: every item reached the printer's parser, once for each
+        // printer on its own lines.
+        QStringList prefixes;
+        for (const QString& device : devices)
+            prefixes << QLatin1Char('[') + device + QLatin1String("] ");
+        if (prefixes.isEmpty())
+            prefixes << QString();
+        for (const QString& prefix : prefixes) {
+            const QString printer = QLatin1Char('\n') + prefix + QLatin1String("printer: ");
+            QVERIFY2(run.err.contains(printer + QLatin1String("BEGIN\n")), qPrintable(run.err));
+            QCOMPARE(run.err.count(printer + QLatin1String("SET ")), 28);
+            QVERIFY2(run.err.contains(printer + QLatin1String("END\n")), qPrintable(run.err));
+        }
     } else {
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QLatin1String("vrk740ctl: cannot load the simulated parallel printer: ")),

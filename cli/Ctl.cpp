@@ -26,6 +26,7 @@
 #include "customization/CustomizationItem.h"
 #include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
+#include "link/DeviceCandidates.h"
 #include "link/IFCommon.h"
 #include "link/InterfaceInfo.h"
 #include "link/LPTCont.h"
@@ -299,7 +300,7 @@ int run(const CtlOptions& o, Clock& clock, const CtlProgram& program, UnixSignal
     // A search needs no working folder; a settings file there gives its first line setting and exclusions.
     if (o.command == QLatin1String("find")) {
         if (o.list)
-            return RunDeviceList(o, unixSignals);
+            return RunDeviceList(o, DeviceFolders(), unixSignals);
         if (const QString problem = ReadIniFile(state); !problem.isEmpty())
             PrintError(problem);
         return RunFind(o, state, unixSignals, report);

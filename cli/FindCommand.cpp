@@ -136,8 +136,7 @@ int RunFind(const CtlOptions& o, const AppState& state, UnixSignals& unixSignals
     return Completed;
 }
 
-int RunDeviceList(const CtlOptions& o, UnixSignals& unixSignals) {
-    const DeviceFolders folders;
+int RunDeviceList(const CtlOptions& o, const DeviceFolders& folders, UnixSignals& unixSignals) {
     QStringList shown = devicePaths(folders);
     const auto print = [&](const QStringList& devices, const QString& prefix) {
         if (o.json)

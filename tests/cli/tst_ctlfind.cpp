@@ -1,6 +1,12 @@
 // vrk740ctl find as a user runs it: simulated printers on pseudo-terminals and loopback addresses, every device
-// named on the command line, so no real port of the machine is ever touched.
+// named on the command line, so no real port of the machine is ever touched. find --list runs in this process on
+// device folders of its own, where the test plugs devices in and out.
 
+#include "CtlOptions.h"
+#include "FindCommand.h"
+#include "RunOutput.h"
+#include "base/UnixSignals.h"
+#include "link/DeviceCandidates.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QJsonArray>
@@ -21,6 +27,31 @@ struct Run {
     QString err;
 };
 
+// What the run on this thread prints, kept instead of written.
+class KeptOutput : public RunOutput {
+public:
+    void out(const QByteArray& bytes) override { m_out += QString::fromUtf8(bytes); }
+    void err(const QByteArray& bytes) override { m_out += QString::fromUtf8(bytes); }
+    QString text() const { return m_out; }
+    QStringList lines() const { return m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+private:
+    QString m_out;
+};
+
+// The devices of each JSON line.
+QList<QStringList> devicesOf(const QStringList& jsonLines) {
+    QList<QStringList> devices;
+    for (const QString& line : jsonLines)
+        devices << QJsonDocument::fromJson(line.toUtf8()).object().value("devices").toVariant().toStringList();
+    return devices;
+}
+
+bool makeFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
 } // namespace
 
 class TestCtlFind : public QObject {
@@ -33,6 +64,8 @@ private slots:
     void badUsage_data();
     void badUsage();
     void ctrlCStopsAndGivesThePortBack();
+    void listFollowsDevicesPluggedInAndOut_data();
+    void listFollowsDevicesPluggedInAndOut();
 
 private:
     QProcess* start(const QStringList& arguments);
@@ -185,6 +218,56 @@ void TestCtlFind::ctrlCStopsAndGivesThePortBack() {
     // Given back: another program opens the line as if nobody had touched it.
     QSerialPort after(silent.slavePath());
     QVERIFY(after.open(QIODevice::ReadWrite));
+}
+
+void TestCtlFind::listFollowsDevicesPluggedInAndOut_data() {
+    QTest::addColumn<bool>("json");
+    QTest::newRow("text") << false;
+    QTest::newRow("JSON") << true;
+}
+
+// The devices there at the start, then a printer plugged in, an adapter whose folder of stable names appears with
+// it, and the first printer unplugged, each as the system makes and removes its files; in JSON the whole list at
+// each change.
+void TestCtlFind::listFollowsDevicesPluggedInAndOut() {
+    QFETCH(bool, json);
+    QTemporaryDir dev;
+    QVERIFY(dev.isValid());
+    const DeviceFolders folders{dev.filePath("serial/by-id"), dev.filePath("usb"), dev.path(), false};
+    const QString lp0 = folders.usbPrinters + "/lp0";
+    const QString lp1 = folders.usbPrinters + "/lp1";
+    const QString adapter = folders.serialById + "/usb-VR-K740-if00-port0";
+    const QString tty = dev.filePath("ttyUSB3");
+    QVERIFY(QDir().mkpath(folders.usbPrinters));
+    QVERIFY(makeFile(lp0));
+    QVERIFY(makeFile(tty));
+    const QString shownAdapter = adapter + QStringLiteral("  \u2192 ") + tty;
+    const QStringList text{lp0, "+ " + lp1, "+ " + shownAdapter, "- " + lp0};
+    const QList<QStringList> lists{{lp0}, {lp0, lp1}, {shownAdapter, lp0, lp1}, {shownAdapter, lp1}};
+    // Whether what was printed is the start and the first `steps` changes, and no more.
+    KeptOutput output;
+    const auto printed = [&](int steps) {
+        return json ? devicesOf(output.lines()) == lists.mid(0, steps + 1) : output.lines() == text.mid(0, steps + 1);
+    };
+
+    TakeThreadOutput(&output);
+    const auto giveBack = qScopeGuard([] { TakeThreadOutput(nullptr); });
+    UnixSignals unixSignals;
+    CtlOptions options;
+    options.json = json;
+    QTimer::singleShot(0, [&] {
+        // However this ends, the list is stopped as Ctrl-C stops it.
+        const auto stop = qScopeGuard([&] { emit unixSignals.terminationRequested(SIGINT); });
+        QVERIFY2(printed(0), qPrintable(output.text()));
+        QVERIFY(makeFile(lp1));
+        QTRY_VERIFY2_WITH_TIMEOUT(printed(1), qPrintable(output.text()), 30000);
+        QVERIFY(QDir().mkpath(folders.serialById));
+        QVERIFY(QFile::link(tty, adapter));
+        QTRY_VERIFY2_WITH_TIMEOUT(printed(2), qPrintable(output.text()), 30000);
+        QVERIFY(QFile::remove(lp0));
+        QTRY_VERIFY2_WITH_TIMEOUT(printed(3), qPrintable(output.text()), 30000);
+    });
+    QCOMPARE(RunDeviceList(options, folders, unixSignals), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCtlFind)

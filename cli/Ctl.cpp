@@ -39,6 +39,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -459,9 +461,12 @@ int RunCtl(int argc, char* argv[], const CtlProgram& program) {
     // First, so that a stop signal that comes while the run starts up is not the end of it.
     UnixSignals unixSignals;
     const int status = runArguments(arguments, program, unixSignals);
-    // Output nobody got is no success: a full disk, /dev/full, a reader that has gone.
-    if (const QString error = CloseOut(); !error.isEmpty()) {
-        PrintError(QStringLiteral("vrk740ctl: cannot write the output: ") + error);
+    // Output nobody got is no success: a full disk, /dev/full, a reader that has gone. A reader that has gone
+    // (| head, a pager quit) wanted no more, so that is said by the exit status alone, as other tools do.
+    if (const int error = CloseOut(); error != 0) {
+        if (error != EPIPE)
+            PrintError(QStringLiteral("vrk740ctl: cannot write the output: ") +
+                       QString::fromLocal8Bit(std::strerror(error)));
         return status == Completed || status == Differs ? Failed : status;
     }
     return status;

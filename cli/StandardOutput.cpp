@@ -2,15 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 // The process has one standard output; once a write to it failed, the stream forgets why.
-QString g_outputError;
+int g_outputError = 0;
 
 void noteFailure() {
-    if (g_outputError.isEmpty())
-        g_outputError = QString::fromLocal8Bit(std::strerror(errno));
+    if (g_outputError == 0)
+        g_outputError = errno;
 }
 } // namespace
 
@@ -20,7 +19,7 @@ void WriteOut(const QByteArray& bytes) {
         noteFailure();
 }
 
-QString CloseOut() {
+int CloseOut() {
     // A file system may report a failed write only when the file is closed.
     if (std::fclose(stdout) != 0)
         noteFailure();

@@ -788,18 +788,18 @@ void TestCtl::writersLeaveSpecialFilesAlone() {
 void TestCtl::failedOutputFails_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output"); // /dev/full, a file on a disk that is full, a pipe nobody reads
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("reason"); // none said: the reader wanted no more
     QTest::newRow("items to /dev/full") << QStringList{"receive"} << "/dev/full"
                                         << "No space left on device";
     QTest::newRow("JSON to /dev/full") << QStringList{"--json", "receive"} << "/dev/full"
                                        << "No space left on device";
     QTest::newRow("items to a file, disk full") << QStringList{"receive"} << "file"
                                                 << "File too large";
-    QTest::newRow("items to a reader that has gone") << QStringList{"receive"} << "pipe"
-                                                     << "Broken pipe";
+    QTest::newRow("items to a reader that has gone") << QStringList{"receive"} << "pipe" << QString();
 }
 
-// Items nobody got are no success: a write to stdout that fails ends the run failed, with the reason.
+// Items nobody got are no success: a write to stdout that fails ends the run failed, with the reason; a reader
+// that has gone (| head) is told by the exit status alone, as other tools end silently there.
 void TestCtl::failedOutputFails() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
@@ -834,8 +834,11 @@ void TestCtl::failedOutputFails() {
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    QVERIFY2(err.endsWith(QStringLiteral("vrk740ctl: cannot write the output: ") + reason + QLatin1Char('\n')),
-             qPrintable(err));
+    if (reason.isEmpty())
+        QVERIFY2(!err.contains(QLatin1String("cannot write the output")), qPrintable(err));
+    else
+        QVERIFY2(err.endsWith(QStringLiteral("vrk740ctl: cannot write the output: ") + reason + QLatin1Char('\n')),
+                 qPrintable(err));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(printer.transcript().contains(QStringLiteral("END")));
 }

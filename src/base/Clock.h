@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/Waits.h"
-
 #include <QMetaObject>
 #include <chrono>
 #include <functional>
+
+struct Wait;
 
 // How often a condition is looked at while it is awaited: first after `first`, then every `every`. A
 // complete reply is taken within a few milliseconds; a line state or a serial queue needs finer looks.

@@ -1,6 +1,7 @@
 #include "base/EventLoopClock.h"
 
 #include "base/FineTimer.h"
+#include "base/Waits.h"
 
 #include <QEventLoop>
 #include <QScopedValueRollback>

@@ -3,6 +3,7 @@
 #include "base/InterfaceSettings.h"
 #include "base/Log.h"
 #include "base/Prompts.h"
+#include "base/Waits.h"
 #include "link/DeviceFailure.h"
 #include "link/InterfaceInfo.h"
 
@@ -16,7 +17,8 @@ Clock::EndEarly endOnStop(PortContext& context) {
 } // namespace
 
 PortContext::PortContext(const InterfaceSettings& settings, Log& log, Prompts& prompts, Clock& clock, QObject* parent)
-    : QObject(parent), m_settings(settings), m_log(log), m_prompts(prompts), m_clock(clock) {}
+    : QObject(parent), m_settings(settings), m_log(log), m_prompts(prompts), m_clock(clock),
+      m_busyTimeoutMs(Waits::BusyTimeoutMs) {}
 
 void PortContext::requestStop() {
     if (!isStopRequested())

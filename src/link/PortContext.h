@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/Clock.h"
-#include "base/Waits.h"
 #include "link/DeviceFailure.h"
 #include "link/PortResult.h"
 
@@ -73,7 +72,7 @@ private:
     Log& m_log;
     Prompts& m_prompts;
     Clock& m_clock;
-    int m_busyTimeoutMs = Waits::BusyTimeoutMs; // TmrTimeOut
+    int m_busyTimeoutMs; // TmrTimeOut
     PortResult m_stop;
     bool m_openFailureBox = true;
     bool m_failed = false;

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/NumberText.h"
 #include "base/UnixSignals.h"
+#include "base/Waits.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

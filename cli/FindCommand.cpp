@@ -3,6 +3,7 @@
 #include "CtlOptions.h"
 #include "DeviceList.h"
 #include "Report.h"
+#include "StandardOutput.h"
 #include "StreamPrompts.h"
 
 #include "base/AppState.h"
@@ -149,6 +150,9 @@ int RunDeviceList(const CtlOptions& o, const DeviceFolders& folders, UnixSignals
                 PrintOut(prefix + device + QLatin1Char('\n'));
     };
     print(shown, QString());
+    // Output nobody gets (a reader that has gone, | head) ends the list; the run then fails with it.
+    if (OutputFailed())
+        return Completed;
     DeviceWatcher watcher(folders);
     QEventLoop loop;
     QObject::connect(&watcher, &DeviceWatcher::changed, [&] {
@@ -168,6 +172,8 @@ int RunDeviceList(const CtlOptions& o, const DeviceFolders& folders, UnixSignals
             print(removed, QStringLiteral("- "));
             print(added, QStringLiteral("+ "));
         }
+        if (OutputFailed())
+            loop.quit();
     });
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &loop, &QEventLoop::quit);
     if (!UnixSignals::received())

@@ -19,6 +19,10 @@ void WriteOut(const QByteArray& bytes) {
         noteFailure();
 }
 
+bool OutputFailed() {
+    return g_outputError != 0;
+}
+
 int CloseOut() {
     // A file system may report a failed write only when the file is closed.
     if (std::fclose(stdout) != 0)

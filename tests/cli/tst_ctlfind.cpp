@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +67,7 @@ private slots:
     void ctrlCStopsAndGivesThePortBack();
     void listFollowsDevicesPluggedInAndOut_data();
     void listFollowsDevicesPluggedInAndOut();
+    void listEndsWhenTheReaderHasGone();
 
 private:
     QProcess* start(const QStringList& arguments);
@@ -268,6 +270,26 @@ void TestCtlFind::listFollowsDevicesPluggedInAndOut() {
         QTRY_VERIFY2_WITH_TIMEOUT(printed(3), qPrintable(output.text()), 30000);
     });
     QCOMPARE(RunDeviceList(options, folders, unixSignals), 0);
+}
+
+// find --list into a pipe whose reader has gone (| head) ends by itself, failed, without a word; it only lists the
+// system's devices, it opens none.
+void TestCtlFind::listEndsWhenTheReaderHasGone() {
+    QProcess process;
+    process.setChildProcessModifier([] {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            ::dup2(ends[1], STDOUT_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
+    });
+    // JSON, so that something is printed even where the system has no such device.
+    process.start(QStringLiteral(VRK_CTL_PATH), {"--workdir", m_work.path(), "find", "--list", "--json"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCtlFind)

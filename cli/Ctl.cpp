@@ -284,9 +284,13 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
         logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
         report.set(QStringLiteral("device"), PrinterDevice(state.interface));
     }
-    const int status = operateOnPort(o, state, expected, log, clock, program, unixSignals, report);
-    // The run's last line: its result, and why it failed.
-    const QString error = report.error(status);
+    int status = report.finish(operateOnPort(o, state, expected, log, clock, program, unixSignals, report));
+    // The run's last line: its result, and why it failed. Output nobody got is no success here either.
+    QString error = report.error(status);
+    if (const QString failure = OutputFailure(); !failure.isEmpty() && (status == Completed || status == Differs)) {
+        status = Failed;
+        error = QStringLiteral("cannot write the output: ") + failure;
+    }
     logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status) +
                    (error.isEmpty() ? QString() : QStringLiteral(" (") + error.simplified() + QLatin1Char(')')));
     return status;

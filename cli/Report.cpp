@@ -78,8 +78,9 @@ QString Report::error(int status) const {
 }
 
 int Report::finish(int status) {
-    if (!m_json)
+    if (!m_json || m_finished)
         return status;
+    m_finished = true;
     QJsonObject document = m_fields;
     document.insert(QStringLiteral("result"), ResultText(status));
     if (const QString error = this->error(status); !error.isEmpty())

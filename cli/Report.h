@@ -41,11 +41,12 @@ public:
     // Why the run failed, for a status that says it did: fail()'s text, else the first message, else the
     // first problem.
     QString error(int status) const;
-    // Ends the run: in JSON mode prints the document. Returns the status.
+    // Ends the run: in JSON mode prints the document, once. Returns the status.
     int finish(int status);
 
 private:
     bool m_json;
+    bool m_finished = false;
     QJsonObject m_fields;
     QString m_error;   // from fail()
     QString m_message; // the first message

@@ -1,15 +1,19 @@
 #include "StandardOutput.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
-// The process has one standard output; once a write to it failed, the stream forgets why.
-int g_outputError = 0;
+// The process has one standard output; once a write to it failed, the stream forgets why. Several printers'
+// runs write it and ask about it from their threads.
+std::atomic<int> g_outputError{0};
 
 void noteFailure() {
-    if (g_outputError == 0)
-        g_outputError = errno;
+    // A failure that left no error number is a failure all the same.
+    int none = 0;
+    g_outputError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
 }
 } // namespace
 
@@ -21,6 +25,11 @@ void WriteOut(const QByteArray& bytes) {
 
 bool OutputFailed() {
     return g_outputError != 0;
+}
+
+QString OutputFailure() {
+    const int error = g_outputError;
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 int CloseOut() {

@@ -829,10 +829,25 @@ void TestCtl::failedOutputFails() {
     } else {
         process.setStandardOutputFile(output);
     }
+    // A log folder of this run's own: the log's record of the run is checked too.
+    const QString state = m_work.filePath(QStringLiteral("state-") + QString::fromLatin1(QTest::currentDataTag()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VRK_QUICK_CTL_PATH),
                   QStringList{"--workdir", m_work.path(), "--device", printer.slavePath()} + arguments);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    // The size limit holds the log file short as well.
+    if (output != QLatin1String("file")) {
+        QFile log(state + QStringLiteral("/vrk740-customizer/log-") +
+                  QDate::currentDate().toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString last = QString::fromUtf8(log.readAll()).trimmed().section(QLatin1Char('\n'), -1).trimmed();
+        QVERIFY2(last.endsWith(QStringLiteral("Result: stopped, exit status 1 (cannot write the output: ") +
+                               (reason.isEmpty() ? QStringLiteral("Broken pipe") : reason) + QLatin1Char(')')),
+                 qPrintable(last));
+    }
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     if (reason.isEmpty())
         QVERIFY2(!err.contains(QLatin1String("cannot write the output")), qPrintable(err));

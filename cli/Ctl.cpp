@@ -267,6 +267,11 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     return report.noteResult(TestPrint(port, view, o.testEntry, state.customization[ItemCode::CommandType]));
 }
 
+// A run whose output nobody got did not succeed; a failure stays the failure it was.
+int outputLost(int status) {
+    return status == Completed || status == Differs ? Failed : status;
+}
+
 // The printer operation of the run, with its log: on stderr (unless --quiet) and in the log file, whose lines
 // of the run name the device and end with the result.
 int operate(const CtlOptions& o, AppState& state, const CustomizationData& expected, Clock& clock,
@@ -281,14 +286,15 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     logFile.append(QStringLiteral("Command line: ") + o.arguments.join(QLatin1Char(' ')));
     const bool printer = o.command != QLatin1String("nvb") || o.nvbAction == QLatin1String("register");
     if (printer) {
-        logFile.append(QStringLiteral("Device: ") + PrinterDevice(state.interface));
-        report.set(QStringLiteral("device"), PrinterDevice(state.interface));
+        const QString device = PrinterDevice(state.interface);
+        logFile.append(QStringLiteral("Device: ") + device);
+        report.set(QStringLiteral("device"), device);
     }
     int status = report.finish(operateOnPort(o, state, expected, log, clock, program, unixSignals, report));
     // The run's last line: its result, and why it failed. Output nobody got is no success here either.
     QString error = report.error(status);
-    if (const QString failure = OutputFailure(); !failure.isEmpty() && (status == Completed || status == Differs)) {
-        status = Failed;
+    if (const QString failure = OutputFailure(); !failure.isEmpty() && outputLost(status) != status) {
+        status = outputLost(status);
         error = QStringLiteral("cannot write the output: ") + failure;
     }
     logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status) +
@@ -471,7 +477,7 @@ int RunCtl(int argc, char* argv[], const CtlProgram& program) {
         if (error != EPIPE)
             PrintError(QStringLiteral("vrk740ctl: cannot write the output: ") +
                        QString::fromLocal8Bit(std::strerror(error)));
-        return status == Completed || status == Differs ? Failed : status;
+        return outputLost(status);
     }
     return status;
 }

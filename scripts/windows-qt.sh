@@ -33,7 +33,8 @@ SRC=$(ls -d "$WORK"/qt6-base-*/ | head -1)
 
 echo "Windows Qt: configuring (about a minute) and building Core, Gui, Widgets, Network and the Windows platform" \
      "plugin (about 30 minutes on 2 cores, once per machine)" >&2
-rm -rf build
+# A build cut short (a session or CI run that ended) goes on where it stopped.
+[ -e build/build.ninja ] ||
 cmake -S "$SRC" -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DBUILD_SHARED_LIBS=ON \

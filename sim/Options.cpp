@@ -38,6 +38,9 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --busy-seconds S        how long --busy-after holds the line (default 1); the line "busy" on
                           standard output tells when the hold begins, SIGUSR1 ends it early
   --vanish-after N        after N bytes received, exit at once without answering, as if unplugged
+  --hang-up-after N       after N bytes received, close the connection cleanly (the end of its data,
+                          once): every byte is still acknowledged, none after the N-th is parsed or
+                          answered; on a pseudo-terminal the same as --vanish-after
   --help                  show this text
   --version               show the version
 Ends cleanly on SIGTERM, SIGINT or SIGHUP.
@@ -161,6 +164,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             std::uint64_t count = 0;
             good = parseWhole(value, count);
             options.vanishAfter = count;
+        } else if (name == "--hang-up-after") {
+            std::uint64_t count = 0;
+            good = parseWhole(value, count);
+            options.hangUpAfter = count;
         } else {
             return "unknown option: " + std::string(name);
         }

@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::uint64_t> busyAfter;
     double busySeconds = 1.0;
     std::optional<std::uint64_t> vanishAfter;
+    std::optional<std::uint64_t> hangUpAfter;
     bool help = false;
     bool version = false;
 };

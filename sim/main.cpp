@@ -72,6 +72,9 @@ public:
     End serve(int fd, int holdFd, const sigset_t& waitMask) {
         m_fd = fd;
         m_holdFd = holdFd;
+        struct stat status {};
+        m_socket = ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
+        m_hungUp = false;
         m_output.clear();
         m_late.clear();
         const End end = serveLoop(waitMask);
@@ -158,11 +161,16 @@ private:
             limit = std::min(limit, *m_options.busyAfter - m_received);
         if (m_options.vanishAfter && *m_options.vanishAfter > m_received)
             limit = std::min(limit, *m_options.vanishAfter - m_received);
+        if (m_options.hangUpAfter && !m_hangUpDone && *m_options.hangUpAfter > m_received)
+            limit = std::min(limit, *m_options.hangUpAfter - m_received);
         return static_cast<std::size_t>(limit);
     }
 
     // Parses and answers the bytes; true when the printer is to vanish now.
     bool receive(const std::uint8_t* bytes, std::size_t count) {
+        // A connection this printer has closed still takes bytes, acknowledged but never read as commands.
+        if (m_hungUp)
+            return false;
         m_received += count;
         if (!lineSetRight())
             return checkCounts();
@@ -209,6 +217,16 @@ private:
     bool checkCounts() {
         if (m_options.vanishAfter && m_received >= *m_options.vanishAfter)
             return true;
+        if (m_options.hangUpAfter && !m_hangUpDone && m_received >= *m_options.hangUpAfter) {
+            m_hangUpDone = true;
+            // The end of its data on a connection; a line has no such thing, so it goes as if unplugged.
+            if (!m_socket)
+                return true;
+            m_hungUp = true;
+            m_output.clear();
+            m_late.clear();
+            ::shutdown(m_fd, SHUT_WR);
+        }
         if (m_options.busyAfter && !m_busyDone && m_received >= *m_options.busyAfter) {
             // Before the reply goes out, so whoever sees the reply finds the line already held.
             m_busyDone = true;
@@ -302,6 +320,9 @@ private:
     std::uint64_t m_received = 0;
     bool m_busy = false;
     bool m_busyDone = false;
+    bool m_socket = false;
+    bool m_hungUp = false;     // this connection was closed by the printer: what comes is not parsed
+    bool m_hangUpDone = false; // --hang-up-after happens once
     Clock::time_point m_busyUntil;
 };
 

@@ -29,6 +29,9 @@ protected:
     void fail(const QString& reason);
     // Bytes handed over but not yet taken by the other end; 0 where that cannot be known.
     virtual int bytesNotTaken() { return 0; }
+    // Why the other end can take nothing more: it hung up, reset the connection or closed it (the end of its
+    // data); empty while it can.
+    QString goneReason() const;
     int fd() const { return m_fd; }
 
 private:

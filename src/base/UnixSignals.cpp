@@ -11,7 +11,8 @@ int signalPipe[2] = {-1, -1};
 // Read by every printer's run, each on a thread of its own; lock-free, so the handler may set it.
 std::atomic<int> firstSignal = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
-constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// SIGQUIT (Ctrl-\) too: its default, a core dump, would leave the printer in the middle of a command.
+constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 void onSignal(int signalNumber) {
     int none = 0;
@@ -84,6 +85,8 @@ QString SignalName(int signalNumber) {
         return QStringLiteral("SIGINT");
     case SIGHUP:
         return QStringLiteral("SIGHUP");
+    case SIGQUIT:
+        return QStringLiteral("SIGQUIT");
     default:
         return QStringLiteral("SIGTERM");
     }

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <vector>
 
-// Turns SIGTERM, SIGINT and SIGHUP (the terminal closed) into a Qt signal on the event loop, so they end
-// the program through the same shut-down as Exit. The signal's number comes along, so it can be passed on
-// as it came. A signal that comes before the event loop runs waits for it, and the signals are let
-// through even where the parent had blocked them.
+// Turns SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT (Ctrl-\) into a Qt signal on the event loop, so they
+// end the program through the same shut-down as Exit. The signal's number comes along, so it can be passed on as it
+// came. A signal that comes before the event loop runs waits for it, and the signals are let through even where the
+// parent had blocked them.
 class UnixSignals : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ private:
     std::vector<int> m_followers;
 };
 
-// "SIGTERM", "SIGINT" or "SIGHUP", as the log names the cause of a stop.
+// "SIGTERM", "SIGINT", "SIGHUP" or "SIGQUIT", as the log names the cause of a stop.
 QString SignalName(int signalNumber);
 
 // A write beyond the file size limit (RLIMIT_FSIZE), or to a pipe or socket whose reader has gone (a

@@ -73,6 +73,10 @@ PortResult IFCommon::OpenPort() {
     return result;
 }
 
+bool IFCommon::repliesCanCome() const {
+    return m_transport && m_transport->replyCanStillCome();
+}
+
 bool IFCommon::beginOperation() {
     if (m_held)
         return false;

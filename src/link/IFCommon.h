@@ -60,6 +60,19 @@ public:
     bool isStopRequested() const { return m_context.isStopRequested(); }
     // The port of the running operation failed or hung up, also after a stop was requested.
     bool portFailed() const { return m_context.failed(); }
+    // Why it failed, in the system's words.
+    const QString& portFailure() const { return m_context.failureReason(); }
+    // Replies can come back over the open port (false for a device found to have no reverse channel).
+    bool repliesCanCome() const;
+    // The request every printer answers, which an operation sends before its first command and after its last
+    // one to prove that the printer is there at these settings (see PortOperation::proveAnswer). None is set
+    // by default: the window keeps its own sequences.
+    void setAnswerRequest(const QByteArray& request, const ReplyFrame& frame) {
+        m_answerRequest = request;
+        m_answerFrame = frame;
+    }
+    const QByteArray& answerRequest() const { return m_answerRequest; }
+    const ReplyFrame& answerFrame() const { return m_answerFrame; }
     // The last command that had to arrive whole was cut off: the printer must be switched off and on.
     bool wholeCommandCutOff() const { return m_wholeCutOff; }
     // Between these, a stop waits until the command is sent: a printer left in the middle of it would
@@ -114,6 +127,8 @@ private:
     Lamp m_lamp = Lamp::Hidden;
     std::unique_ptr<Transport> m_transport;
     RegisterIoFactory m_registerIoFactory;
+    QByteArray m_answerRequest;
+    ReplyFrame m_answerFrame;
     bool m_held = false;          // an operation holds the port
     int m_unanswered = 0;         // requests on this port whose reply has not come yet
     QByteArray m_unparsed;        // received, not yet a whole reply

@@ -2,6 +2,7 @@
 
 #include "base/InterfaceSettings.h"
 #include "base/Log.h"
+#include "link/DeviceFailure.h"
 #include "link/PortContext.h"
 #include "link/TcpConnect.h"
 
@@ -113,9 +114,12 @@ PortResult LANCont::open() {
         }
     }
     if (c.fd < 0) {
-        const QString failure = LanAddressText(s) + QStringLiteral(": ") + c.reason;
-        context().log().WriteLog(QStringLiteral("LAN Port Error! ") + failure);
-        return PortResult::failed(PortResult::Status::OpenFailed, failure);
+        // The window says it in the log alone; the command line says it on stderr with what to do.
+        DeviceFailure failure{LanAddressText(s), UserText::same(c.reason), {}, {}};
+        failure.optionsHint = QStringLiteral("is the printer switched on, on the network and at this address? "
+                                             "vrk740ctl find --lan ") +
+                              LanAddressText(s) + QStringLiteral(" looks for it");
+        return context().refuseOpen(QStringLiteral("LAN"), QString(), failure);
     }
     adopt(c.fd, true);
     context().log().WriteLog(QStringLiteral("Opened LAN Port"));

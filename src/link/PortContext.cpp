@@ -31,6 +31,8 @@ void PortContext::portFailed(const QString& reason) {
     m_log.WriteLog(QStringLiteral("Port Error: ") +
                    (reason.startsWith(device) ? QString() : device + QStringLiteral(": ")) +
                    TransferFailureText(reason).english);
+    if (!m_failed)
+        m_failureReason = reason;
     m_failed = true;
     if (!isStopRequested())
         m_stop = PortResult::failed(PortResult::Status::PortFailed, reason);
@@ -40,7 +42,7 @@ void PortContext::portFailed(const QString& reason) {
 PortResult PortContext::refuseOpen(const QString& port, const QString& text, const DeviceFailure& failure) {
     m_log.WriteLog(port + QStringLiteral(" Port Error! ") + failure.line());
     emit openFailed(failure);
-    if (m_openFailureBox)
+    if (m_openFailureBox && !text.isEmpty())
         m_prompts.message(port + QStringLiteral(" Port"), text + QStringLiteral("\r\n\r\n") + failure.boxText(),
                           Prompts::Icon::Information);
     return PortResult::failed(PortResult::Status::OpenFailed, failure.line());

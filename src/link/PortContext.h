@@ -40,15 +40,19 @@ public:
     void portFailed(const QString& reason);
     // A port could not be opened: logs "<port> Port Error! " with the failure and tells the user in the box
     // titled "<port> Port" (the transport's text, then the device with its reason and hint), unless the
-    // caller takes open failures as the signal openFailed alone (the command line). Returns OpenFailed.
+    // caller takes open failures as the signal openFailed alone (the command line), or there is no text (the
+    // interface has no box of its own). Returns OpenFailed.
     PortResult refuseOpen(const QString& port, const QString& text, const DeviceFailure& failure);
     void setOpenFailureBox(bool shown) { m_openFailureBox = shown; }
     // The port failed in this operation, also after a stop was requested.
     bool failed() const { return m_failed; }
+    // Why it failed, in the system's words; empty while it has not.
+    const QString& failureReason() const { return m_failureReason; }
     // A new operation, or the port used again on its own, starts without a stop.
     void clearStop() {
         m_stop = {};
         m_failed = false;
+        m_failureReason.clear();
     }
 
     // Returns once the printer can take a byte (Done), asking every busy time-out whether to go on;
@@ -76,4 +80,5 @@ private:
     PortResult m_stop;
     bool m_openFailureBox = true;
     bool m_failed = false;
+    QString m_failureReason;
 };

@@ -1,7 +1,10 @@
 #include "link/PortOperation.h"
 
 #include "base/AppState.h"
+#include "base/Log.h"
 #include "base/OperationView.h"
+#include "link/COMCont.h"
+#include "link/DeviceFailure.h"
 #include "link/IFCommon.h"
 #include "link/InterfaceInfo.h"
 
@@ -20,8 +23,10 @@ PortOperation::~PortOperation() {
 }
 
 const PortResult& PortOperation::note(const PortResult& result) {
-    if (!result.ok() && m_status == PortResult::Status::Done)
+    if (!result.ok() && m_status == PortResult::Status::Done) {
         m_status = result.status;
+        m_reason = result.reason;
+    }
     return result;
 }
 
@@ -58,10 +63,38 @@ void PortOperation::requestStop() {
     note(PortResult::failed(PortResult::Status::Stopped));
 }
 
-void PortOperation::refuse(const QString& reason) {
+void PortOperation::refuse(const QString& reason, bool whole) {
     requestStop();
-    if (m_refusal.isEmpty())
+    if (m_refusal.isEmpty()) {
         m_refusal = reason;
+        m_refusalWhole = whole;
+    }
+}
+
+bool PortOperation::proveAnswer(AnswerProof when) {
+    const InterfaceSettings& s = m_port.state().interface;
+    if (m_port.answerRequest().isEmpty() || !CanReceive(s.InterfaceKind) || isStopRequested())
+        return !isStopRequested();
+    const PortResult answer = request(m_port.answerRequest(), m_port.answerFrame());
+    if (!answer.reply.isEmpty())
+        return true;
+    if (!answer.ok())
+        return false; // stopped, or the port failed: the operation keeps why
+    // A printer device without a reverse channel cannot answer: there is nothing to prove it with.
+    if (!m_port.repliesCanCome()) {
+        log().WriteLog(QStringLiteral("No reply can come over ") + PortDeviceName(s) +
+                       QStringLiteral(": the printer's presence is not checked"));
+        return true;
+    }
+    const QString at = s.InterfaceKind == Serial ? SerialSettingsText(s) : PortDeviceName(s);
+    const bool first = when == AnswerProof::First;
+    log().WriteLog(QStringLiteral("No answer to the printer ID request at ") + at +
+                   (first ? QStringLiteral(" before the first command") : QStringLiteral(" after the last command")));
+    refuse(QStringLiteral("the printer did not answer at ") + at +
+               (first ? QString() : QStringLiteral(" after the last command")) +
+               QStringLiteral(" \u2014 check the line settings or run find"),
+           true);
+    return false;
 }
 
 bool PortOperation::isStopRequested() const {
@@ -80,6 +113,17 @@ PortResult::Status PortOperation::ending() const {
     return m_port.isStopRequested() ? PortResult::Status::Stopped : PortResult::Status::Done;
 }
 
+namespace {
+// The port's own words with the device in front, as the log has them: "127.0.0.1:9100: The printer closed the
+// connection".
+QString portReason(const QString& device, const QString& reason) {
+    QString text = reason.trimmed();
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text.startsWith(device) ? text : device + QStringLiteral(": ") + text;
+}
+} // namespace
+
 OperationResult PortOperation::result(bool ranToEnd, const QString& what, const QString& nothingDone) const {
     OperationResult result;
     result.device = PortDeviceName(m_port.state().interface);
@@ -89,18 +133,24 @@ OperationResult PortOperation::result(bool ranToEnd, const QString& what, const 
     result.status = OperationResult::Status::Failed;
     const QString cutShort = QStringLiteral(": the ") + what + QStringLiteral(" stopped before its end");
     switch (ending()) {
-    case PortResult::Status::PortFailed:
-        result.reason = QStringLiteral("the port failed or hung up") + cutShort;
+    case PortResult::Status::PortFailed: {
+        const QString reason = m_port.portFailure().isEmpty() ? m_reason : m_port.portFailure();
+        result.reason = reason.isEmpty() ? QStringLiteral("the port failed or hung up") + cutShort
+                                         : portReason(result.device, TransferFailureText(reason).english) + cutShort;
         break;
+    }
     case PortResult::Status::BusyDeclined:
         result.reason = QStringLiteral("the printer stayed busy past the time-out") + cutShort;
         break;
     case PortResult::Status::OpenFailed:
-        result.reason = QStringLiteral("the port could not be opened: ") + nothingDone;
+        result.reason = (m_reason.isEmpty() ? QStringLiteral("the port could not be opened")
+                                            : portReason(result.device, m_reason)) +
+                        QStringLiteral(": ") + nothingDone;
         break;
     case PortResult::Status::Stopped:
-        if (!m_refusal.isEmpty()) {
-            result.reason = m_refusal + QStringLiteral(": ") + nothingDone;
+        // A refusal that a stop from outside (a signal, the window closing) brought about is that stop.
+        if (!m_refusal.isEmpty() && !m_port.isStopRequested()) {
+            result.reason = m_refusalWhole ? m_refusal : m_refusal + QStringLiteral(": ") + nothingDone;
             break;
         }
         result.status = OperationResult::Status::Stopped;

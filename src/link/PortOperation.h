@@ -6,6 +6,8 @@
 #include "link/ReplyFrame.h"
 
 class IFCommon;
+
+enum class AnswerProof { First, Last };
 class Log;
 class OperationView;
 class Prompts;
@@ -47,8 +49,14 @@ public:
     void wait(const Wait& wait);
     // The operation decided to stop.
     void requestStop();
-    // The printer is not the one the operation is for: it stops, and its result is a failure for this reason.
-    void refuse(const QString& reason);
+    // The printer is not the one the operation is for: it stops, and its result is a failure for this reason
+    // (followed by what an unopened port meant, unless `whole` says the reason tells it all).
+    void refuse(const QString& reason, bool whole = false);
+    // Where the port has an answer request (see IFCommon::setAnswerRequest) and the interface can answer:
+    // sends it before the first command or after the last one; its whole reply (whatever it says) proves that
+    // the printer is there at these settings. No reply stops the operation as a failure that names the
+    // settings and what to do. False when the operation is to stop.
+    bool proveAnswer(AnswerProof when);
     // The operation is to stop: it decided so, a call it made stopped, or a stop came from outside.
     bool isStopRequested() const;
     // Something went wrong beyond a stop that was asked for: the port could not be opened, failed or hung up,
@@ -76,5 +84,7 @@ private:
     bool m_held = false;
     bool m_open = false;
     PortResult::Status m_status = PortResult::Status::Done;
+    QString m_reason; // the port's own words for that first result
     QString m_refusal;
+    bool m_refusalWhole = false;
 };

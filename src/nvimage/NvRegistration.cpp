@@ -69,7 +69,7 @@ OperationResult RegisterNVImages(IFCommon& port, OperationView& view, const QStr
     if (!op.open(Waits::PortSettle)) {
         op.log().WriteLog(QStringLiteral("Failed to open the port."));
         op.requestStop();
-    } else {
+    } else if (op.proveAnswer(AnswerProof::First)) {
         // A printer left in the middle of FS q would take the next job's bytes as image data: a stop
         // waits until the last image is out.
         WholeCommand whole(port, QStringLiteral("the NV bit images (FS q)"));
@@ -96,6 +96,8 @@ OperationResult RegisterNVImages(IFCommon& port, OperationView& view, const QStr
             view.setProgressValue(view.progressMaximum());
             if (!ending.isEmpty())
                 op.wait(Waits::NvEnding);
+            // Stored by a printer still there: it answers once it is done.
+            endingSent = op.proveAnswer(AnswerProof::Last);
         }
     }
     op.wait(Waits::NvBeforeClose);

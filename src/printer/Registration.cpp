@@ -67,12 +67,14 @@ OperationResult Register(IFCommon& port, OperationView& view) {
         op.requestStop();
     } else if (!op.isStopRequested()) { // a stop while the port settled: the registration never began
         view.showProgressLabel(QStringLiteral("Now Registering"));
-        if (!state.options.CheckPrinterID || (op.receive(), VerifyPrinterID(op, PrinterOperation::Registering))) {
+        if (state.options.CheckPrinterID ? (op.receive(), VerifyPrinterID(op, PrinterOperation::Registering))
+                                         : op.proveAnswer(AnswerProof::First)) {
             log.WriteLog(QStringLiteral("Registering Data"));
             view.setProgressValue(0);
             view.setProgressMaximum(60);
             view.setProgressVisible(true);
-            endSent = transfer(op, sent);
+            // Taken by a printer still there once it has stored the items.
+            endSent = transfer(op, sent) && op.proveAnswer(AnswerProof::Last);
         }
     }
     op.close();

@@ -17,7 +17,7 @@ OperationResult TestPrint(IFCommon& port, OperationView& view, int entry, int co
     }
     // No settle time and no reply: the command goes out as soon as the port is open.
     const bool opened = op.open();
-    if (opened) {
+    if (opened && op.proveAnswer(AnswerProof::First)) {
         op.log().WriteLog(Commands::TestPrintLogText(entry) + QStringLiteral("  (") +
                           Commands::CommandTypeName(commandType) + QStringLiteral(")"));
         op.send(command);
@@ -25,6 +25,8 @@ OperationResult TestPrint(IFCommon& port, OperationView& view, int entry, int co
     // The printer takes the command while the port is still open, so one that went away meanwhile shows
     // when the port closes.
     op.wait(Waits::TestPrintEnd);
+    if (opened && !op.isStopRequested())
+        op.proveAnswer(AnswerProof::Last);
     op.close();
     // Also a port that failed while the last bytes drained, or hung up, counts as not sent.
     return op.result(opened && !op.isStopRequested(), what, QStringLiteral("nothing was sent"));

@@ -65,14 +65,16 @@ int RunApply(const CustomizationData& wanted, bool checkOnly, IFCommon& port, Op
         return Differs;
     }
     // A registration sends every item, the unchanged ones as they are; the log keeps which ones changed.
-    for (int code : codes)
+    for (int code : codes) {
         port.log().WriteLog(QStringLiteral("Changing ") + change(code, *before, wanted));
+        report.noteChange(change(code, *before, wanted));
+    }
     port.state().customization = wanted;
     if (const OperationResult registered = Register(port, view); !registered.completed()) {
         // Which items a stopped registration sent is known, but not which of them the printer stored.
         report.set(QStringLiteral("sent"), QJsonValue::Null);
-        report.noteProblem(registered.reason);
-        return report.stop(Failed, QStringLiteral("the registration stopped"));
+        report.noteResult(registered);
+        return report.stop(Failed, QStringLiteral("the registration did not complete"));
     }
     QJsonArray sent;
     for (int code : TransferableItems)

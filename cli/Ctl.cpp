@@ -23,6 +23,7 @@
 #include "base/LogFile.h"
 #include "base/OperationView.h"
 #include "base/UnixSignals.h"
+#include "base/WholeFile.h"
 #include "customization/CustomizationItem.h"
 #include "files/ItemDifferences.h"
 #include "files/SettingsFile.h"
@@ -31,6 +32,7 @@
 #include "link/InterfaceInfo.h"
 #include "link/LPTCont.h"
 #include "link/SerialLineChoices.h"
+#include "printer/Commands.h"
 #include "printer/Receiving.h"
 #include "printer/Registration.h"
 #include "printer/TestPrinting.h"
@@ -38,9 +40,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +124,13 @@ int info(const AppState& state, Report& report) {
 }
 
 int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& report) {
+    // A file that cannot be written is said before the printer is read, not after.
+    if (!o.file.isEmpty()) {
+        const QString path = DataFileOutputPath(port.state().AppPath, o.file);
+        if (const QString problem = WholeFileWriteProblem(path); !problem.isEmpty())
+            return report.fail(Failed, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + problem +
+                                           QStringLiteral("; nothing was read"));
+    }
     const OperationResult result = Receive(port, view);
     const CustomizationData& items = port.state().customization;
     QJsonArray failed;
@@ -229,6 +240,9 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     StreamPrompts prompts([&report](const QString& message) { report.noteMessage(message); });
     IFCommon port(state, log, prompts, clock);
     port.setBusyTimeoutMs(o.busyTimeoutSeconds * 1000);
+    // Nothing counts as done on a printer that is not there at these settings: it must answer the printer-ID
+    // request before the first command and after the last one (any printer's answer will do without --check-id).
+    port.setAnswerRequest(Commands::PrinterIdRequest, Commands::PrinterIdReplyFrame);
     // A device that cannot be opened: "vrk740ctl: DEVICE: reason", then what to do, in the tool's terms.
     port.setOpenFailureBox(false);
     QObject::connect(&port, &IFCommon::openFailed, [&report](const DeviceFailure& failure) {
@@ -241,9 +255,11 @@ int operateOnPort(const CtlOptions& o, AppState& state, const CustomizationData&
     // stopped. One that came before the operation could begin ends the run before the printer is reached.
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &port,
                      [&port](int signalNumber) { port.requestStop(SignalName(signalNumber)); });
-    if (const int signalNumber = UnixSignals::received())
+    if (const int signalNumber = UnixSignals::received()) {
+        report.noteStopped();
         return report.fail(Failed, QStringLiteral("stopped by ") + SignalName(signalNumber) +
                                        QStringLiteral(" before the printer was reached"));
+    }
     if (state.interface.InterfaceKind == Parallel)
         StartPortIo(log);
     // A printer simulated behind the parallel port's registers, for trying the tool without hardware.
@@ -282,14 +298,21 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     // Its warning goes where the run's stderr lines go, unless the log is printed there already.
     LogFile logFile(QStringLiteral("vrk740ctl"), o.quiet ? LogFile::WarningPrinter(PrintError) : nullptr);
     logFile.follow(log);
+    // vrk740ctl log reads the run from its record, written as it starts and again as it ends.
+    RunEntry entry;
+    entry.start = QDateTime::currentDateTime();
+    entry.program = QStringLiteral("vrk740ctl");
+    entry.pid = qint64(::gettid());
+    entry.command = o.arguments.join(QLatin1Char(' '));
     log.start();
-    logFile.append(QStringLiteral("Command line: ") + o.arguments.join(QLatin1Char(' ')));
+    logFile.append(QStringLiteral("Command line: ") + entry.command);
     const bool printer = o.command != QLatin1String("nvb") || o.nvbAction == QLatin1String("register");
     if (printer) {
-        const QString device = PrinterDevice(state.interface);
-        logFile.append(QStringLiteral("Device: ") + device);
-        report.set(QStringLiteral("device"), device);
+        entry.device = PrinterDevice(state.interface);
+        logFile.append(QStringLiteral("Device: ") + entry.device);
+        report.set(QStringLiteral("device"), entry.device);
     }
+    logFile.append(RunRecordLine(entry));
     int status = report.finish(operateOnPort(o, state, expected, log, clock, program, unixSignals, report));
     // The run's last line: its result, and why it failed. Output nobody got is no success here either.
     QString error = report.error(status);
@@ -297,8 +320,15 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
         status = outputLost(status);
         error = QStringLiteral("cannot write the output: ") + failure;
     }
-    logFile.append(QStringLiteral("Result: %1, exit status %2").arg(ResultText(status)).arg(status) +
-                   (error.isEmpty() ? QString() : QStringLiteral(" (") + error.simplified() + QLatin1Char(')')));
+    entry.result = report.resultText(status);
+    entry.exitStatus = status;
+    entry.reason = error.simplified();
+    entry.changes = report.changes();
+    entry.logos = report.logos();
+    // The record first, so that the run's last line stays the one a person reads.
+    logFile.append(RunRecordLine(entry));
+    logFile.append(QStringLiteral("Result: %1, exit status %2").arg(entry.result).arg(status) +
+                   (entry.reason.isEmpty() ? QString() : QStringLiteral(" (") + entry.reason + QLatin1Char(')')));
     return status;
 }
 
@@ -440,6 +470,15 @@ int runArguments(const QStringList& arguments, const CtlProgram& program, UnixSi
         // A script that asked for JSON gets it for a usage error too.
         Report report(arguments.contains(QStringLiteral("--json")));
         return badUsage(parsed.error, report);
+    }
+    // A working folder named on purpose is never replaced by defaults; init makes its folder itself.
+    if (const QString& workdir = parsed.options.workdir;
+        !workdir.isEmpty() && parsed.options.command != QLatin1String("init") && !QFileInfo(workdir).isDir()) {
+        Report report(parsed.options.json);
+        return badUsage(
+            QStringLiteral("--workdir ") + workdir +
+                (QFileInfo::exists(workdir) ? QStringLiteral(": not a folder") : QStringLiteral(": no such folder")),
+            report);
     }
     if (parsed.options.version) {
         PrintOut(CtlVersion());

@@ -26,9 +26,6 @@
 
 namespace {
 
-// Far more than any run prints (a shown image is about 300 KB); a run that says more is cut there.
-constexpr qsizetype MaxJsonBytes = 4 * 1024 * 1024;
-
 void writeError(const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
@@ -36,19 +33,22 @@ void writeError(const QByteArray& bytes) {
 
 // One printer's run on a thread of its own. Its output is cut into lines with the device in front, each batch
 // written at once under the lock of all printers, so lines of different printers never mix; with --json its
-// stdout is kept as one document instead. Only the run's thread touches the unfinished lines until it has
-// been joined.
+// its record is kept instead of its printed document. Only the run's thread touches the unfinished lines and
+// the record until it has been joined.
 class Printer : public RunOutput {
 public:
     Printer(const QString& device, bool json, std::mutex& writing) : device(device), m_json(json), m_writing(writing) {}
 
     void out(const QByteArray& bytes) override {
-        if (m_json)
-            pending[0] += bytes.left(MaxJsonBytes - pending[0].size());
-        else
+        // With --json standard output is the one array of records: nothing else goes there.
+        if (!m_json)
             pass(0, bytes, false);
     }
     void err(const QByteArray& bytes) override { pass(1, bytes, false); }
+    bool keep(const RunRecord& kept) override {
+        record = kept;
+        return true;
+    }
     // The last line of each channel, also without its newline.
     void flush() {
         if (!m_json)
@@ -61,6 +61,7 @@ public:
     QElapsedTimer clock;
     double seconds = 0;
     int status = Failed;
+    RunRecord record; // empty until the run has ended with one
     std::thread thread;
 
 private:
@@ -104,25 +105,29 @@ int statusRank(int status) {
     }
 }
 
+// The run's own word for its result; a run that ended without a record (it cannot, but) by its exit status.
+QString resultOf(const Printer& printer) {
+    return printer.record.result.isEmpty() ? ResultText(printer.status) : printer.record.result;
+}
+
 void printSummary(const std::vector<std::unique_ptr<Printer>>& printers) {
     qsizetype width = 6;
     for (const auto& printer : printers)
         width = std::max(width, printer->device.size());
     QString table = QStringLiteral("DEVICE").leftJustified(width + 2) + QStringLiteral("RESULT       SECONDS\n");
     for (const auto& printer : printers)
-        table += printer->device.leftJustified(width + 2) + ResultText(printer->status).leftJustified(11) +
+        table += printer->device.leftJustified(width + 2) + resultOf(*printer).leftJustified(11) +
                  QString::number(printer->seconds, 'f', 1).rightJustified(9) + QLatin1Char('\n');
     WriteOut(table.toLocal8Bit());
 }
 
-// One array for a script: per printer the document its run printed, with its device and seconds. A run whose
-// document was cut off still gets an object with its result and error.
+// One array for a script: per printer the document of its run's record, with its device and seconds.
 void printJson(const std::vector<std::unique_ptr<Printer>>& printers) {
     QJsonArray documents;
     for (const auto& printer : printers) {
-        QJsonObject document = QJsonDocument::fromJson(printer->pending[0]).object();
+        QJsonObject document = printer->record.document;
         if (!document.contains(QStringLiteral("result"))) {
-            const QString result = ResultText(printer->status);
+            const QString result = resultOf(*printer);
             document = QJsonObject{{QStringLiteral("result"), result}};
             document.insert(QStringLiteral("error"), QStringLiteral("the run gave no result (%1)").arg(result));
         }

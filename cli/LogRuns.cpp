@@ -8,39 +8,49 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QRegularExpression>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
-// The lines of one run, as they stand in the log file.
-struct Run {
-    QDateTime start;
-    QString program; // "vrk740ctl[1234]"
-    QString command;
-    QString device;
-    QStringList changes;
-    QStringList logos;
-    QString result;
-    QString reason;      // why it failed, as its last line says
-    int exitStatus = -1; // -1: the run ended without saying (the window, a run still going or killed)
-};
+const QLatin1String RecordMarker("  Record: {");
 
-// "2026.12.16 12:00:01  vrk740ctl[1234]  message": the time, the program with its process and the message.
-struct LogLine {
-    QDateTime time;
-    QString program;
-    QString message;
-};
+QJsonObject entryJson(const RunEntry& run) {
+    const QDateTime start = run.start.toOffsetFromUtc(run.start.offsetFromUtc());
+    return QJsonObject{{QStringLiteral("start"), start.toString(Qt::ISODate)},
+                       {QStringLiteral("program"), run.program},
+                       {QStringLiteral("pid"), run.pid},
+                       {QStringLiteral("command"), run.command},
+                       {QStringLiteral("device"), run.device},
+                       {QStringLiteral("changes"), QJsonArray::fromStringList(run.changes)},
+                       {QStringLiteral("logos"), QJsonArray::fromStringList(run.logos)},
+                       {QStringLiteral("result"), run.result},
+                       {QStringLiteral("reason"), run.reason},
+                       {QStringLiteral("exitStatus"), run.exitStatus < 0 ? QJsonValue() : QJsonValue(run.exitStatus)}};
+}
 
-std::optional<LogLine> splitLine(const QString& line) {
-    const qsizetype programEnd = line.indexOf(QLatin1String("  "), 21);
-    if (line.size() < 21 || programEnd < 0)
+QStringList strings(const QJsonValue& value) {
+    QStringList list;
+    for (const QJsonValue& item : value.toArray())
+        list << item.toString();
+    return list;
+}
+
+std::optional<RunEntry> entryFrom(const QJsonObject& o) {
+    RunEntry run;
+    run.start = QDateTime::fromString(o.value(QStringLiteral("start")).toString(), Qt::ISODate);
+    run.pid = qint64(o.value(QStringLiteral("pid")).toDouble());
+    if (!run.start.isValid() || run.pid <= 0)
         return std::nullopt;
-    LogLine parts{QDateTime::fromString(line.left(19), QStringLiteral("yyyy.MM.dd HH:mm:ss")),
-                  line.mid(21, programEnd - 21), line.mid(programEnd + 2)};
-    if (!parts.time.isValid())
-        return std::nullopt;
-    return parts;
+    run.program = o.value(QStringLiteral("program")).toString();
+    run.command = o.value(QStringLiteral("command")).toString();
+    run.device = o.value(QStringLiteral("device")).toString();
+    run.changes = strings(o.value(QStringLiteral("changes")));
+    run.logos = strings(o.value(QStringLiteral("logos")));
+    run.result = o.value(QStringLiteral("result")).toString();
+    run.reason = o.value(QStringLiteral("reason")).toString();
+    run.exitStatus = o.value(QStringLiteral("exitStatus")).toInt(-1);
+    return run;
 }
 
 // Every line of the log files, oldest file first (a month's older part, log-YYYY-MM.1.txt, before the rest).
@@ -56,52 +66,32 @@ QStringList logLines() {
     return lines;
 }
 
-QList<Run> readRuns() {
-    static const QRegularExpression result(QStringLiteral("^Result: (\\w+), exit status (\\d+)(?: \\((.*)\\))?$"));
-    static const QRegularExpression logo(QStringLiteral("^NV bit image \\d+ of \\d+ sent: (.+)$"));
-    QList<Run> runs;
-    QHash<QString, qsizetype> current; // the open run of each program and process
-    for (const QString& text : logLines()) {
-        const std::optional<LogLine> line = splitLine(text);
-        if (!line)
+// The runs' records; a run's later record (its end) takes the place of its earlier one (its start).
+QList<RunEntry> readRuns() {
+    QList<RunEntry> runs;
+    QHash<QPair<qint64, QDateTime>, qsizetype> seen;
+    for (const QString& line : logLines()) {
+        const qsizetype at = line.indexOf(RecordMarker);
+        if (at < 0)
             continue;
-        if (line->message.startsWith(QLatin1String("=== Program Start")) || !current.contains(line->program)) {
-            current.insert(line->program, runs.size());
-            runs.append(Run{line->time, line->program, {}, {}, {}, {}, {}, {}, -1});
-        }
-        Run& run = runs[current.value(line->program)];
-        const QString& message = line->message;
-        if (message.startsWith(QLatin1String("Command line: ")))
-            run.command = message.mid(14);
-        else if (message.startsWith(QLatin1String("Device: ")))
-            run.device = message.mid(8);
-        else if (message.startsWith(QLatin1String("Changing ")))
-            run.changes << message.mid(9);
-        else if (const QRegularExpressionMatch m = logo.match(message); m.hasMatch())
-            run.logos << m.captured(1);
-        else if (const QRegularExpressionMatch m = result.match(message); m.hasMatch()) {
-            run.result = m.captured(1);
-            run.exitStatus = m.captured(2).toInt();
-            run.reason = m.captured(3);
+        const QJsonDocument document = QJsonDocument::fromJson(line.mid(at + RecordMarker.size() - 1).toUtf8());
+        const std::optional<RunEntry> run = document.isObject() ? entryFrom(document.object()) : std::nullopt;
+        if (!run)
+            continue;
+        const QPair<qint64, QDateTime> key{run->pid, run->start};
+        if (const auto known = seen.constFind(key); known != seen.cend()) {
+            runs[*known] = *run;
+        } else {
+            seen.insert(key, runs.size());
+            runs << *run;
         }
     }
     return runs;
 }
 
-QJsonObject runJson(const Run& run) {
-    return QJsonObject{{QStringLiteral("start"), run.start.toString(Qt::ISODate)},
-                       {QStringLiteral("program"), run.program},
-                       {QStringLiteral("command"), run.command},
-                       {QStringLiteral("device"), run.device},
-                       {QStringLiteral("changes"), QJsonArray::fromStringList(run.changes)},
-                       {QStringLiteral("logos"), QJsonArray::fromStringList(run.logos)},
-                       {QStringLiteral("result"), run.result},
-                       {QStringLiteral("reason"), run.reason},
-                       {QStringLiteral("exitStatus"), run.exitStatus < 0 ? QJsonValue() : QJsonValue(run.exitStatus)}};
-}
-
-QString runText(const Run& run) {
-    QString text = run.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + run.program;
+QString runText(const RunEntry& run) {
+    QString text = run.start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + run.program +
+                   QStringLiteral("[%1]").arg(run.pid);
     if (!run.command.isEmpty())
         text += QStringLiteral("  ") + run.command;
     text += QLatin1Char('\n');
@@ -120,15 +110,20 @@ QString runText(const Run& run) {
 
 } // namespace
 
+QString RunRecordLine(const RunEntry& entry) {
+    return QStringLiteral("Record: ") +
+           QString::fromUtf8(QJsonDocument(entryJson(entry)).toJson(QJsonDocument::Compact));
+}
+
 int PrintLogRuns(const CtlOptions& o, Report& report) {
     QJsonArray list;
     QString text;
-    for (const Run& run : readRuns()) {
+    for (const RunEntry& run : readRuns()) {
         if (o.since.isValid() && run.start < o.since)
             continue;
         if (!o.devices.isEmpty() && !o.devices.contains(run.device))
             continue;
-        list.append(runJson(run));
+        list.append(entryJson(run));
         text += runText(run);
     }
     report.set(QStringLiteral("runs"), list);

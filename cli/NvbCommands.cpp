@@ -206,14 +206,16 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
         if (data.hex.isEmpty() && damaged.isEmpty())
             damaged = data.error;
     }
-    // A file that fails the check gives no fingerprint; the registration then reports it.
-    const QString fingerprint = damaged.isEmpty() ? NvFingerprint(images) : QString();
+    // A stored image that cannot be used is a bad input file, said before the port is opened.
+    if (!damaged.isEmpty())
+        return report.fail(BadUsage, QStringLiteral("Error! ") + damaged);
+    const QString fingerprint = NvFingerprint(images);
     const QString printer = PrinterDevice(port.state().interface);
-    const bool same = !fingerprint.isEmpty() && fingerprint == StoredNvFingerprint(appPath, printer);
+    // Kept for the printer, not for the name it was reached by this time.
+    const QString identity = PrinterIdentity(port.state().interface);
+    const bool same = fingerprint == StoredNvFingerprint(appPath, identity);
     if (o.check) {
-        // What a run with --if-changed would do; a damaged file would stop that run before the port opens.
-        if (!damaged.isEmpty())
-            return report.fail(Failed, QStringLiteral("Error! ") + damaged);
+        // What a run with --if-changed would do.
         report.set(QStringLiteral("changed"), !same);
         report.print(same ? QStringLiteral("The NV bit images registered last on %1 are the same; nothing to send.\n")
                                 .arg(printer)
@@ -230,13 +232,17 @@ int registerImages(const CtlOptions& o, IFCommon& port, OperationView& view, Rep
     }
     // From the first byte of FS q until the images are stored the printer's memory is unknown: a run cut off
     // on the way (a hang-up, a kill, a power cut) leaves no fingerprint, so the next --if-changed sends again.
-    if (!StoreNvFingerprint(appPath, printer, QString()))
+    if (!StoreNvFingerprint(appPath, identity, QString()))
         return report.fail(Failed, QStringLiteral("cannot forget the fingerprint of the images registered last on ") +
                                        printer + QStringLiteral(" in ") + appPath + QStringLiteral("; nothing sent"));
     const OperationResult result = RegisterNVImages(port, view, o.nvbNames, o.nvbPrint, o.nvbSlip);
-    if (result.completed() && !StoreNvFingerprint(appPath, printer, fingerprint))
+    for (const QString& image : result.images)
+        report.noteLogo(image);
+    if (result.completed() && !StoreNvFingerprint(appPath, identity, fingerprint))
         report.warn(QStringLiteral("cannot keep the fingerprint of the registered images in ") + appPath);
     // What the printer needs now matters more to a script than why it happened (the busy time-out, a second stop).
+    if (result.status == OperationResult::Status::Stopped)
+        report.noteStopped();
     if (port.wholeCommandCutOff())
         return report.fail(Failed, QStringLiteral("cut off in the middle of the NV bit images (FS q): switch the "
                                                   "printer off and on before its next job"));

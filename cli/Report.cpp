@@ -8,7 +8,7 @@
 
 #include <QJsonDocument>
 
-QString ResultText(int status) {
+QString ResultText(int status, bool stopped) {
     switch (status) {
     case Completed:
         return QStringLiteral("completed");
@@ -17,7 +17,7 @@ QString ResultText(int status) {
     case BadUsage:
         return QStringLiteral("error");
     default:
-        return QStringLiteral("stopped");
+        return stopped ? QStringLiteral("stopped") : QStringLiteral("failed");
     }
 }
 
@@ -63,6 +63,8 @@ void Report::noteProblem(const QString& text) {
 int Report::noteResult(const OperationResult& result) {
     if (result.completed())
         return Completed;
+    if (result.status == OperationResult::Status::Stopped)
+        m_stopped = true;
     if (m_error.isEmpty())
         stop(Failed, result.reason);
     return Failed;
@@ -72,19 +74,23 @@ QString Report::error(int status) const {
     if (status != Failed && status != BadUsage)
         return {};
     return !m_error.isEmpty()     ? m_error
-           : !m_message.isEmpty() ? m_message
            : !m_problem.isEmpty() ? m_problem
-                                  : QStringLiteral("the operation stopped");
+           : !m_message.isEmpty() ? m_message
+                                  : QStringLiteral("the operation did not run to its end");
 }
 
 int Report::finish(int status) {
-    if (!m_json || m_finished)
+    if (m_finished)
         return status;
     m_finished = true;
-    QJsonObject document = m_fields;
-    document.insert(QStringLiteral("result"), ResultText(status));
+    RunRecord record{resultText(status), m_fields};
+    record.document.insert(QStringLiteral("result"), record.result);
     if (const QString error = this->error(status); !error.isEmpty())
-        document.insert(QStringLiteral("error"), error);
-    PrintOut(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented)));
+        record.document.insert(QStringLiteral("error"), error);
+    // Among several printers the record goes to the table or the array as it is, never through text.
+    if (RunOutput* output = ThreadOutput(); output && output->keep(record))
+        return status;
+    if (m_json)
+        PrintOut(QString::fromUtf8(QJsonDocument(record.document).toJson(QJsonDocument::Indented)));
     return status;
 }

@@ -13,6 +13,19 @@ QString reason(const QSaveFile& file) {
 
 } // namespace
 
+QString WholeFileWriteProblem(const QString& path) {
+    const QFileInfo target(path);
+    if ((target.exists() || target.isSymLink()) && !target.isFile())
+        return QStringLiteral("not a regular file");
+    // Its temporary file is made and dropped, as the write would make it: the folder's permissions, a read-only
+    // file system, a missing folder all show.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return reason(file);
+    file.cancelWriting();
+    return {};
+}
+
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     // exists() and isFile() follow links, so a link counts as what it leads to.
     const QFileInfo target(path);

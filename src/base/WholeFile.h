@@ -9,3 +9,7 @@
 // replaced, itself or through symbolic links; a FIFO, a device or a folder there (or a link to one, or to
 // nothing) is refused with "not a regular file", as writing would put a regular file in its place.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// Why WriteWholeFile could not write there, found out without touching the file: empty when it could. For a
+// command that would otherwise learn it only after its work.
+QString WholeFileWriteProblem(const QString& path);

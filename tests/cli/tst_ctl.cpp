@@ -147,6 +147,8 @@ void TestCtl::usageErrors_data() {
     QTest::newRow("busy time-out that overflows the timer") << QStringList{"--busy-timeout", "2147484", "info"};
     QTest::newRow("empty device") << QStringList{"--device", "", "register"};
     QTest::newRow("working folder that does not exist") << QStringList{"--workdir", "/nonexistent/work", "register"};
+    QTest::newRow("working folder that does not exist, info") << QStringList{"--workdir", "/nonexistent/work", "info"};
+    QTest::newRow("working folder that does not exist, log") << QStringList{"--workdir", "/nonexistent/work", "log"};
     QTest::newRow("working folder without data folders") << QStringList{"--workdir", "/", "register"};
     QTest::newRow("receive on the send-only virtual port")
         << QStringList{"--interface", "virtual", "--device", "/dev/null", "receive"};
@@ -259,7 +261,8 @@ void TestCtl::registerFileThenReceive() {
     QCOMPARE(transcript.first(), QStringLiteral("ID"));
     QVERIFY(transcript.contains(QStringLiteral("SET 0016,3")));
     QVERIFY(transcript.contains(QStringLiteral("SET 0024,65501")));
-    QCOMPARE(transcript.last(), QStringLiteral("END"));
+    // The printer answers once it has stored the items.
+    QCOMPARE(transcript.mid(transcript.size() - 2), (QStringList{"END", "ID"}));
 
     const QString saved = m_work.path() + QStringLiteral("/BACK.K74");
     run = ctl({"--device", printer.slavePath(), "receive", "-o", saved});
@@ -330,7 +333,7 @@ void TestCtl::backupRestoresEveryValue() {
     run = ctl({"--device", target.slavePath(), "register", backup});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QStringList transcript = target.transcript();
-    QCOMPARE(transcript.last(), QStringLiteral("END"));
+    QCOMPARE(transcript.mid(transcript.size() - 2), (QStringList{"END", "ID"}));
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString set = QStringLiteral("SET %1,%2").arg(it.key(), 4, 10, QLatin1Char('0')).arg(it.value());
         QVERIFY2(transcript.contains(set), qPrintable(set));
@@ -442,8 +445,9 @@ void TestCtl::receiveWithoutEveryReply_data() {
     const QString notCompared = QStringLiteral("vrk740ctl: the printer's items were not all received, so nothing was "
                                                "compared");
     const QString stopped = QStringLiteral("before its end");
-    const QString portFailed = QStringLiteral("vrk740ctl: the port failed or hung up: the receive stopped before its "
-                                              "end; Begin customization was sent without End customization\n");
+    // The port's own reason comes first, after the device.
+    const QString portFailed = QStringLiteral(": the receive stopped before its end; Begin customization was sent "
+                                              "without End customization\n");
     const QString vanish = QString::number(3 + 28 * 9 + 1); // through End customization's first byte
     QStringList received;
     for (const char* line :
@@ -469,11 +473,11 @@ void TestCtl::receiveWithoutEveryReply_data() {
     QTest::newRow("vanishes during End customization, receive")
         << QStringList{"--vanish-after", vanish} << "receive" << QStringList{}
         << QStringList{"  Port Error: ", portFailed, "vrk740ctl: nothing written to "}
-        << QStringList{"no proper reply"};
+        << QStringList{"no proper reply", "vrk740ctl: the port failed or hung up"};
     QTest::newRow("vanishes during End customization, diff")
         << QStringList{"--vanish-after", vanish} << "diff" << QStringList{}
         << QStringList{"  Port Error: ", "vrk740ctl: nothing was compared\n", portFailed}
-        << QStringList{"no proper reply", "not all received"};
+        << QStringList{"no proper reply", "not all received", "vrk740ctl: the port failed or hung up"};
 }
 
 // A receive that did not get every item, or did not end properly, gives no values for the missing items,
@@ -576,9 +580,9 @@ void TestCtl::receiveCutOffBlamesNoItem_data() {
     const QString beginWithoutEnd = QStringLiteral("Begin customization was sent without End customization");
     QTest::newRow("stopped by a signal") << "SIGTERM"
                                          << "the receive was stopped before its end; " + beginWithoutEnd;
-    QTest::newRow("printer switched off")
-        << "vanish"
-        << "Data Receive: Stopped receiving the data: the port failed or hung up. " + beginWithoutEnd + ".";
+    // The port's own reason, after the device, not the box that followed from it.
+    QTest::newRow("printer switched off") << "vanish"
+                                          << ": the receive stopped before its end; " + beginWithoutEnd;
 }
 
 // The printer holds the line after eight items; then the tool is stopped or the printer goes. The item whose
@@ -603,7 +607,10 @@ void TestCtl::receiveCutOffBlamesNoItem() {
     QCOMPARE(process.exitCode(), 1);
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     const QJsonObject document = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    QCOMPARE(document.value("error").toString(), error);
+    const QString said = document.value("error").toString();
+    QVERIFY2(said.endsWith(error), qPrintable(said));
+    if (cut == QLatin1String("vanish"))
+        QVERIFY2(said.startsWith(printer.slavePath() + QStringLiteral(": ")), qPrintable(said));
     QCOMPARE(document.value("failedItems").toArray(), QJsonArray());
     QVERIFY2(err.contains(QLatin1String("  Begin customization was sent without End customization.\n")),
              qPrintable(err));
@@ -648,8 +655,9 @@ void TestCtl::testPrintByName() {
     const Run run = ctl({"--device", printer.slavePath(), "test-print", "drawer1"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.contains(QLatin1String("  Open Cash Drawer-1  (ESC/POS)\n")));
-    QVERIFY(printer.waitForTranscript(1));
-    QCOMPARE(printer.transcript(), QStringList{QStringLiteral("DRAWER 0 50 200")});
+    QVERIFY(printer.waitForTranscript(3));
+    // The printer answers before the command and after it: it is there at these settings.
+    QCOMPARE(printer.transcript(), (QStringList{"ID", "DRAWER 0 50 200", "ID"}));
 }
 
 void TestCtl::info() {
@@ -844,7 +852,7 @@ void TestCtl::failedOutputFails() {
                   QDate::currentDate().toString(QStringLiteral("yyyy-MM")) + QStringLiteral(".txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString last = QString::fromUtf8(log.readAll()).trimmed().section(QLatin1Char('\n'), -1).trimmed();
-        QVERIFY2(last.endsWith(QStringLiteral("Result: stopped, exit status 1 (cannot write the output: ") +
+        QVERIFY2(last.endsWith(QStringLiteral("Result: failed, exit status 1 (cannot write the output: ") +
                                (reason.isEmpty() ? QStringLiteral("Broken pipe") : reason) + QLatin1Char(')')),
                  qPrintable(last));
     }
@@ -882,9 +890,9 @@ void TestCtl::closedStderrNeverCutsTheImages() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     const QStringList transcript = printer.transcript();
-    QCOMPARE(transcript.first(), QStringLiteral("FSQ 10") + QStringLiteral(" 2x1").repeated(10));
+    QCOMPARE(transcript.value(1), QStringLiteral("FSQ 10") + QStringLiteral(" 2x1").repeated(10));
     QCOMPARE(transcript.filter(QStringLiteral("FSP ")).size(), 10);
-    QCOMPARE(transcript.mid(transcript.size() - 7), QStringList(7, QStringLiteral("LF")));
+    QCOMPARE(transcript.mid(transcript.size() - 8), QStringList(7, QStringLiteral("LF")) + QStringList{"ID"});
 }
 
 // A stop signal that comes while the tool starts up (here one waiting since before it started) ends the
@@ -931,13 +939,13 @@ void TestCtl::manyPrintersOneRefuses() {
     for (const SimulatedPrinter* printer : {&first, &third}) {
         // The tool has ended once END is written; the printer may still be reading it.
         QTRY_COMPARE_WITH_TIMEOUT(printer->transcript().count(QStringLiteral("END")), 1, 60000);
-        QCOMPARE(printer->transcript().last(), QStringLiteral("END"));
+        QCOMPARE(printer->transcript().last(), QStringLiteral("ID"));
         QCOMPARE(summaryRow(run.out, printer->slavePath()).value(0), QStringLiteral("completed"));
         QVERIFY(run.err.contains(QLatin1Char('[') + printer->slavePath() + QLatin1String("] ")));
     }
     QCOMPARE(wrong.transcript(), QStringList{QStringLiteral("ID")});
     const QStringList row = summaryRow(run.out, wrong.slavePath());
-    QCOMPARE(row.value(0), QStringLiteral("stopped"));
+    QCOMPARE(row.value(0), QStringLiteral("failed"));
     QVERIFY(row.value(1).toDouble() > 0);
     // Each log line names its printer, and the refusal stays with the printer that refused.
     const QString prefix = QLatin1Char('[') + wrong.slavePath() + QLatin1String("] ");
@@ -991,14 +999,17 @@ void TestCtl::stopOnSignal_data() {
         << QStringList{"ID"};
     QTest::newRow("NV images: FS q finished, then stopped")
         << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGTERM}
-        << QStringList{finishing.arg("SIGTERM"), "Port Closed"} << cutOff << QStringList{fsq};
+        << QStringList{finishing.arg("SIGTERM"), "Port Closed"} << cutOff << QStringList{"ID", fsq};
     QTest::newRow("NV images: terminal closed, FS q finished, then stopped")
         << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGHUP}
-        << QStringList{finishing.arg("SIGHUP"), "Port Closed"} << cutOff << QStringList{fsq};
+        << QStringList{finishing.arg("SIGHUP"), "Port Closed"} << cutOff << QStringList{"ID", fsq};
+    QTest::newRow("NV images: Ctrl-\\, FS q finished, then stopped")
+        << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGQUIT}
+        << QStringList{finishing.arg("SIGQUIT"), "Port Closed"} << cutOff << QStringList{"ID", fsq};
     QTest::newRow("NV images: stopped again, FS q abandoned")
         << QStringList{"nvb", "register", "--no-print"} + tenLogos << 1000 << QList<int>{SIGTERM, SIGINT}
         << QStringList{finishing.arg("SIGTERM"), "Stop requested (SIGINT)", cutOff, "Port Closed"}
-        << QString("Port Error") << QStringList{"unfinished: FSQ 10 50x60"};
+        << QString("Port Error") << QStringList{"ID", "unfinished: FSQ 10 50x60"};
 }
 
 // A signal while the printer holds the line: the stop is logged at once; FS q is finished first (or cut off
@@ -1133,7 +1144,7 @@ void TestCtl::manyPrintersFinishTheirImages() {
                      qPrintable(err));
         QCOMPARE(summaryRow(out, printer->slavePath()).value(0), QStringLiteral("stopped"));
         QVERIFY(printer->stop());
-        QCOMPARE(printer->transcript(), QStringList{fsq});
+        QCOMPARE(printer->transcript(), (QStringList{"ID", fsq}));
     }
     QVERIFY2(!err.contains(QLatin1String("Cut off")), qPrintable(err));
 }
@@ -1156,7 +1167,7 @@ void TestCtl::manyPrintersDiffAsOneJsonDocument() {
     const QJsonArray printers = document.array();
     QCOMPARE(printers.size(), 3);
     const SimulatedPrinter* order[] = {&differs, &same, &failing};
-    const char* results[] = {"differs", "completed", "stopped"};
+    const char* results[] = {"differs", "completed", "failed"};
     for (int i = 0; i < 3; ++i) {
         const QJsonObject printer = printers[i].toObject();
         QCOMPARE(printer.value("device").toString(), order[i]->slavePath());
@@ -1178,7 +1189,7 @@ void TestCtl::manyPrintersDiffAsOneJsonDocument() {
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(summaryRow(run.out, differs.slavePath()).value(0), QStringLiteral("differs"));
     QCOMPARE(summaryRow(run.out, same.slavePath()).value(0), QStringLiteral("completed"));
-    QCOMPARE(summaryRow(run.out, failing.slavePath()).value(0), QStringLiteral("stopped"));
+    QCOMPARE(summaryRow(run.out, failing.slavePath()).value(0), QStringLiteral("failed"));
 }
 
 void TestCtl::manyPrintersUsageErrors_data() {
@@ -1544,7 +1555,7 @@ void TestCtl::exitStatusAndJson() {
     QJsonParseError error;
     const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(run.out));
-    const char* results[] = {"completed", "stopped", "error", "differs"};
+    const char* results[] = {"completed", "failed", "error", "differs"};
     QCOMPARE(document.value("result").toString(), QLatin1String(results[exitCode]));
     QVERIFY2(document.contains(field), qPrintable(run.out));
     const bool failed = exitCode == 1 || exitCode == 2;
@@ -1661,11 +1672,13 @@ void TestCtl::nvbRegisterIfChanged() {
     QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
     QCOMPARE(printer.transcript().count(QStringLiteral("FSQ 1 2x2")), 1);
 
-    // A damaged file would stop the run, so --check fails too.
+    // A damaged file is a bad input file, to --check as to the run, and reaches no printer.
     const qsizetype sent = printer.transcript().size();
     writeFile(QStringLiteral("NVBI/LOGO.NVB"), "not an image\r\n");
     run = ctl(check);
-    QVERIFY2(run.exitCode == 1, qPrintable(run.out + run.err));
+    QVERIFY2(run.exitCode == 2, qPrintable(run.out + run.err));
+    run = ctl(command);
+    QVERIFY2(run.exitCode == 2, qPrintable(run.out + run.err));
     QCOMPARE(printer.transcript().size(), sent);
 }
 
@@ -1718,7 +1731,7 @@ void TestCtl::nvbFingerprintGoneWhenCutOff() {
     const Run run = ctl(registerA);
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("changed").toBool(), true);
-    QCOMPARE(printer.transcript().value(0), QStringLiteral("FSQ 1 2x1"));
+    QCOMPARE(printer.transcript().value(1), QStringLiteral("FSQ 1 2x1"));
 }
 
 void TestCtl::nvbShowFitsTheWidth() {

@@ -334,7 +334,7 @@ void TestCtlPorts::nvbRunsAsThePictureProgram() {
     } else {
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QLatin1String("vrk740ctl: cannot start the picture program ")), qPrintable(run.err));
-        QCOMPARE(result.value(QStringLiteral("result")).toString(), QStringLiteral("stopped"));
+        QCOMPARE(result.value(QStringLiteral("result")).toString(), QStringLiteral("failed"));
     }
 }
 

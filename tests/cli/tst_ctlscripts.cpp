@@ -264,8 +264,10 @@ void TestCtlScripts::nvbRegisterWithoutSlip() {
         return;
     }
     QCOMPARE(json(run).value("slip").toBool(), slip);
-    // Nothing reaches the paper after the image when neither is wanted.
-    QCOMPARE(transcript.last().startsWith(QLatin1String("FSQ ")), !slip && !printed);
+    // Nothing reaches the paper after the image when neither is wanted: only the printer-ID request that proves
+    // the printer took it.
+    QCOMPARE(transcript.last(), QStringLiteral("ID"));
+    QCOMPARE(transcript.value(transcript.size() - 2).startsWith(QLatin1String("FSQ ")), !slip && !printed);
 }
 
 // info, show of a path, init and log run outside a working folder; commands that use one still refuse,
@@ -333,7 +335,7 @@ void TestCtlScripts::lineOptionsOverTheSettingsFile() {
     QVERIFY(printer.start());
     run = ctl({"--device", printer.slavePath(), "--baud", "9600", "register"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(printer.transcript().last(), QStringLiteral("END"));
+    QCOMPARE(printer.transcript().mid(printer.transcript().size() - 2), (QStringList{"END", "ID"}));
 }
 
 void TestCtlScripts::lineOptionsTakeTheWindowsValues_data() {
@@ -395,7 +397,7 @@ void TestCtlScripts::logTellsWhoChangedWhat() {
              qPrintable(run.out));
     // A failed run ends with why, as its document's error said it.
     run = ctl({"log", "--device", gone});
-    QVERIFY2(run.out.contains(QLatin1String("\n  result: stopped, exit status 1 (") + gone +
+    QVERIFY2(run.out.contains(QLatin1String("\n  result: failed, exit status 1 (") + gone +
                               QLatin1String(": No such file or directory)\n")),
              qPrintable(run.out));
     run = ctl({"--json", "log", "--since", QDate::currentDate().addDays(1).toString(Qt::ISODate)});
@@ -417,7 +419,7 @@ void TestCtlScripts::logKeepsEachPrinterApart() {
 
     const QJsonArray runs = json(ctl({"--json", "log"})).value("runs").toArray();
     QCOMPARE(runs.size(), 3);
-    QSet<QString> programs;
+    QSet<qint64> processes;
     for (const SimulatedPrinter* printer : {&first, &second, &wrong}) {
         const auto run = std::find_if(runs.begin(), runs.end(), [printer](const QJsonValue& entry) {
             return entry.toObject().value("device").toString() == printer->slavePath();
@@ -427,11 +429,16 @@ void TestCtlScripts::logKeepsEachPrinterApart() {
         QCOMPARE(entry.value("command").toString(),
                  QStringLiteral("--reply-timeout 4000 --check-id register --device ") + printer->slavePath());
         const bool refused = printer == &wrong;
-        QCOMPARE(entry.value("result").toString(), refused ? QStringLiteral("stopped") : QStringLiteral("completed"));
+        QCOMPARE(entry.value("result").toString(), refused ? QStringLiteral("failed") : QStringLiteral("completed"));
         QCOMPARE(entry.value("exitStatus").toInt(), refused ? 1 : 0);
-        programs.insert(entry.value("program").toString());
+        QCOMPARE(entry.value("program").toString(), QStringLiteral("vrk740ctl"));
+        // A number, as a script compares it, and the start with its offset from UTC.
+        QVERIFY(entry.value("pid").isDouble());
+        processes.insert(qint64(entry.value("pid").toDouble()));
+        QVERIFY2(QDateTime::fromString(entry.value("start").toString(), Qt::ISODate).timeSpec() != Qt::LocalTime,
+                 qPrintable(entry.value("start").toString()));
     }
-    QCOMPARE(programs.size(), 3);
+    QCOMPARE(processes.size(), 3);
 }
 
 void TestCtlScripts::quietLeavesOnlyErrors() {

@@ -80,62 +80,6 @@
         <source>Set</source>
         <translation>設 定</translation>
     </message>
-    <message>
-        <source>Device</source>
-        <translation>デバイス</translation>
-    </message>
-    <message>
-        <source>Printer device</source>
-        <translation>プリンターデバイス</translation>
-    </message>
-    <message>
-        <source>Host</source>
-        <translation>ホスト</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>ポート</translation>
-    </message>
-    <message>
-        <source>Reply time-out</source>
-        <translation>応答タイムアウト</translation>
-    </message>
-    <message>
-        <source>Network</source>
-        <translation>ネットワーク</translation>
-    </message>
-    <message>
-        <source>Addresses, ranges or hosts to search as well, separated by blanks; empty: no network search</source>
-        <translation>併せて検索するアドレス、範囲またはホスト（空白区切り）。空欄ならネットワークは検索しません</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>検索</translation>
-    </message>
-    <message>
-        <source>Printers found</source>
-        <translation>見つかったプリンター</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>中止</translation>
-    </message>
-    <message>
-        <source>Searching ...</source>
-        <translation>検索中…</translation>
-    </message>
-    <message>
-        <source>port %1 of %2: %3</source>
-        <translation>ポート %1/%2: %3</translation>
-    </message>
-    <message>
-        <source>Stopped: %1 printer(s) in %2 s</source>
-        <translation>中止: %1 台のプリンター（%2 秒）</translation>
-    </message>
-    <message>
-        <source>Found %1 printer(s) in %2 s</source>
-        <translation>%1 台のプリンターが見つかりました（%2 秒）</translation>
-    </message>
 </context>
 <context>
     <name>DlgNVBI</name>

@@ -4,17 +4,17 @@
 #include "customization/ItemControls.h"
 
 #include <QDialog>
+#include <memory>
 
 struct AppState;
 class Clock;
 class Log;
 class OperationView;
 class Prompts;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+
+namespace Ui {
+class DlgFile;
+}
 
 enum class FileDialogRole { Load = 0, Save = 1 };
 
@@ -29,6 +29,7 @@ public:
     // `controls` is what the item pages show; it is what Save writes.
     DlgFile(FileDialogRole role, AppState& state, Log& log, Prompts& prompts, Clock& clock, OperationView& view,
             ItemControls controls, QWidget* parent = nullptr);
+    ~DlgFile() override;
 
     FileDialogResult fileDialogResult() const { return m_result; }
     // After a Load or Save that was done: the items the file holds.
@@ -53,12 +54,5 @@ private:
     const ItemControls m_controls;
     FileDialogResult m_result = FileDialogResult::Cancelled;
     CustomizationData m_fileItems{};
-
-    QLabel* m_lblInput;
-    QLineEdit* m_txtFileName;
-    QListWidget* m_lstFile;
-    QPushButton* m_cmdLoad;
-    QPushButton* m_cmdSave;
-    QPushButton* m_cmdCancel;
-    QCheckBox* m_chkAutoReg;
+    std::unique_ptr<Ui::DlgFile> m_ui;
 };

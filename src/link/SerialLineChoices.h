@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QList>
-#include <QStringList>
+#include "link/InterfaceChoices.h"
+
+#include <QString>
 #include <optional>
 #include <vector>
 
-struct InterfaceSettings;
-
-// A serial line setting as the interface window offers it: its list's entries, the field value each entry
-// stands for, and the word the command line takes for it (the entry's first word without its commas and
-// "bps", in lower case: 9600, odd, 7, xon/xoff). The window and vrk740ctl's line options share these, so a
-// value one offers the other takes.
-struct SerialLineSetting {
-    const char* option;  // vrk740ctl's option: "baud"
-    const char* control; // the window's list: "CboBaudRate"
-    QStringList entries;
-    QList<int> values;
-    void (*set)(InterfaceSettings&, int value);
+// A serial line setting as the interface window offers it, with the word the command line takes for it (the
+// entry's first word without its commas and "bps", in lower case: 9600, odd, 7, xon/xoff). The window and
+// vrk740ctl's line options share these, so a value one offers the other takes.
+struct SerialLineSetting : SettingChoice {
+    const char* option; // vrk740ctl's option: "baud"
 
     QStringList words() const;
     // The field value of a command line word, or nothing.

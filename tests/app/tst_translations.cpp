@@ -183,13 +183,13 @@ void TestTranslations::japaneseCaptionsAndBack_data() {
                                        {"OptIF_0", "Serial I/F"},
                                        {"LblComment_0", "Port No."},
                                        {"LblComment_7", "Nibble Timing"},
-                                       {"label:CboRDevice", "デバイス"},
-                                       {"CboRDevice/name", "デバイス"},
-                                       {"label:CboPDevice", "プリンターデバイス"},
-                                       {"label:CboUDevice", "プリンターデバイス"},
-                                       {"label:TxtLANHost", "ホスト"},
-                                       {"label:TxtLANPort", "ポート"},
-                                       {"label:SpnReplyTimeout", "応答タイムアウト"}};
+                                       {"LblRDevice", "Device"},
+                                       {"CboRDevice/name", "Device"},
+                                       {"LblPDevice", "Printer device"},
+                                       {"LblUDevice", "Printer device"},
+                                       {"LblLANHost", "Host"},
+                                       {"LblLANPort", "Port"},
+                                       {"LblReplyTimeout", "Reply time-out"}};
     QTest::newRow("DlgFile") << "DlgFile"
                              << Captions{{"CmdLoad", "読 込"},
                                          {"CmdCancel", "キャンセル"},

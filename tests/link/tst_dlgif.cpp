@@ -1,12 +1,14 @@
 #include "app/Translations.h"
 #include "base/AppState.h"
 #include "link/DlgIF.h"
+#include "link/SystemConsole.h"
 #include "printer/PrinterId.h"
 #include "support/FindChild.h"
 #include "support/SimulatedPrinter.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,7 +28,9 @@ private slots:
     void cancelChangesNothing();
     void deviceBindingsFollowThePortShown();
     void japaneseLeavesDescribedTextsEnglish();
+    void offersStableNamesAndPrinterDevices_data();
     void offersStableNamesAndPrinterDevices();
+    void longSearchLineKeepsTheWidth();
     void searchFillsTheFieldsOfThePrinterPicked();
     void searchStopsOnStop();
     void deviceListsFollowPlugging();
@@ -203,11 +207,28 @@ void TestDlgIF::japaneseLeavesDescribedTextsEnglish() {
     QCOMPARE(child<QPushButton>(dialog, "CmdSet")->font().family(), QStringLiteral("IPAMincho"));
     QCOMPARE(child<QRadioButton>(dialog, "OptIF_0")->text(), QStringLiteral("Serial I/F"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Interface Setting"));
+    // What the tool added to the window stays in the window's language.
+    QCOMPARE(child<QComboBox>(dialog, "CboRDevice")->accessibleName(), QStringLiteral("Device"));
+    QCOMPARE(child<QPushButton>(dialog, "CmdSearch")->text(), QStringLiteral("Search"));
 }
 
-// The stable names of serial adapters show the tty they stand for; choosing one binds the name itself.
+void TestDlgIF::offersStableNamesAndPrinterDevices_data() {
+    QTest::addColumn<QString>("console");
+    QTest::newRow("console elsewhere") << "ttyS9";
+    QTest::newRow("COM1's device is the console") << "ttyS0";
+}
+
+// The stable names of serial adapters show the tty they stand for; choosing one binds the name itself. The
+// system console is never offered, as the search never touches it.
 void TestDlgIF::offersStableNamesAndPrinterDevices() {
+    QFETCH(QString, console);
     QTemporaryDir dev;
+    QFile active(dev.filePath(QStringLiteral("active")));
+    QVERIFY(active.open(QIODevice::WriteOnly));
+    active.write(console.toLatin1());
+    active.close();
+    SearchPlan search;
+    search.console = SystemConsole(active.fileName(), dev.filePath(QStringLiteral("no-consoles")));
     DeviceFolders folders{dev.filePath(QStringLiteral("serial/by-id")), dev.filePath(QStringLiteral("usb"))};
     QVERIFY(QDir().mkpath(folders.serialById) && QDir().mkpath(folders.usbPrinters));
     const QString ftdi = folders.serialById + QStringLiteral("/usb-FTDI_FT232R_USB_UART_A10K5-if00-port0");
@@ -220,12 +241,16 @@ void TestDlgIF::offersStableNamesAndPrinterDevices() {
     }
     AppState state;
     state.interface.UsbPort = 2;
-    DlgIF dialog(state, nullptr, folders);
+    DlgIF dialog(state, nullptr, folders, search);
 
     auto* serial = child<QComboBox>(dialog, "CboRDevice");
-    QCOMPARE(serial->itemText(0), QStringLiteral("/dev/ttyS0"));
-    QCOMPARE(serial->itemText(1), ftdi + QStringLiteral("  \u2192 ") + dev.filePath(QStringLiteral("ttyUSB0")));
-    QCOMPARE(serial->itemText(2), acm + QStringLiteral("  \u2192 ") + dev.filePath(QStringLiteral("ttyACM3")));
+    const bool consoleIsCom1 = console == QLatin1String("ttyS0");
+    QCOMPARE(serial->findData(QStringLiteral("/dev/ttyS0")) == 0, !consoleIsCom1);
+    QCOMPARE(serial->findData(QStringLiteral("/dev/ttyS0")) < 0, consoleIsCom1);
+    const int first = consoleIsCom1 ? 0 : 1;
+    QCOMPARE(serial->itemText(first), ftdi + QStringLiteral("  \u2192 ") + dev.filePath(QStringLiteral("ttyUSB0")));
+    QCOMPARE(serial->itemText(first + 1), acm + QStringLiteral("  \u2192 ") + dev.filePath(QStringLiteral("ttyACM3")));
+    // The box still says which device COM1 stands for.
     QCOMPARE(serial->currentText(), QStringLiteral("/dev/ttyS0"));
     auto* usb = child<QComboBox>(dialog, "CboUDevice");
     QStringList printers;
@@ -234,12 +259,23 @@ void TestDlgIF::offersStableNamesAndPrinterDevices() {
     QCOMPARE(printers, (QStringList{QStringLiteral("/dev/usb/lp1"), folders.usbPrinters + QStringLiteral("/lp0"),
                                     folders.usbPrinters + QStringLiteral("/lp1")}));
 
-    serial->setCurrentIndex(1);
+    serial->setCurrentIndex(first);
     QCOMPARE(serial->currentText(), ftdi);
     usb->setCurrentIndex(1);
     dialog.CmdSet_Click();
     QCOMPARE(state.interface.ComDevices.value(1), ftdi);
     QCOMPARE(state.interface.UsbDevices.value(2), folders.usbPrinters + QStringLiteral("/lp0"));
+}
+
+// A search line longer than the window (a device's long name) is cut at its edge; the window keeps its size.
+void TestDlgIF::longSearchLineKeepsTheWidth() {
+    AppState state;
+    DlgIF dialog(state);
+    dialog.show();
+    const QSize opened = dialog.size();
+    child<QLabel>(dialog, "LblSearch")->setText(QStringLiteral("port 12 of 40: ") + QString(200, QLatin1Char('x')));
+    dialog.layout()->activate();
+    QCOMPARE(dialog.size(), opened);
 }
 
 namespace {
@@ -335,24 +371,26 @@ void TestDlgIF::deviceListsFollowPlugging() {
     AppState state;
     DlgIF dialog(state, nullptr, dev.folders);
     auto* serial = child<QComboBox>(dialog, "CboRDevice");
-    QCOMPARE(serial->count(), 1);
+    // COM1's usual device, unless it is the system console here.
+    const int usual = serial->count();
+    QVERIFY(usual <= 1);
     serial->setEditText("/dev/ttyUSB7");
     // The stable names' folder itself comes with the first adapter.
     QVERIFY(dev.link(dev.dir.filePath("ttyUSB0"), "usb-adapter"));
     const QString shown = dev.folders.serialById + "/usb-adapter  \u2192 " + dev.dir.filePath("ttyUSB0");
-    QTRY_COMPARE(serial->count(), 2);
-    QCOMPARE(serial->itemText(1), shown);
+    QTRY_COMPARE(serial->count(), usual + 1);
+    QCOMPARE(serial->itemText(usual), shown);
     QCOMPARE(serial->currentText(), QStringLiteral("/dev/ttyUSB7"));
     QVERIFY(QFile::remove(dev.folders.serialById + "/usb-adapter"));
-    QTRY_COMPARE(serial->count(), 1);
+    QTRY_COMPARE(serial->count(), usual);
     // With the last adapter the system removes the folders of the stable names; they come back with the next.
     QVERIFY(QDir(dev.dir.filePath("serial")).removeRecursively());
     QVERIFY(dev.link(dev.dir.filePath("ttyUSB1"), "usb-other"));
-    QTRY_COMPARE(serial->count(), 2);
-    QCOMPARE(serial->itemText(1), dev.folders.serialById + "/usb-other  \u2192 " + dev.dir.filePath("ttyUSB1"));
+    QTRY_COMPARE(serial->count(), usual + 1);
+    QCOMPARE(serial->itemText(usual), dev.folders.serialById + "/usb-other  \u2192 " + dev.dir.filePath("ttyUSB1"));
     // The new folder is followed itself: an adapter added there alone shows too.
     QVERIFY(dev.link(dev.dir.filePath("ttyUSB2"), "usb-third"));
-    QTRY_COMPARE(serial->count(), 3);
+    QTRY_COMPARE(serial->count(), usual + 2);
 }
 
 QTEST_MAIN(TestDlgIF)

@@ -28,7 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -75,6 +75,10 @@ Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
     applyAccessibleTexts();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connectControls();
+    // Until the first language switch the window shows the captions it was designed with, where they differ.
+    for (QAction* action : findChildren<QAction*>())
+        if (const QVariant designed = action->property("designText"); designed.isValid())
+            action->setText(designed.toString());
 
     connect(&m_log, &Log::started, this, [this](const QString& line) { m_ui->TxtLog->setPlainText(line.chopped(2)); });
     connect(&m_log, &Log::appended, this, [this](const QString& line) {
@@ -394,46 +398,19 @@ void Main::MnuSetAutoReg_Click() {
     m_log.WriteLog(QStringLiteral("Auto Registration >> ") + trueFalse(m_state.options.AutoRegistration));
 }
 
-void Main::applyCaptions() {
-    for (const Caption& caption : MenuCaptions()) {
-        const QString name = QString::fromLatin1(caption.name);
-        if (auto* menu = findChild<QMenu*>(name))
-            menu->setTitle(CaptionText(caption));
-        else if (QAction* a = findChild<QAction*>(name))
-            a->setText(CaptionText(caption));
-    }
-    for (const Caption& caption : ControlCaptions()) {
-        QWidget* w = findChild<QWidget*>(QString::fromLatin1(caption.name));
-        if (auto* button = qobject_cast<QPushButton*>(w))
-            button->setText(CaptionText(caption));
-        else if (auto* frame = qobject_cast<QGroupBox*>(w))
-            frame->setTitle(CaptionText(caption));
-    }
-    for (const Caption& caption : LabelCaptions())
-        findChild<QLabel*>(QString::fromLatin1(caption.name))->setText(CaptionText(caption));
-    applyAccessibleTexts();
-}
-
-void Main::applyCaptionFont(const QString& fontName) {
-    for (const Caption& caption : LabelCaptions()) {
-        QLabel* label = findChild<QLabel*>(QString::fromLatin1(caption.name));
-        QFont f = label->font();
-        f.setFamily(fontName);
-        label->setFont(f);
-    }
-    for (const Caption& caption : ControlCaptions()) {
-        QWidget* w = findChild<QWidget*>(QString::fromLatin1(caption.name));
-        QFont f = w->font();
-        f.setFamily(fontName);
-        w->setFont(f);
-    }
-}
-
 void Main::showLanguage(bool japanese, const QString& fontName) {
     m_ui->MnuViewEnglish->setVisible(japanese);
     m_ui->MnuViewJapanese->setVisible(!japanese);
-    applyCaptionFont(fontName);
-    applyCaptions();
+    for (QWidget* captioned : {static_cast<QWidget*>(m_ui->LblComment_0), static_cast<QWidget*>(m_ui->CmdClearData),
+                               static_cast<QWidget*>(m_ui->CmdRecData), static_cast<QWidget*>(m_ui->CmdReg)}) {
+        QFont font = captioned->font();
+        font.setFamily(fontName);
+        captioned->setFont(font);
+    }
+    m_pages.setCaptionFont(fontName);
+    m_ui->retranslateUi(this);
+    m_pages.retranslate();
+    applyAccessibleTexts();
 }
 
 void Main::MnuViewJapanese_Click() {

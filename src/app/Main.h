@@ -35,7 +35,7 @@ public:
     void Form_Unload();
     bool unloaded() const { return m_unloaded; }
 
-    // Captions and fonts of a language; the Application decides the switch.
+    // Captions (in the installed language) and fonts of a language; the Application decides the switch.
     void showLanguage(bool japanese, const QString& fontName);
     int baseModelIndex() const;
 
@@ -85,9 +85,6 @@ private:
     void connectControls();
     // Keeps the items of the data file just loaded or saved, to compare a later reception with.
     void rememberCommandFile(const CustomizationData& items);
-    // The captions of the tables in the installed language.
-    void applyCaptions();
-    void applyCaptionFont(const QString& fontName);
     void showLamp(IFCommon::Lamp lamp);
     void applyAccessibleTexts();
 

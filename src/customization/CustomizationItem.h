@@ -15,7 +15,7 @@ enum class ItemGroup { None, ParallelIF, SerialIF };
 struct CustomizationItem {
     int code;
     const char* messageName; // name in the range-check log line; empty for code 35
-    const char* label;       // caption on the page
+    const char* label;       // caption on the page (translated in the context "Main")
     const char* control;     // object name of its list
     ItemPage page;
     ItemGroup group;
@@ -28,11 +28,15 @@ struct CustomizationItem {
     qint32 acceptedMax;  // highest value accepted on reading a file and by the range check
     qint32 fallback;     // stored by the range check for a value it does not accept
     bool editable = false;
+    // The caption a language switch gives the label, where it differs from the one the page shows at start.
+    const char* switchedLabel = nullptr;
 
     bool isList() const { return code != ItemCode::CutPosition && code != ItemCode::TwoWayPrint; }
     // The one range of the item, for the range check, the file reader and the writer alike: 0..acceptedMax,
     // but for the cut position only what its list can show and collect (-999..999 as stored).
     bool accepts(qint32 value) const;
+    // The label's caption after a language switch, in the installed language.
+    QString caption() const;
 };
 
 // The cut position's range is -999..999; a negative n is stored as 65536 + n, its 16-bit form.

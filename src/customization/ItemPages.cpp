@@ -3,6 +3,7 @@
 #include "customization/CustomizationItem.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -15,14 +16,21 @@ constexpr int ListHeight = 26, LabelHeight = 20;
 QRect cellRect(int column, int row) {
     return {GridLeft + (column - 1) * CellWidth, GridTop + (row - 1) * CellHeight, CellWidth - 8, CellHeight};
 }
+// The page frames' captions, translated in the main window's context.
+constexpr const char* FrameCaptions[] = {QT_TRANSLATE_NOOP("Main", "Soft-Control SW"),
+                                         QT_TRANSLATE_NOOP("Main", "Mechanical SW"),
+                                         QT_TRANSLATE_NOOP("Main", "Interface SW")};
+
+// The cells of the Interface page where its two group frames begin: column, row.
+constexpr int ParallelColumn = 1, ParallelRow = 3, SerialColumn = 2, SerialRow = 2;
+
 
 } // namespace
 
 ItemPages::ItemPages(QWidget* parent) {
     static const char* const frameNames[] = {"FraMode", "FraMechanism", "FraInterface"};
-    static const char* const frameCaptions[] = {"Soft-Control SW", "Mechanical SW", "Interface SW"};
     for (int i = 0; i < 3; ++i) {
-        auto* frame = new QGroupBox(QString::fromLatin1(frameCaptions[i]), parent);
+        auto* frame = new QGroupBox(QString::fromLatin1(FrameCaptions[i]), parent);
         frame->setObjectName(QString::fromLatin1(frameNames[i]));
         frame->setGeometry(FrameLeft, FrameTop, FrameWidth, FrameHeight);
         m_pages.append(frame);
@@ -121,6 +129,24 @@ void ItemPages::show(const ItemControls& c) {
         if (item.isList()) {
             combo->setCurrentIndex(c.index[item.code]);
             continue;
+void ItemPages::retranslate() {
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages[i]->setTitle(QCoreApplication::translate("Main", FrameCaptions[i]));
+    for (const CustomizationItem& item : Catalogue())
+        label(item.labelIndex)->setText(item.caption());
+}
+
+void ItemPages::setCaptionFont(const QString& family) {
+    QList<QWidget*> captioned(m_pages.cbegin(), m_pages.cend());
+    for (QLabel* label : std::as_const(m_labels))
+        captioned << label;
+    for (QWidget* w : captioned) {
+        QFont font = w->font();
+        font.setFamily(family);
+        w->setFont(font);
+    }
+}
+
         }
         const int index = c.index[item.code];
         if (index >= 0) {

@@ -3,6 +3,7 @@
 #include "customization/ItemControls.h"
 
 #include <QHash>
+#include <QString>
 #include <QVector>
 
 class QComboBox;
@@ -24,6 +25,10 @@ public:
     // Fixes the font family that everything on the pages has now, so that a family given to a page
     // frame later (the Japanese switch) changes only the frame's caption; the item labels set theirs.
     void keepContentFontFamily();
+    // The frames' and the item labels' captions of a language switch, in the installed language.
+    void retranslate();
+    // The font family of the captions a language switch changes.
+    void setCaptionFont(const QString& family);
     // Fills the two numeric lists with their entries.
     void fillNumericLists();
     ItemControls controls() const;

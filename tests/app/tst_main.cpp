@@ -112,6 +112,10 @@ void TestMain::missingMarkerIsSystemError_data() {
                                 << QStringList{"No marker file Dummy in %1/NVBI", "No marker file Dummy in %1/CmdData"};
 }
 
+    // The captions the window was designed with, until a language switch.
+    QCOMPARE(child<QLabel>(&s.window, "LblComment_1")->text(), QStringLiteral("Command Type"));
+    QCOMPARE(s.action("MnuSetNVBI")->text(), QStringLiteral("&NV Bit image ..."));
+    QCOMPARE(s.action("MnuSetPrnID")->text(), QStringLiteral("&Check PrinterID"));
 void TestMain::missingMarkerIsSystemError() {
     QFETCH(bool, folders);
     QFETCH(QStringList, problems);

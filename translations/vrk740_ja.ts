@@ -116,28 +116,6 @@
         <translation>印字イメージで表示(&amp;P)</translation>
     </message>
     <message>
-        <source>The picture is %1 × %2 pixels, larger than the largest bit image (%3 × %4 dots).
-
-Yes: scale it down to fit, keeping its proportions.
-No: keep only its top-left part at full size.</source>
-        <translation>画像は %1 × %2 ピクセルで、ビットイメージの最大サイズ (%3 × %4 ドット) を超えています。
-
-はい: 縦横比を保ったまま縮小します。
-いいえ: 左上の部分だけを原寸で使います。</translation>
-    </message>
-    <message>
-        <source>Open the Bit Image File</source>
-        <translation>ビットマップファイルを開く</translation>
-    </message>
-    <message>
-        <source>Register to Printer</source>
-        <translation>プリンターへ登録</translation>
-    </message>
-    <message>
-        <source>Every NV bit image stored in the printer is replaced by the images of this list. Register them?</source>
-        <translation>プリンターに登録されているNVビットイメージは、すべてこのリストのイメージに置き換えられます。登録しますか？</translation>
-    </message>
-    <message>
         <source>Con&amp;version</source>
         <translation>変換方法(&amp;V)</translation>
     </message>

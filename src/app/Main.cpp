@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/Header.h"
 #include "base/Prompts.h"
+#include "base/ScreenCentre.h"
 #include "base/UnixSignals.h"
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -73,12 +75,18 @@ Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
     m_ui->TxtLog->setMaximumBlockCount(Log::KeptLines);
     showLamp(IFCommon::Lamp::Hidden);
     applyAccessibleTexts();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    connectControls();
     // Until the first language switch the window shows the captions it was designed with, where they differ.
     for (QAction* action : findChildren<QAction*>())
         if (const QVariant designed = action->property("designText"); designed.isValid())
             action->setText(designed.toString());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connectControls();
+    // The list passes keys to its text box, the text box takes them from the keyboard focus too.
+    for (const CustomizationItem& item : Catalogue())
+        if (QComboBox* list = m_pages.list(item.code); list->isEditable()) {
+            list->installEventFilter(this);
+            list->lineEdit()->installEventFilter(this);
+        }
 
     connect(&m_log, &Log::started, this, [this](const QString& line) { m_ui->TxtLog->setPlainText(line.chopped(2)); });
     connect(&m_log, &Log::appended, this, [this](const QString& line) {
@@ -111,6 +119,18 @@ void Main::showLamp(IFCommon::Lamp lamp) {
 }
 
 Main::~Main() = default;
+
+// The menus' shortcuts keep their meaning in the lists that take typing (Ctrl+A is Save as, Ctrl+X Exit),
+// where the text box would take them for select all and cut.
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : findChildren<QAction*>())
+            if (action->isEnabled() && action->shortcut() == pressed)
+                return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 // Point sizes with a fraction, which a form cannot hold.
 void Main::applyFonts() {
@@ -164,6 +184,8 @@ void Main::applyAccessibleTexts() {
 void Main::showStarted() {
     showCustomizationData();
     ShowInterfaceInfo();
+    adjustSize();
+    CentreOnScreen(*this);
     show();
     // The focus starts on the first item, where the tab order's round through the pages begins.
     m_pages.list(ItemCode::CommandType)->setFocus();

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -13,9 +16,6 @@ constexpr int FrameLeft = 8, FrameTop = 48, FrameWidth = 449, FrameHeight = 257;
 constexpr int CellWidth = 145, CellHeight = 58, GridLeft = 8, GridTop = 22;
 constexpr int ListHeight = 26, LabelHeight = 20;
 
-QRect cellRect(int column, int row) {
-    return {GridLeft + (column - 1) * CellWidth, GridTop + (row - 1) * CellHeight, CellWidth - 8, CellHeight};
-}
 // The page frames' captions, translated in the main window's context.
 constexpr const char* FrameCaptions[] = {QT_TRANSLATE_NOOP("Main", "Soft-Control SW"),
                                          QT_TRANSLATE_NOOP("Main", "Mechanical SW"),
@@ -24,6 +24,23 @@ constexpr const char* FrameCaptions[] = {QT_TRANSLATE_NOOP("Main", "Soft-Control
 // The cells of the Interface page where its two group frames begin: column, row.
 constexpr int ParallelColumn = 1, ParallelRow = 3, SerialColumn = 2, SerialRow = 2;
 
+QRect cellRect(int column, int row) {
+    return {GridLeft + (column - 1) * CellWidth, GridTop + (row - 1) * CellHeight, CellWidth - 8, CellHeight};
+}
+
+// An item's place in the tab order: its page, then down each column of the page; the items of a group frame
+// come where the frame stands, down the frame's own columns.
+std::array<int, 5> tabPlace(const CustomizationItem& item) {
+    switch (item.group) {
+    case ItemGroup::ParallelIF:
+        return {int(item.page), ParallelColumn, ParallelRow, item.column, item.row};
+    case ItemGroup::SerialIF:
+        return {int(item.page), SerialColumn, SerialRow, item.column, item.row};
+    case ItemGroup::None:
+        break;
+    }
+    return {int(item.page), item.column, item.row, 0, 0};
+}
 
 } // namespace
 
@@ -39,10 +56,11 @@ ItemPages::ItemPages(QWidget* parent) {
     QWidget* interfacePage = m_pages[int(ItemPage::Interface)];
     auto* parallel = new QGroupBox(QStringLiteral("Parallel I/F"), interfacePage);
     parallel->setObjectName(QStringLiteral("FraParallel"));
-    parallel->setGeometry(cellRect(1, 3).adjusted(-4, 0, 0, CellHeight - 4));
+    parallel->setGeometry(cellRect(ParallelColumn, ParallelRow).adjusted(-4, 0, 0, CellHeight - 4));
     auto* serial = new QGroupBox(QStringLiteral("Serial I/F"), interfacePage);
     serial->setObjectName(QStringLiteral("FraSerial"));
-    serial->setGeometry(QRect(cellRect(2, 2).topLeft(), cellRect(3, 4).bottomRight()).adjusted(-4, 0, 4, -4));
+    serial->setGeometry(
+        QRect(cellRect(SerialColumn, SerialRow).topLeft(), cellRect(3, 4).bottomRight()).adjusted(-4, 0, 4, -4));
 
     for (const CustomizationItem& item : Catalogue()) {
         QWidget* owner = m_pages[int(item.page)];
@@ -83,6 +101,15 @@ ItemPages::ItemPages(QWidget* parent) {
         m_labels.insert(item.labelIndex, label);
     }
 
+    std::vector<const CustomizationItem*> tabOrder;
+    for (const CustomizationItem& item : Catalogue())
+        tabOrder.push_back(&item);
+    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const CustomizationItem* a, const CustomizationItem* b) {
+        return tabPlace(*a) < tabPlace(*b);
+    });
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(list(tabOrder[i - 1]->code), list(tabOrder[i]->code));
+
     auto* note = new QLabel(QStringLiteral("* The above item is possible\nto set -999 - 999."),
                             m_pages[int(ItemPage::Mechanical)]);
     note->setObjectName(QStringLiteral("LblCutNote"));
@@ -100,6 +127,24 @@ void ItemPages::keepContentFontFamily() {
             font.setFamily(font.family());
             w->setFont(font);
         }
+}
+
+void ItemPages::retranslate() {
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages[i]->setTitle(QCoreApplication::translate("Main", FrameCaptions[i]));
+    for (const CustomizationItem& item : Catalogue())
+        label(item.labelIndex)->setText(item.caption());
+}
+
+void ItemPages::setCaptionFont(const QString& family) {
+    QList<QWidget*> captioned(m_pages.cbegin(), m_pages.cend());
+    for (QLabel* label : std::as_const(m_labels))
+        captioned << label;
+    for (QWidget* w : captioned) {
+        QFont font = w->font();
+        font.setFamily(family);
+        w->setFont(font);
+    }
 }
 
 void ItemPages::fillNumericLists() {
@@ -129,24 +174,6 @@ void ItemPages::show(const ItemControls& c) {
         if (item.isList()) {
             combo->setCurrentIndex(c.index[item.code]);
             continue;
-void ItemPages::retranslate() {
-    for (int i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setTitle(QCoreApplication::translate("Main", FrameCaptions[i]));
-    for (const CustomizationItem& item : Catalogue())
-        label(item.labelIndex)->setText(item.caption());
-}
-
-void ItemPages::setCaptionFont(const QString& family) {
-    QList<QWidget*> captioned(m_pages.cbegin(), m_pages.cend());
-    for (QLabel* label : std::as_const(m_labels))
-        captioned << label;
-    for (QWidget* w : captioned) {
-        QFont font = w->font();
-        font.setFamily(family);
-        w->setFont(font);
-    }
-}
-
         }
         const int index = c.index[item.code];
         if (index >= 0) {

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Clock.h"
 #include "base/Prompts.h"
+#include "base/ScreenCentre.h"
 #include "base/Waits.h"
 #include "link/IFCommon.h"
 #include "nvimage/DlgNVFil.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QSpinBox>
 #include <QWidgetAction>
 #include <utility>
@@ -150,6 +150,12 @@ void DlgNVBI::applyConversion() {
 }
 
 void DlgNVBI::resizeEvent(QResizeEvent* event) {
+    // The minimum size is only a hint to a window manager; without one the window can be made smaller, and
+    // is set back.
+    if (const QSize kept = size().expandedTo(minimumSize()); kept != size()) {
+        resize(kept);
+        return;
+    }
     QDialog::resizeEvent(event);
     // The frame area grows with the window; the left column keeps its size.
     m_ui->PicBase->resize(qMax(0, width() - BaseWidthMargin), qMax(0, height() - BaseHeightMargin));
@@ -159,10 +165,7 @@ void DlgNVBI::showEvent(QShowEvent* event) {
     // Centred on the screen, not on the main window, the first time it shows.
     if (!m_placed) {
         m_placed = true;
-        const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
+        CentreOnScreen(*this);
     }
     QDialog::showEvent(event);
 }
@@ -246,7 +249,7 @@ void DlgNVBI::MnuFileOpen_Click() {
     const LoadedPicture picture = LoadPicture(path, [this](QSize size) { return askFit(size); });
     if (picture.image.isNull()) {
         // The edit area and the enable states stay as after a cancelled Open.
-        m_port.prompts().message(tr("Open the Bit Image File"), picture.error, Prompts::Icon::Warning);
+        m_port.prompts().message(QStringLiteral("Open the Bit Image File"), picture.error, Prompts::Icon::Warning);
         return;
     }
     m_ui->PicNVBI->clearImage();
@@ -262,11 +265,13 @@ void DlgNVBI::MnuFileOpen_Click() {
 }
 
 PictureFit DlgNVBI::askFit(QSize picture) {
-    const QString text = tr("The picture is %1 × %2 pixels, larger than the largest bit image (%3 × %4 dots).\n\n"
-                            "Yes: scale it down to fit, keeping its proportions.\nNo: keep only its top-left part at "
-                            "full size.");
+    // The window's messages are English in either language.
+    const QString text =
+        QStringLiteral("The picture is %1 × %2 pixels, larger than the largest bit image (%3 × %4 dots).\n\n"
+                       "Yes: scale it down to fit, keeping its proportions.\nNo: keep only its top-left part at "
+                       "full size.");
     const bool scale = m_port.prompts().askYesNo(
-        tr("Open the Bit Image File"),
+        QStringLiteral("Open the Bit Image File"),
         text.arg(picture.width()).arg(picture.height()).arg(MaxPictureSize.width()).arg(MaxPictureSize.height()),
         Prompts::Icon::Information);
     return scale ? PictureFit::Scale : PictureFit::Crop;
@@ -373,8 +378,9 @@ void DlgNVBI::MnuFileRegist_Click() {
     // FS q replaces every image the printer holds, also those not in the list: asked first, and
     // Enter keeps them.
     if (!m_port.prompts().askOkCancel(
-            tr("Register to Printer"),
-            tr("Every NV bit image stored in the printer is replaced by the images of this list. Register them?"),
+            QStringLiteral("Register to Printer"),
+            QStringLiteral(
+                "Every NV bit image stored in the printer is replaced by the images of this list. Register them?"),
             Prompts::Icon::Warning, Prompts::DefaultButton::Second))
         return;
     Set_Status(QStringLiteral("Register Bit Image Data"));

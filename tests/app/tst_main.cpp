@@ -1,8 +1,10 @@
 #include "app/Application.h"
+#include "app/DlgTitle.h"
 #include "app/Main.h"
 #include "base/Waits.h"
 #include "customization/CustomizationItem.h"
 #include "customization/ItemPages.h"
+#include "link/DlgIF.h"
 #include "nvimage/NvRegistration.h"
 #include "nvimage/NvbFile.h"
 #include "nvimage/NvbNames.h"
@@ -24,10 +26,34 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
 
-namespace {} // namespace
+namespace {
+
+// Centred within a window frame's width.
+bool centred(const QWidget& window) {
+    return (window.frameGeometry().center() - window.screen()->availableGeometry().center()).manhattanLength() <= 8;
+}
+
+// The item list that has the focus (a list that takes typing passes it to its text box).
+QComboBox* focusedList() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return nullptr;
+    if (auto* list = qobject_cast<QComboBox*>(focus))
+        return list;
+    return qobject_cast<QComboBox*>(focus->parentWidget());
+}
+
+// The started window, active as a user sees it, so that keys reach it.
+bool activate(Started& s) {
+    s.window.activateWindow();
+    return QTest::qWaitForWindowActive(&s.window);
+}
+
+} // namespace
 
 class TestMain : public QObject {
     Q_OBJECT
@@ -59,6 +85,11 @@ private slots:
     void closeDuringNvRegistration();
     void exitDuringStartUpEndsWithoutSaving();
     void nvBitImageWindow();
+    void windowsOpenCentredOnTheScreen();
+    void tabOrderFollowsTheLayout_data();
+    void tabOrderFollowsTheLayout();
+    void menuShortcutsInTypedLists_data();
+    void menuShortcutsInTypedLists();
 };
 
 void TestMain::startUpLogAndLayout() {
@@ -82,6 +113,10 @@ void TestMain::startUpLogAndLayout() {
     QCOMPARE(s.list(ItemCode::CutPosition)->currentIndex(), 35);
     QCOMPARE(s.list(ItemCode::Buzzer)->currentText(), QStringLiteral(" ON"));
     QCOMPARE(child<QLabel>(&s.window, "LblComment_1")->toolTip(), QStringLiteral("Code=5"));
+    // The captions the window was designed with, until a language switch.
+    QCOMPARE(child<QLabel>(&s.window, "LblComment_1")->text(), QStringLiteral("Command Type"));
+    QCOMPARE(s.action("MnuSetNVBI")->text(), QStringLiteral("&NV Bit image ..."));
+    QCOMPARE(s.action("MnuSetPrnID")->text(), QStringLiteral("&Check PrinterID"));
     QCOMPARE(child<QPushButton>(&s.window, "CmdReg")->geometry(), QRect(472, 200, 153, 49));
     QVERIFY(!child<QLabel>(&s.window, "LblProgress")->isVisible());
     QVERIFY(s.action("MnuSetBeforeRegMsg")->isChecked());
@@ -112,10 +147,6 @@ void TestMain::missingMarkerIsSystemError_data() {
                                 << QStringList{"No marker file Dummy in %1/NVBI", "No marker file Dummy in %1/CmdData"};
 }
 
-    // The captions the window was designed with, until a language switch.
-    QCOMPARE(child<QLabel>(&s.window, "LblComment_1")->text(), QStringLiteral("Command Type"));
-    QCOMPARE(s.action("MnuSetNVBI")->text(), QStringLiteral("&NV Bit image ..."));
-    QCOMPARE(s.action("MnuSetPrnID")->text(), QStringLiteral("&Check PrinterID"));
 void TestMain::missingMarkerIsSystemError() {
     QFETCH(bool, folders);
     QFETCH(QStringList, problems);
@@ -629,4 +660,95 @@ void TestMain::exitDuringStartUpEndsWithoutSaving() {
 }
 
 QTEST_MAIN(TestMain)
+void TestMain::windowsOpenCentredOnTheScreen() {
+    WorkFolder folder;
+    Started s(folder);
+    QVERIFY(centred(s.window));
+    DlgIF interfaceWindow(s.window.state(), &s.window);
+    interfaceWindow.show();
+    QVERIFY(centred(interfaceWindow));
+    DlgTitle title(s.window.state(), s.clock, &s.window);
+    title.show();
+    QVERIFY(centred(title));
+}
+
+void TestMain::tabOrderFollowsTheLayout_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("Soft-Control") << int(ItemPage::SoftControl);
+    QTest::newRow("Mechanical") << int(ItemPage::Mechanical);
+    QTest::newRow("Interface") << int(ItemPage::Interface);
+}
+
+// Tab goes down each column of the page, then to the next column, as the lists stand; a group frame's lists
+// come where the frame stands.
+void TestMain::tabOrderFollowsTheLayout() {
+    QFETCH(int, page);
+    WorkFolder folder;
+    Started s(folder, true); // special mode: every list of the pages takes the focus
+    QVERIFY(activate(s));
+    s.combo("CboItems")->setCurrentIndex(page);
+    QGroupBox* frame = s.window.pages().page(page);
+    QList<QComboBox*> lists;
+    for (QComboBox* list : frame->findChildren<QComboBox*>())
+        if (list->isEnabled())
+            lists << list;
+    QVERIFY(lists.size() >= 5);
+    // Columns lie more than a list's width apart; the lists of one column differ by a frame's margin at most.
+    const auto place = [frame](QComboBox* list) { return list->mapTo(frame, QPoint(0, 0)); };
+    std::sort(lists.begin(), lists.end(), [&](QComboBox* a, QComboBox* b) {
+        const QPoint pa = place(a), pb = place(b);
+        return qAbs(pa.x() - pb.x()) > 40 ? pa.x() < pb.x() : pa.y() < pb.y();
+    });
+    QStringList expected;
+    for (QComboBox* list : lists)
+        expected << list->objectName();
+
+    lists.first()->setFocus();
+    QTRY_COMPARE(focusedList(), lists.first());
+    QStringList visited{focusedList()->objectName()};
+    while (visited.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focusedList());
+        visited << focusedList()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestMain::menuShortcutsInTypedLists_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+A in Cut Position opens Save as") << int(ItemCode::CutPosition) << int(Qt::Key_A);
+    QTest::newRow("Ctrl+A in 2Way opens Save as") << int(ItemCode::TwoWayPrint) << int(Qt::Key_A);
+    QTest::newRow("Ctrl+X in Cut Position exits") << int(ItemCode::CutPosition) << int(Qt::Key_X);
+}
+
+// The lists that take typing leave the menus' shortcuts to the menus: nothing is selected or cut.
+void TestMain::menuShortcutsInTypedLists() {
+    QFETCH(int, code);
+    QFETCH(int, key);
+    WorkFolder folder;
+    Started s(folder, true);
+    QVERIFY(activate(s));
+    s.combo("CboItems")->setCurrentIndex(int(ItemPage::Mechanical));
+    QComboBox* list = s.list(code);
+    list->setFocus();
+    QTRY_COMPARE(focusedList(), list);
+    const QString typed = list->currentText();
+    QString opened;
+    QTimer::singleShot(0, &s.window, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = modal->windowTitle();
+            modal->reject();
+        }
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
+    if (key == Qt::Key_A) {
+        QCOMPARE(opened, QStringLiteral("Save Command Data to File."));
+        QVERIFY(!s.ended);
+    } else {
+        QVERIFY(s.ended);
+    }
+    QCOMPARE(list->currentText(), typed);
+}
+
 #include "tst_main.moc"

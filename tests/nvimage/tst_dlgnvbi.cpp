@@ -288,11 +288,10 @@ void TestDlgNVBI::largePictureScaledOrCropped() {
     w.action("MnuFileOpen")->trigger();
     QCOMPARE(w.prompts.shown().size(), 1);
     const ScriptedPrompts::Shown& asked = w.prompts.shown().first();
-    QCOMPARE(asked.title,
-             japanese ? QStringLiteral("ビットマップファイルを開く") : QStringLiteral("Open the Bit Image File"));
+    // The window's messages are English in either language.
+    QCOMPARE(asked.title, QStringLiteral("Open the Bit Image File"));
     QVERIFY2(asked.text.contains(QStringLiteral("1600 × 1200")), qPrintable(asked.text));
-    QVERIFY2(asked.text.contains(japanese ? QStringLiteral("縮小") : QStringLiteral("scale it down")),
-             qPrintable(asked.text));
+    QVERIFY2(asked.text.contains(QStringLiteral("scale it down")), qPrintable(asked.text));
     QCOMPARE(asked.button, Prompts::DefaultButton::First);
     QCOMPARE(w.editSize(), dots);
     QCOMPARE(w.find<QComboBox>("CboWidth")->currentIndex(), dots.width() / 8 - 1);
@@ -609,7 +608,8 @@ void TestDlgNVBI::registerAsksFirst_data() {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("title");
     QTest::newRow("English, Cancel") << false << false << "Register to Printer";
-    QTest::newRow("Japanese, Cancel") << true << false << "プリンターへ登録";
+    // The window's messages are English in either language.
+    QTest::newRow("Japanese, Cancel") << true << false << "Register to Printer";
     QTest::newRow("English, OK") << false << true << "Register to Printer";
 }
 
@@ -639,8 +639,7 @@ void TestDlgNVBI::registerAsksFirst() {
     QCOMPARE(w.prompts.shown().size(), 1);
     QTEST(w.prompts.shown().first().title, "title");
     QCOMPARE(w.prompts.shown().first().button, Prompts::DefaultButton::Second);
-    QVERIFY(
-        w.prompts.shown().first().text.contains(japanese ? QStringLiteral("置き換え") : QStringLiteral("replaced")));
+    QVERIFY(w.prompts.shown().first().text.contains(QStringLiteral("replaced")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     if (!answer) {
         QVERIFY(w.log.messages().isEmpty());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nvimage/BitImage.h"
+#include "nvimage/NvbImage.h"
 
 #include <QDateTime>
 #include <QString>

@@ -19,7 +19,7 @@ options:
     description: How the printer is reached. Ignored for a C(lan:) device.
     type: str
     default: serial
-    choices: [serial, parallel, usb, lan]
+    choices: [serial, parallel, virtual, usb, lan]
   busy_timeout:
     description: Seconds a busy printer may hold a byte before the run stops (vrk740ctl's default is 30).
     type: int

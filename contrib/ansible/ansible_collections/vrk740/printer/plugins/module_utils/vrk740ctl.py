@@ -13,7 +13,7 @@ import tempfile
 # Options every module takes, as argument_spec entries.
 COMMON_ARGS = dict(
     device=dict(type='str', required=True),
-    interface=dict(type='str', default='serial', choices=['serial', 'parallel', 'usb', 'lan']),
+    interface=dict(type='str', default='serial', choices=['serial', 'parallel', 'virtual', 'usb', 'lan']),
     workdir=dict(type='path'),
     check_id=dict(type='bool', default=False),
     busy_timeout=dict(type='int'),

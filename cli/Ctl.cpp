@@ -128,8 +128,7 @@ int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& re
     if (!o.file.isEmpty()) {
         const QString path = DataFileOutputPath(port.state().AppPath, o.file);
         if (const QString problem = WholeFileWriteProblem(path); !problem.isEmpty())
-            return report.fail(Failed, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + problem +
-                                           QStringLiteral("; nothing was read"));
+            return report.fail(Failed, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + problem);
     }
     const OperationResult result = Receive(port, view);
     const CustomizationData& items = port.state().customization;

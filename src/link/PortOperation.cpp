@@ -73,8 +73,11 @@ void PortOperation::refuse(const QString& reason, bool whole) {
 
 bool PortOperation::proveAnswer(AnswerProof when) {
     const InterfaceSettings& s = m_port.state().interface;
-    if (m_port.answerRequest().isEmpty() || !CanReceive(s.InterfaceKind) || isStopRequested())
-        return !isStopRequested();
+    // Nothing to prove with: the operation goes on as it would have (a stop only cuts its waits short).
+    if (m_port.answerRequest().isEmpty() || !CanReceive(s.InterfaceKind))
+        return true;
+    if (isStopRequested())
+        return false;
     const PortResult answer = request(m_port.answerRequest(), m_port.answerFrame());
     if (!answer.reply.isEmpty())
         return true;

@@ -115,8 +115,8 @@ void TestCtlFaults::addPositions(const QString& link, const QStringList& positio
     const QStringList logo{"nvb", "register", "DOT", "--no-print"};
     const bool lan = link == QLatin1String("lan");
     const QString gone = lan ? QStringLiteral("The printer closed the connection") : QStringLiteral("went away");
-    // A line that went on the last byte of FS q leaves its end in doubt: the advice goes first then.
-    const QString goneOrCut = lan ? gone : gone + QStringLiteral("|cut off in the middle of the NV bit images");
+    // A printer gone on the way through FS q may have been cut off in it: the advice goes first then.
+    const QString goneOrCut = gone + QStringLiteral("|cut off in the middle of the NV bit images");
     const QString cut = lan ? QStringLiteral("--hang-up-after") : QStringLiteral("--vanish-after");
     const auto after = [&](int bytes) { return QStringList{cut, QString::number(bytes)}; };
     struct Row {

@@ -141,7 +141,10 @@ void tst_USBCont::deviceRefused() {
     else
         result = Register(rig.port, rig.view);
     QCOMPARE(result.status, OperationResult::Status::Failed);
-    QVERIFY2(result.reason.startsWith(QStringLiteral("the port could not be opened")), qPrintable(result.reason));
+    // The device's own refusal, with the system's reason, and that nothing went out.
+    QVERIFY2(result.reason.startsWith(device + QStringLiteral(": ") + reason) &&
+                 result.reason.endsWith(QStringLiteral(": nothing was sent")),
+             qPrintable(result.reason));
     const QStringList lines = rig.log.messages();
     QCOMPARE(lines.mid(1), (QStringList{"Failed to open the port.", "Port Closed", "Stopped Registration.",
                                         "Ended Data Registeration"}));

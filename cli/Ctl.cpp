@@ -20,6 +20,7 @@
 #include "base/Clock.h"
 #include "base/InterfaceKindNames.h"
 #include "base/Log.h"
+#include "base/LogAppend.h"
 #include "base/LogFile.h"
 #include "base/OperationView.h"
 #include "base/UnixSignals.h"
@@ -44,7 +45,6 @@
 #include <QJsonArray>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -301,7 +301,7 @@ int operate(const CtlOptions& o, AppState& state, const CustomizationData& expec
     RunEntry entry;
     entry.start = QDateTime::currentDateTime();
     entry.program = QStringLiteral("vrk740ctl");
-    entry.pid = qint64(::gettid());
+    entry.pid = CurrentThreadNumber();
     entry.command = o.arguments.join(QLatin1Char(' '));
     log.start();
     logFile.append(QStringLiteral("Command line: ") + entry.command);

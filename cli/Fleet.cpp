@@ -12,16 +12,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSocketNotifier>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -145,29 +142,19 @@ int RunFleet(const CtlOptions& options, const QStringList& devices, const RunPri
     std::vector<std::unique_ptr<Printer>> printers;
     for (const QString& device : devices)
         printers.push_back(std::make_unique<Printer>(device, options.json, writing));
-    // Each run says it has ended with a byte on this socket. The main thread's loop waits for them all,
-    // serving the stop signals meanwhile; the runs' threads are joined after.
-    int ended[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ended) != 0) {
-        PrintError(QStringLiteral("vrk740ctl: cannot run the printers: ") +
-                   QString::fromLocal8Bit(std::strerror(errno)));
-        return Failed;
-    }
+    // Each run says it has ended through the main thread's loop, which waits for them all, serving the stop
+    // signals meanwhile; the runs' threads are joined after.
     QEventLoop loop;
-    QSocketNotifier endings(ended[0], QSocketNotifier::Read);
     std::size_t running = printers.size();
-    QObject::connect(&endings, &QSocketNotifier::activated, &loop, [&] {
-        char bytes[MaxDevices];
-        const ssize_t n = ::read(ended[0], bytes, sizeof bytes);
-        running -= std::size_t(std::max<ssize_t>(n, 0));
-        if (running == 0)
+    const auto ended = [&] {
+        if (--running == 0)
             loop.quit();
-    });
+    };
     for (const auto& printer : printers) {
         Printer& p = *printer;
         const QStringList arguments = options.passThrough + *DeviceArguments(p.device);
         p.clock.start();
-        p.thread = std::thread([&p, &runPrinter, arguments, end = ended[1]] {
+        p.thread = std::thread([&p, &runPrinter, arguments, &loop, &ended] {
             // Gives the thread its event dispatcher before its run makes the port's notifiers and timers.
             const QEventLoop dispatcher;
             TakeThreadOutput(&p);
@@ -175,16 +162,13 @@ int RunFleet(const CtlOptions& options, const QStringList& devices, const RunPri
             p.flush();
             TakeThreadOutput(nullptr);
             p.seconds = double(p.clock.elapsed()) / 1000.0;
-            const char byte = 0;
-            [[maybe_unused]] const ssize_t n = ::write(end, &byte, 1);
+            QMetaObject::invokeMethod(&loop, ended, Qt::QueuedConnection);
         });
     }
     if (running > 0)
         loop.exec();
     for (const auto& printer : printers)
         printer->thread.join();
-    ::close(ended[0]);
-    ::close(ended[1]);
     if (options.json)
         printJson(printers);
     else

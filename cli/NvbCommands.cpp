@@ -4,6 +4,7 @@
 #include "NvFingerprint.h"
 #include "PrinterDevice.h"
 #include "Report.h"
+#include "TerminalColumns.h"
 
 #include "base/AppState.h"
 #include "base/Log.h"
@@ -19,8 +20,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -60,10 +59,7 @@ void setSize(Report& report, const NvbImage& image) {
 int columnsAvailable(const CtlOptions& o) {
     if (o.width > 0)
         return o.width;
-    winsize size{};
-    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 0;
+    return TerminalColumns();
 }
 
 // Two dots of a column in one character cell, so the picture keeps its proportions in a terminal. A

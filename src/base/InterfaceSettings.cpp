@@ -1,15 +1,17 @@
 #include "base/InterfaceSettings.h"
 
+#include "base/SystemDevices.h"
+
 QString InterfaceSettings::comDevice(int port) const {
-    return ComDevices.value(port, QStringLiteral("/dev/ttyS%1").arg(port - 1));
+    return ComDevices.value(port, SystemComDevice(port));
 }
 
 QString InterfaceSettings::lptDevice(int port) const {
-    return LptDevices.value(port, QStringLiteral("/dev/lp%1").arg(port - 1));
+    return LptDevices.value(port, SystemLptDevice(port));
 }
 
 QString InterfaceSettings::usbDevice(int port) const {
-    return UsbDevices.value(port, QStringLiteral("/dev/usb/lp%1").arg(port - 1));
+    return UsbDevices.value(port, SystemUsbDevice(port));
 }
 
 QString LanAddressText(const InterfaceSettings& settings) {

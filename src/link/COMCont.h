@@ -1,10 +1,10 @@
 #pragma once
 
 #include "link/PortContext.h"
+#include "link/SerialPacing.h"
 #include "link/Transport.h"
 
 #include <QSerialPort>
-#include <chrono>
 
 struct InterfaceSettings;
 
@@ -35,11 +35,3 @@ private:
     bool m_opened = false;     // configured and in use; failures from here on stop the operation
     bool m_cut = false;        // the last send ended early: what it left queued is not waited for on closing
 };
-
-// How long one character takes on the line: start bit, data bits, parity bit and stop bits at the speed.
-std::chrono::nanoseconds CharacterTime(const InterfaceSettings& s);
-// How the serial transport looks at the transmit queue before each byte and before closing.
-BusyLooks SerialQueueLooks(const InterfaceSettings& s);
-
-// "19200,N,8,1": speed, parity letter, data bits and stop bits.
-QString SerialSettingsText(const InterfaceSettings& s);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSerialPortInfo>
 
 namespace {
 QList<DeviceCandidate> entries(const QString& folder, const QStringList& patterns) {
@@ -20,10 +19,7 @@ QList<DeviceCandidate> entries(const QString& folder, const QStringList& pattern
 
 QList<DeviceCandidate> SerialDevicesFound(const DeviceFolders& folders) {
     QList<DeviceCandidate> found = entries(folders.serialById, {});
-    QStringList ports;
-    if (folders.systemSerialPorts)
-        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-            ports << info.systemLocation();
+    QStringList ports = folders.systemSerialPorts ? SystemSerialPorts() : QStringList();
     ports.sort();
     for (const QString& port : ports)
         found.append({port, port});

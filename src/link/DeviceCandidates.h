@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Where the interface window looks for devices to offer, besides the serial ports the system lists.
 struct DeviceFolders {
@@ -17,6 +18,8 @@ struct DeviceCandidate {
     QString shown;
 };
 
+// The serial ports the system lists.
+QStringList SystemSerialPorts();
 // The stable names first (each showing the tty it stands for now), then the serial ports found.
 QList<DeviceCandidate> SerialDevicesFound(const DeviceFolders& folders);
 QList<DeviceCandidate> UsbPrintersFound(const DeviceFolders& folders);

@@ -26,6 +26,8 @@ struct DeviceFailure {
 // (no serial line).
 DeviceFailure DescribeDeviceFailure(const QString& device, const UserText& reason, DeviceKind kind);
 QString SystemErrorText(int error);
+// Who may open the device: the hint for a refused open.
+UserText AccessHint(const QString& device, DeviceKind kind);
 
 // A transfer that failed: the system's reason, and where the device is no longer there, that it went away.
 UserText TransferFailureText(const QString& reason);

@@ -5,14 +5,10 @@
 #include "base/Log.h"
 #include "base/Prompts.h"
 #include "base/Waits.h"
-#include "link/COMCont.h"
 #include "link/HexText.h"
-#include "link/LANCont.h"
 #include "link/LPTCont.h"
-#include "link/PpdevRegisterIo.h"
+#include "link/SystemPorts.h"
 #include "link/Transport.h"
-#include "link/USBCont.h"
-#include "link/VirtualParallelPort.h"
 
 #include <QElapsedTimer>
 #include <utility>
@@ -41,16 +37,16 @@ std::unique_ptr<Transport> IFCommon::makeTransport() {
     const InterfaceSettings& s = m_state.interface;
     switch (s.InterfaceKind) {
     case Serial:
-        return std::make_unique<COMCont>(m_context);
+        return MakeSerialPort(m_context);
     case Parallel:
         return std::make_unique<LPTCont>(m_context, m_registerIoFactory ? m_registerIoFactory(s.LptPort)
-                                                                        : std::make_unique<PpdevRegisterIo>(s.LptPort));
+                                                                        : MakeRegisterIo(s.LptPort));
     case VirtualParallel:
-        return std::make_unique<VirtualParallelPort>(m_context);
+        return MakeVirtualParallelPort(m_context);
     case USB:
-        return std::make_unique<USBCont>(m_context);
+        return MakeUsbPort(m_context);
     case LAN:
-        return std::make_unique<LANCont>(m_context);
+        return MakeLanPort(m_context);
     default:
         return nullptr;
     }

@@ -5,8 +5,8 @@
 #include "base/Prompts.h"
 #include "base/Waits.h"
 #include "link/PortContext.h"
-#include "link/PpdevRegisterIo.h"
 #include "link/RegisterIo.h"
+#include "link/SystemPorts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -246,7 +246,7 @@ PortResult LPTCont::close() {
 }
 
 bool StartPortIo(Log& log) {
-    const bool available = PpdevRegisterIo::systemAvailable();
+    const bool available = RegisterIoOnSystem();
     log.WriteLog(QStringLiteral("WinIO Initialization  Result=") +
                  (available ? QStringLiteral("True") : QStringLiteral("False")));
     return available;

@@ -117,14 +117,6 @@ QByteArray CollectReply(int fd, qsizetype expected, int waitMs, int extraMs, con
     return received;
 }
 
-QString JudgeReply(const QByteArray& received, const SearchProbe& probe) {
-    if (received == probe.reply)
-        return QStringLiteral("found");
-    if (received.isEmpty())
-        return QStringLiteral("no answer");
-    return QStringLiteral("answered %1, not the printer ID").arg(QString::fromLatin1(received.toHex(' ').toUpper()));
-}
-
 ProbeOutcome ProbeSerialDevice(const QString& device, const QList<SerialLine>& order, const SearchProbe& probe,
                                int replyMs, const SystemConsole& console, const std::atomic_bool& stop) {
     ProbeOutcome outcome;

@@ -1,0 +1,10 @@
+#include "link/DeviceCandidates.h"
+
+#include <QSerialPortInfo>
+
+QStringList SystemSerialPorts() {
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports << info.systemLocation();
+    return ports;
+}

@@ -43,5 +43,7 @@ make_package() {
     cpack --config "$1/CPackConfig.cmake" -B "$2" >/dev/null
 }
 # The Windows build: MinGW-w64's compilers, Wine to run the programs, NSIS for the installer, zip for the
-# portable folder; Qt Base's own build dependencies are bundled in its source.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip dpkg-dev xvfb xauth)
+# portable folder; Qt Base's own build dependencies are bundled in its source. Xvfb, xdotool and ImageMagick's
+# import take the window's screenshots under Wine, with IPA Mincho as its Japanese font.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip dpkg-dev xvfb xauth xdotool imagemagick
+                  fonts-ipafont-mincho)

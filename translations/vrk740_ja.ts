@@ -15,6 +15,10 @@
 <context>
     <name>DeviceFailure</name>
     <message>
+        <source>another program holds the port: close it, or choose another port</source>
+        <translation>別のプログラムがポートを使用中です。そのプログラムを閉じるか、別のポートを選んでください</translation>
+    </message>
+    <message>
         <source>no group may use the device (owner %1, group %2, mode %3): a udev rule must give it a group such as %4, or run as %1</source>
         <translation>どのグループもこのデバイスを使えません（所有者 %1、グループ %2、モード %3）。udev ルールで %4 などのグループを与えるか、%1 として実行してください。</translation>
     </message>
@@ -503,6 +507,14 @@ Please check the parallel port.</source>
 <context>
     <name>USBCont</name>
     <message>
+        <source>not available on this system</source>
+        <translation>このシステムでは使用できません</translation>
+    </message>
+    <message>
+        <source>use the printer&apos;s serial or network interface, or its Windows printer driver</source>
+        <translation>プリンターのシリアルまたはネットワークインターフェース、あるいはWindowsのプリンタードライバーを使ってください</translation>
+    </message>
+    <message>
         <source>character device %1:%2, not a USB printer</source>
         <translation>キャラクターデバイス %1:%2 で、USBプリンターではありません</translation>
     </message>
@@ -532,6 +544,13 @@ USBポートを確認してください。</translation>
 Please check the printer port.</source>
         <translation>プリンターデバイスを開けません。<byte value="xd"/>
 プリンターポートを確認してください。</translation>
+    </message>
+</context>
+<context>
+    <name>DirectPortIo</name>
+    <message>
+        <source>no direct port I/O on this system (the port I/O driver WinIo64.dll is not installed or did not start)</source>
+        <translation>このシステムではポートを直接入出力できません（ポート入出力ドライバー WinIo64.dll がインストールされていないか、起動しませんでした）</translation>
     </message>
 </context>
 </TS>

@@ -3,10 +3,10 @@
 #include "base/AppState.h"
 #include "base/Log.h"
 #include "base/OperationView.h"
-#include "link/COMCont.h"
 #include "link/DeviceFailure.h"
 #include "link/IFCommon.h"
 #include "link/InterfaceInfo.h"
+#include "link/SerialPacing.h"
 
 PortOperation::PortOperation(IFCommon& port, OperationView& view) : m_port(port), m_view(view) {
     m_held = m_port.beginOperation();

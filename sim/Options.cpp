@@ -34,6 +34,11 @@ Plays a VR-K740 printer on a pseudo-terminal. The first line on standard output 
   --reply-delay MS        answer every command this many milliseconds late
   --late CODE:MS,...      answer Read item for these codes this many milliseconds late instead;
                           replies still leave in the order of their commands
+  --silent-item CODES     never answer Read item for these codes
+  --split CODE:MS,...     answer Read item for these codes in two parts, MS milliseconds apart
+  --duplicate CODE:MS,... answer Read item for these codes twice, MS milliseconds apart
+  --stray CODE:MS,...     send the block 5F 31 00 unasked MS milliseconds after the reply to these codes,
+                          whatever is answered meanwhile
   --busy-after N          after N bytes received, hold the line for a while (once)
   --busy-seconds S        how long --busy-after holds the line (default 1); the line "busy" on
                           standard output tells when the hold begins, SIGUSR1 ends it early
@@ -154,6 +159,14 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
                    options.behaviour.replyDelayMs <= 60000;
         } else if (name == "--late") {
             good = parseLateCodes(value, options.behaviour.lateCodes);
+        } else if (name == "--silent-item") {
+            good = parseCodes(value, options.behaviour.silentCodes);
+        } else if (name == "--split") {
+            good = parseLateCodes(value, options.behaviour.splitCodes);
+        } else if (name == "--duplicate") {
+            good = parseLateCodes(value, options.behaviour.duplicateCodes);
+        } else if (name == "--stray") {
+            good = parseLateCodes(value, options.behaviour.strayCodes);
         } else if (name == "--busy-after") {
             std::uint64_t count = 0;
             good = parseWhole(value, count);

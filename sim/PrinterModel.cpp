@@ -79,13 +79,34 @@ std::vector<std::uint8_t> PrinterModel::handle(const Command& command) {
 }
 
 int PrinterModel::replyDelayMs(const Command& command) const {
-    if (command.kind == CommandKind::ReadItem) {
-        const std::string text(command.data.begin(), command.data.end());
-        const std::optional<int> code = parseCode(text.data(), text.data() + text.size());
-        if (code && m_behaviour.lateCodes.contains(*code))
-            return m_behaviour.lateCodes.at(*code);
-    }
+    const std::optional<int> code = readCode(command);
+    if (code && m_behaviour.lateCodes.contains(*code))
+        return m_behaviour.lateCodes.at(*code);
     return m_behaviour.replyDelayMs;
+}
+
+std::vector<Piece> PrinterModel::pieces(const Command& command, const std::vector<std::uint8_t>& reply) const {
+    std::vector<Piece> parts{{reply, replyDelayMs(command)}};
+    const std::optional<int> code = readCode(command);
+    if (!code || reply.empty())
+        return parts;
+    if (const auto split = m_behaviour.splitCodes.find(*code); split != m_behaviour.splitCodes.end()) {
+        const std::size_t half = reply.size() / 2;
+        parts[0].bytes.resize(half);
+        parts.push_back({{reply.begin() + std::ptrdiff_t(half), reply.end()}, split->second});
+    }
+    if (const auto twice = m_behaviour.duplicateCodes.find(*code); twice != m_behaviour.duplicateCodes.end())
+        parts.push_back({reply, twice->second});
+    if (const auto stray = m_behaviour.strayCodes.find(*code); stray != m_behaviour.strayCodes.end())
+        parts.push_back({{std::begin(StrayBlock), std::end(StrayBlock)}, stray->second, true});
+    return parts;
+}
+
+std::optional<int> PrinterModel::readCode(const Command& command) {
+    if (command.kind != CommandKind::ReadItem)
+        return std::nullopt;
+    const std::string text(command.data.begin(), command.data.end());
+    return parseCode(text.data(), text.data() + text.size());
 }
 
 bool PrinterModel::setItem(int code, long long value) {
@@ -120,7 +141,7 @@ void PrinterModel::setFromData(const std::vector<std::uint8_t>& data) {
 std::vector<std::uint8_t> PrinterModel::readReply(const std::vector<std::uint8_t>& data) const {
     const std::string text(data.begin(), data.end());
     const std::optional<int> code = parseCode(text.data(), text.data() + text.size());
-    if (!code || !m_items.contains(*code))
+    if (!code || !m_items.contains(*code) || m_behaviour.silentCodes.contains(*code))
         return {};
     if (m_behaviour.badReplyCodes.contains(*code))
         return {0x5F, 0x00};

@@ -8,6 +8,7 @@
 #include "PseudoTerminal.h"
 #include "TcpListener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -77,6 +78,7 @@ public:
         m_hungUp = false;
         m_output.clear();
         m_late.clear();
+        m_lastReplyDue = {};
         const End end = serveLoop(waitMask);
         flushParser();
         if (m_busy && m_holdFd >= 0)
@@ -181,7 +183,7 @@ private:
             record(command);
             const std::vector<std::uint8_t> reply = m_model.handle(command);
             if (!vanish && !reply.empty())
-                queueReply(reply, m_model.replyDelayMs(command));
+                queuePieces(m_model.pieces(command, reply));
         }
         return checkCounts();
     }
@@ -193,16 +195,23 @@ private:
                (::tcgetattr(m_holdFd, &line) == 0 && sim::lineMatches(line, m_options.line));
     }
 
-    // A late reply still leaves behind every reply before it, as from one printer answering in turn.
-    void queueReply(const std::vector<std::uint8_t>& reply, int delayMs) {
-        if (delayMs == 0 && m_late.empty()) {
-            m_output.insert(m_output.end(), reply.begin(), reply.end());
-            return;
+    // A reply, and each part of it, leaves behind every reply before it, as from one printer answering in turn;
+    // an unsolicited block leaves at its time.
+    void queuePieces(const std::vector<sim::Piece>& pieces) {
+        Clock::time_point due = Clock::now();
+        Clock::time_point replyDue = due;
+        for (const sim::Piece& piece : pieces) {
+            due = (piece.unsolicited ? replyDue : due) + std::chrono::milliseconds(piece.gapMs);
+            if (!piece.unsolicited) {
+                due = std::max(due, m_lastReplyDue);
+                m_lastReplyDue = replyDue = due;
+            }
+            const auto at =
+                std::upper_bound(m_late.begin(), m_late.end(), due,
+                                 [](Clock::time_point time, const LateReply& late) { return time < late.due; });
+            m_late.insert(at, {due, piece.bytes});
         }
-        Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
-        if (!m_late.empty())
-            due = std::max(due, m_late.back().due);
-        m_late.push_back({due, reply});
+        releaseDueReplies();
     }
 
     void releaseDueReplies() {
@@ -316,7 +325,8 @@ private:
         Clock::time_point due;
         std::vector<std::uint8_t> bytes;
     };
-    std::deque<LateReply> m_late;
+    std::deque<LateReply> m_late;     // in the order they leave
+    Clock::time_point m_lastReplyDue; // when the last reply queued leaves
     std::uint64_t m_received = 0;
     bool m_busy = false;
     bool m_busyDone = false;

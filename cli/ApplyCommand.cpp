@@ -16,11 +16,11 @@
 
 namespace {
 
-// The printer's items, or nothing when they did not all come (the reason is the run's problem then).
+// The printer's items, or nothing when they did not all come (the reason, naming the items, is said then).
 std::optional<CustomizationData> readPrinter(IFCommon& port, OperationView& view, Report& report) {
     const OperationResult result = Receive(port, view);
     if (!result.completed()) {
-        report.noteProblem(result.reason);
+        report.noteResult(result);
         return std::nullopt;
     }
     return port.state().customization;

@@ -48,10 +48,10 @@
 
 namespace {
 
-// Every received item as a Key=value line of the command data file, defaults included; an item without
-// a proper reply is left out, so no script takes the value it kept for the printer's. Only a whole receive
-// begins with the data file's header: saved from stdout it reads back as a data file, and a partial one is
-// refused instead of registering defaults in place of the missing items.
+// Every received item as a Key=value line of the command data file, defaults included; a failed item (no
+// proper reply, or a value out of range) is left out, so no script takes the value it kept for the printer's. Only a
+// whole receive begins with the data file's header: saved from stdout it reads back as a data file, and a partial one
+// is refused instead of registering defaults in place of the missing items.
 QString receivedItemLines(const CustomizationData& data, const QList<int>& failedItems, bool whole) {
     QString lines;
     if (whole)
@@ -68,7 +68,7 @@ QString receivedItemLines(const CustomizationData& data, const QList<int>& faile
 void reportNotReceived(const OperationResult& result, Report& report) {
     report.noteResult(result);
     if (!result.ranToEnd && !result.failedItems.isEmpty())
-        report.stop(Failed, NoProperReplyText(result.failedItems));
+        report.stop(Failed, FailedItemsText(result));
     if (result.items.isEmpty() && !result.failedItems.isEmpty())
         report.stop(Failed, QStringLiteral("the printer did not answer: check its power, the cable and the interface "
                                            "settings"));
@@ -136,7 +136,7 @@ int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& re
     for (int code : result.failedItems)
         failed.append(code);
     report.set(QStringLiteral("failedItems"), failed);
-    report.set(QStringLiteral("replaced"), result.replaced);
+    report.set(QStringLiteral("replaced"), int(result.outOfRange.size()));
     if (result.ranToEnd) {
         QJsonObject values = ItemValuesJson(items);
         QJsonObject entries = ItemEntriesJson(items);
@@ -161,10 +161,6 @@ int receive(const CtlOptions& o, IFCommon& port, OperationView& view, Report& re
         if (const QString error = SaveCommandFile(path, ShowCustomizationData(items), port.clock()); !error.isEmpty())
             return report.fail(Failed, QStringLiteral("cannot write ") + path + QStringLiteral(": ") + error);
     }
-    if (result.replaced > 0)
-        return report.fail(Failed, QStringLiteral("%1 received value(s) were out of range and replaced by their "
-                                                  "fallbacks")
-                                       .arg(result.replaced));
     return Completed;
 }
 

@@ -45,6 +45,8 @@ bool Application::Form_Load(const StartOptions& options) {
     // An exit during start-up (SIGTERM, SIGINT) ends the program at once; nothing is saved.
     if (m_window.unloaded())
         return false;
+    // Once, before the language is applied and the window shown: what the title window left pending (its
+    // closing, the repaint of what lay under it) is served first.
     QCoreApplication::processEvents();
 
     if (state.JapaneseFontKind == 0) {

@@ -8,7 +8,8 @@ class FineTimer;
 
 // The program's clock: a nested event loop ended by a timer (or early by a stop), so window events and
 // timers go on being served and the CPU stays idle. Below 100 ms it returns at once without serving
-// anything, and so does a wait meant for a person's eyes where nobody watches (the command-line tool).
+// anything, and so does a wait meant for a person's eyes or the window's pace where nobody watches (the
+// command-line tool).
 class EventLoopClock : public Clock {
 public:
     explicit EventLoopClock(bool watched = true);

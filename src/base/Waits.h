@@ -2,10 +2,11 @@
 
 // A fixed wait of the program: its name, its length, and whom it is for. The printer needs some waits
 // (it settles, stores, prints); others only let a person see something (a full progress bar, a title
-// line). A clock may skip the second kind where nobody looks (the command-line tool), and a test's clock
-// chooses by the wait's identity which to pay in real time, never by its length.
+// line), or keep the window's own pace where the printer needs none. A clock may skip the last two kinds
+// where nobody looks (the command-line tool), and a test's clock chooses by the wait's identity which to
+// pay in real time, never by its length.
 struct Wait {
-    enum class For { Printer, Eyes };
+    enum class For { Printer, Eyes, Pace };
     const char* name;
     int ms;
     For reason;
@@ -17,8 +18,9 @@ using enum Wait::For;
 // Printer operations.
 // After opening a port, before the first command.
 inline constexpr Wait PortSettle{"PortSettle", 500, Printer};
-// Before a reply is collected.
-inline constexpr Wait Reply{"Reply", 100, Printer};
+// Before a reply is collected, in the window. The printer answers within a few milliseconds and a reply is
+// collected the moment it is whole, so the command-line tool does without it.
+inline constexpr Wait Reply{"Reply", 100, Pace};
 // Receiving: after the drain, before the first request.
 inline constexpr Wait DrainSettle{"DrainSettle", 500, Printer};
 // After End customization, while the printer stores the items.
@@ -65,6 +67,19 @@ inline constexpr Wait SearchReply{"SearchReply", 60, Printer};
 // What a network address is given to take the connection: a printer on the local network takes it within
 // milliseconds.
 inline constexpr Wait SearchConnect{"SearchConnect", 1000, Printer};
+
+// Replies. A reply is awaited up to the reply time-out of the interface settings (InterfaceSettings::
+// ReplyTimeoutMs), and ends the wait the moment it is whole.
+// After a whole reply the line must stay quiet this many character times at its speed, and at least
+// ReplyQuietMinMs (a network or USB printer, a fast line), or a second frame or stray bytes were on their
+// way and the reply is no one's.
+inline constexpr int ReplyQuietCharacters = 4;
+inline constexpr int ReplyQuietMinMs = 3;
+// After a request without a proper reply the line must stay quiet for the reply time-out before the next
+// request, n times that after n such requests in a row (at most SettleGrowsTo times); a line that keeps
+// talking is waited on at most SettleQuietTimes such quiets.
+inline constexpr int SettleGrowsTo = 8;
+inline constexpr int SettleQuietTimes = 4;
 
 // Timer intervals, not waits.
 // How long a busy printer may hold a byte before the question.

@@ -57,7 +57,8 @@ PortResult IFCommon::OpenPort() {
     if (!m_held)
         m_context.clearStop();
     m_transport.reset();
-    m_unanswered = 0;
+    m_inDoubt = false;
+    m_missedInRow = 0;
     m_unparsed.clear();
     m_transport = makeTransport();
     const PortResult result =
@@ -166,40 +167,71 @@ IFCommon::Taken IFCommon::takeReplies(const ReplyFrame& frame) {
     return taken;
 }
 
-void IFCommon::discardStale(const ReplyFrame& frame) {
-    // The parallel port's reverse channel costs a negotiation to look: it is asked only for a reply known
-    // to be on its way, and not while it refuses to open. Anything else it holds waits there for the
-    // request's own collection.
-    if (m_transport && m_transport->lookingCostsTime() &&
-        ((m_unanswered == 0 && m_unparsed.isEmpty()) || !m_transport->replyCanStillCome()))
-        return;
-    const Taken taken = takeReplies(frame);
-    QByteArray discarded;
-    for (const QByteArray& reply : taken.replies) {
-        if (m_unanswered > 0)
-            --m_unanswered;
-        discarded += reply;
-    }
-    discarded += taken.stray;
-    if (m_unanswered == 0) {
-        discarded += m_unparsed;
-        m_unparsed.clear();
-    }
+QByteArray IFCommon::DiscardUnasked() {
+    // The parallel port's reverse channel costs a negotiation to look: it is asked only for what it is known
+    // to hold already, and not while it refuses to open. Anything else it holds waits there for the request's
+    // own collection, where it fails the request.
+    if (m_transport && m_transport->lookingCostsTime() && (m_unparsed.isEmpty() || !m_transport->replyCanStillCome()))
+        return {};
+    if (m_transport)
+        m_unparsed += m_transport->receive().received;
+    const QByteArray discarded = std::exchange(m_unparsed, {});
     if (!discarded.isEmpty())
         m_log.WriteLog(QStringLiteral("Discarded %1 byte(s) received before the request: %2")
                            .arg(discarded.size())
                            .arg(BytesToHex(discarded)));
+    return discarded;
 }
 
-PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
-                             const std::function<void(bool waiting)>& waiting) {
-    discardStale(frame);
+void IFCommon::settle() {
+    QByteArray discarded = std::exchange(m_unparsed, {});
+    // A printer that misses its time-out item after item answers later still: each miss in a row asks for a
+    // longer quiet, until its late replies have all come and gone.
+    const int quietMs = m_state.interface.ReplyTimeoutMs * qMin(m_missedInRow, Waits::SettleGrowsTo);
+    // A line that never goes quiet is not waited on for ever: the next request is confirmed in any case.
+    QElapsedTimer settling;
+    settling.start();
+    const bool costly = m_transport && m_transport->lookingCostsTime();
+    bool looking = false;
+    while (m_transport && !m_context.isStopRequested() && m_transport->replyCanStillCome()) {
+        QByteArray came;
+        const auto arrived = [&] {
+            // A look that waits inside (the parallel port's negotiation) is not begun again meanwhile.
+            if (looking)
+                return false;
+            looking = true;
+            came += m_transport->receive().received;
+            looking = false;
+            return !came.isEmpty();
+        };
+        const Looks looks =
+            costly ? Looks{std::chrono::milliseconds(quietMs), std::chrono::milliseconds(quietMs)} : Looks{};
+        const bool noisy = m_context.waitUntil(arrived, quietMs, looks);
+        discarded += came;
+        if (!noisy || settling.elapsed() >= Waits::SettleQuietTimes * qint64(quietMs))
+            break;
+    }
+    if (!discarded.isEmpty())
+        m_log.WriteLog(QStringLiteral("Discarded a late reply to an earlier request: ") + BytesToHex(discarded));
+}
+
+int IFCommon::replyQuietMs() const {
+    const InterfaceSettings& s = m_state.interface;
+    if (s.InterfaceKind != Serial)
+        return Waits::ReplyQuietMinMs;
+    const auto quiet = std::chrono::ceil<std::chrono::milliseconds>(Waits::ReplyQuietCharacters * CharacterTime(s));
+    return qMax(int(quiet.count()), Waits::ReplyQuietMinMs);
+}
+
+PortResult IFCommon::exchange(const QByteArray& command, const ReplyFrame& frame,
+                              const std::function<void(bool waiting)>& waiting) {
+    const QByteArray unasked = DiscardUnasked();
     PortResult result = SendHex(command);
+    result.unasked = unasked;
     if (!result.ok())
         return result;
     QElapsedTimer sent;
     sent.start();
-    ++m_unanswered;
     wait(Waits::Reply);
 
     bool answered = false;
@@ -213,16 +245,12 @@ PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
         const Taken taken = takeReplies(frame);
         looking = false;
         for (const QByteArray& reply : taken.replies) {
-            if (answered) {
+            if (answered)
                 more = true;
-                result.received += reply;
-            } else if (--m_unanswered > 0) {
-                m_log.WriteLog(QStringLiteral("Discarded a late reply to an earlier request: ") + BytesToHex(reply));
-            } else {
-                answered = true;
-                result.received += reply;
+            else
                 result.reply = reply;
-            }
+            answered = true;
+            result.received += reply;
         }
         if (!taken.stray.isEmpty()) {
             more = true;
@@ -235,12 +263,18 @@ PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
         if (left > 0) {
             if (waiting)
                 waiting(true);
-            m_clock.waitUntil(collect, left, [this](std::function<void()> end) {
-                return connect(&m_context, &PortContext::stopRequested, this, std::move(end));
-            });
+            m_context.waitUntil(collect, left);
             if (waiting)
                 waiting(false);
         }
+    }
+    // Whole: the line must stay quiet a little longer, or a second frame or stray bytes were on their way. The
+    // parallel port's reverse channel has given all the printer held already: its look reads to the end.
+    if (answered && !more && m_unparsed.isEmpty() && !m_context.isStopRequested() && m_transport &&
+        !m_transport->lookingCostsTime()) {
+        const int quietMs = replyQuietMs();
+        m_context.waitUntil([&] { return collect() && (more || !m_unparsed.isEmpty()); }, quietMs,
+                            Looks{std::chrono::milliseconds(quietMs), std::chrono::milliseconds(quietMs)});
     }
     // A part of a reply after the answer is more than one reply; before it, the answer is not whole yet.
     if (answered && !m_unparsed.isEmpty())
@@ -252,6 +286,29 @@ PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
         result.status = m_context.stopCause().status;
         result.reason = m_context.stopCause().reason;
     }
+    return result;
+}
+
+PortResult IFCommon::Request(const QByteArray& command, const ReplyFrame& frame,
+                             const std::function<void(bool waiting)>& waiting) {
+    const bool doubt = std::exchange(m_inDoubt, true);
+    if (doubt)
+        settle();
+    PortResult result = exchange(command, frame, waiting);
+    if (result.ok() && !result.reply.isEmpty() && (doubt || !result.unasked.isEmpty())) {
+        const PortResult again = exchange(command, frame, waiting);
+        result.status = again.status;
+        result.reason = again.reason;
+        if (again.reply != result.reply || !again.unasked.isEmpty()) {
+            m_log.WriteLog(QStringLiteral("The request was repeated to confirm its reply, and the replies differ: ") +
+                           BytesToHex(result.received) + QStringLiteral(", ") +
+                           BytesToHex(again.unasked + again.received));
+            result.reply.clear();
+        }
+        result.received += again.unasked + again.received;
+    }
+    m_inDoubt = result.reply.isEmpty();
+    m_missedInRow = m_inDoubt ? m_missedInRow + 1 : 0;
     return result;
 }
 

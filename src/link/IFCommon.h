@@ -35,15 +35,22 @@ public:
     PortResult SendHex(const QByteArray& command);
     // Waits for the reply, then collects what the printer sent.
     PortResult ReceiveHex();
-    // Sends a request and collects its one reply: bytes that came before the request are discarded (and
-    // logged), then the reply is collected after the least reply wait until it is whole or the reply
-    // time-out has passed since the request left (`waiting` is told meanwhile). The result's `reply` is
-    // that whole reply; it is empty when none came in time, only a part of one, or more than one or
-    // stray bytes beside it (`received` shows what came). The printer answers in turn, so a reply
-    // later than the time-out is known for what it is when it comes and discarded: it is never taken
-    // as the answer to a later request.
+    // Sends a request and collects its one reply. The reply is attributed to the request beyond doubt or
+    // not at all: bytes that came before the request are discarded (and logged, and given as `unasked`:
+    // whatever reply came before them is in doubt too); then the reply is collected as soon as it is whole,
+    // up to the reply time-out after the request left (`waiting` is told meanwhile), and the line must stay
+    // quiet for a few character times after it. The result's `reply` is that whole reply; it is empty when
+    // none came in time, only a part of one, or more than one or stray bytes beside it (`received` shows
+    // what came). After a request without a proper reply, its reply may still come: the next request waits
+    // until the line has been quiet for the reply time-out, longer after several such requests in a row (what
+    // comes meanwhile is discarded and logged),
+    // and is then sent twice, its two replies having to agree, since a reply even later than that could not
+    // be told from its own.
     PortResult Request(const QByteArray& command, const ReplyFrame& frame,
                        const std::function<void(bool waiting)>& waiting = {});
+    // Discards and logs what the printer sent unasked since the last reply, and returns it: that reply is in
+    // doubt when anything came (it may have been a stray block, and this its own reply).
+    QByteArray DiscardUnasked();
     // Done, or how waiting for the last bytes to leave ended (the busy question, a stop, a failure).
     PortResult ClosePort();
 
@@ -113,7 +120,13 @@ private:
     // Moves what the printer sent behind what was kept and takes the whole replies and stray bytes off
     // the front; the beginning of a reply still arriving is kept for the next look.
     Taken takeReplies(const ReplyFrame& frame);
-    void discardStale(const ReplyFrame& frame);
+    // Waits until the line has been quiet for the reply time-out, discarding and logging what comes.
+    void settle();
+    // One request and its reply: discards what came before, sends, collects and keeps the quiet window.
+    PortResult exchange(const QByteArray& command, const ReplyFrame& frame,
+                        const std::function<void(bool waiting)>& waiting);
+    // How long the line must stay quiet after a whole reply: a few character times at the line's speed.
+    int replyQuietMs() const;
     void setLamp(Lamp lamp);
     void onlineTick();
     std::unique_ptr<Transport> makeTransport();
@@ -130,7 +143,8 @@ private:
     QByteArray m_answerRequest;
     ReplyFrame m_answerFrame;
     bool m_held = false;          // an operation holds the port
-    int m_unanswered = 0;         // requests on this port whose reply has not come yet
+    bool m_inDoubt = false;       // the last request got no proper reply: its reply may still come
+    int m_missedInRow = 0;        // requests in a row without a proper reply
     QByteArray m_unparsed;        // received, not yet a whole reply
     QString m_wholeCommand;       // the command that must arrive whole, while it is being sent
     bool m_stoppedBefore = false; // the operation had stopped before that command began: nothing of it went out

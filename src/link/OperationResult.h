@@ -21,8 +21,8 @@ struct OperationResult {
     QString device;         // the printer's device, or its address and port
     bool ranToEnd = false;  // every step was taken: a receive asked for every item and sent End customization
     QList<int> items;       // the items sent (a registration), or received with a proper reply (a receive)
-    QList<int> failedItems; // items without a proper reply
-    int replaced = 0;       // received values the range check replaced by their fallbacks
+    QList<int> failedItems; // items without a proper reply, or with a value the tool cannot hold
+    QList<int> outOfRange;  // of those, the items whose value the tool cannot hold
     QStringList images;     // the NV bit images sent
 
     bool completed() const { return status == Status::Completed; }

@@ -55,6 +55,10 @@ PortResult PortOperation::request(const QByteArray& command, const ReplyFrame& f
     return note(m_port.Request(command, frame, [this](bool waiting) { m_view.showWaitingForReply(waiting); }));
 }
 
+QByteArray PortOperation::discardUnasked() {
+    return m_port.DiscardUnasked();
+}
+
 void PortOperation::wait(const Wait& wait) {
     m_port.wait(wait);
 }

@@ -46,6 +46,8 @@ public:
     // Sends the command and collects its one reply (see IFCommon::Request); the view shows when the
     // printer is slow to answer.
     PortResult request(const QByteArray& command, const ReplyFrame& frame);
+    // What came unasked since the last reply (see IFCommon::DiscardUnasked).
+    QByteArray discardUnasked();
     void wait(const Wait& wait);
     // The operation decided to stop.
     void requestStop();

@@ -17,9 +17,10 @@ struct PortResult {
     QByteArray received; // what the printer sent
     QByteArray reply;    // of a request: the one whole reply that answers it; empty when none did
     QString reason;      // why the port could not be opened or failed; on closing, why the system refused to close
+    QByteArray unasked;  // of a request: what came unasked before it was sent (discarded)
 
     bool ok() const { return status == Status::Done; }
-    static PortResult failed(Status status, const QString& reason = {}) { return {status, {}, {}, reason}; }
+    static PortResult failed(Status status, const QString& reason = {}) { return {status, {}, {}, reason, {}}; }
 };
 
 // A reply is cut at this many bytes; one that reaches it is longer than any item's and counts as failed.

@@ -13,6 +13,7 @@
 #include "printer/PrinterId.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
@@ -25,10 +26,32 @@ bool isFramedReply(const QByteArray& reply) {
     return reply.startsWith('\x5F') && reply.endsWith('\x00') && reply.size() > 2 && reply.size() < MaxReplyBytes;
 }
 
+// More than one reply, or bytes that begin none: a frame among them may be the reply to the request before.
+bool crowded(const QByteArray& received) {
+    qsizetype frames = 0;
+    for (QByteArrayView rest(received); !rest.isEmpty(); ++frames) {
+        const qsizetype length = Commands::ItemReplyFrame(rest);
+        if (length <= 0)
+            return length < 0 || frames > 0;
+        rest = rest.sliced(length);
+    }
+    return frames > 1;
+}
+
+// An item whose reply was taken and then came into doubt: bytes came after it that no request asked for, so
+// the reply taken may have been a stray block and its own reply among those bytes.
+void doubtItem(PortOperation& op, int code, OperationResult& result) {
+    op.log().WriteLog(QStringLiteral("Code:%1 failed: bytes came after its reply unasked").arg(threeDigits(code)));
+    result.items.removeOne(code);
+    result.failedItems.append(code);
+    op.state().customization[code] = code == ItemCode::CutPosition || code == ItemCode::TwoWayPrint ? 65536 : 255;
+}
+
 // Requests every item, noting which got a proper reply and which not; false when the run stopped on the way.
 bool requestItems(PortOperation& op, OperationResult& result, bool& beginWithoutEnd) {
     AppState& state = op.state();
     const int firstCode = state.options.CheckPrinterID ? 1 : 5;
+    int lastReceived = 0; // the item whose reply came last, while nothing came after it
     for (int code = firstCode; code <= 43; ++code) {
         op.view().setProgressValue(code);
         if (code == 1)
@@ -38,10 +61,15 @@ bool requestItems(PortOperation& op, OperationResult& result, bool& beginWithout
                 return false;
             beginWithoutEnd = true;
             const PortResult answer = op.request(Commands::ReadItem(code), Commands::ItemReplyFrame);
+            if (lastReceived != 0 &&
+                (!answer.unasked.isEmpty() || (answer.reply.isEmpty() && crowded(answer.received))))
+                doubtItem(op, lastReceived, result);
+            lastReceived = 0;
             const QByteArray& reply = answer.reply;
             if (isFramedReply(reply)) {
                 state.customization[code] = HexDigitsToNumber(BytesToHex(reply.mid(1, reply.size() - 2)));
                 result.items.append(code);
+                lastReceived = code;
             } else if (!op.isStopRequested()) { // a stop or a failing port cut the request off: no fault of the item
                 result.failedItems.append(code);
             }
@@ -55,21 +83,31 @@ bool requestItems(PortOperation& op, OperationResult& result, bool& beginWithout
         if (op.isStopRequested())
             return false;
     }
+    // The last reply is in doubt like any other when something came after it.
+    if (lastReceived != 0 && !op.discardUnasked().isEmpty())
+        doubtItem(op, lastReceived, result);
+    std::sort(result.failedItems.begin(), result.failedItems.end());
     return true;
 }
 
-// Range-checks the received values; an item without a proper reply then takes back its value from
-// before, so the presets' fallbacks of a silent printer never pass for what the printer holds.
+// Range-checks the received values. A value the tool cannot hold fails its item: the fallback the range
+// check gives it is not what the printer holds. A failed item then takes back its value from before, so
+// neither a fallback nor a preset passes for what the printer holds.
 void convertReceived(PortOperation& op, const CustomizationData& before, OperationResult& result) {
     CustomizationData& data = op.state().customization;
     const CustomizationData raw = data;
     ConvertReceivedData(data, op.log());
     for (int code : TransferableItems) {
-        if (result.failedItems.contains(code))
+        if (result.failedItems.contains(code)) {
             data[code] = before[code];
-        else if (data[code] != raw[code])
-            ++result.replaced;
+        } else if (data[code] != raw[code]) {
+            result.outOfRange.append(code);
+            result.items.removeOne(code);
+            result.failedItems.append(code);
+            data[code] = before[code];
+        }
     }
+    std::sort(result.failedItems.begin(), result.failedItems.end());
 }
 
 // A receive that ended early: the log says what the printer was left with. Where the port or the printer
@@ -110,14 +148,32 @@ void reportFailedItems(PortOperation& op, const OperationResult& result, const Q
     op.log().WriteLog(QStringLiteral("Item=") + list);
 }
 
-} // namespace
+QString ItemNames(const QList<int>& codes) {
+    QStringList names;
+    for (int code : codes)
+        names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code);
+    return names.join(QStringLiteral(", "));
+}
 
 QString NoProperReplyText(const QList<int>& failedItems) {
-    QStringList names;
-    for (int code : failedItems)
-        names << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code);
-    return QStringLiteral("no proper reply for %1 item(s): ").arg(failedItems.size()) +
-           names.join(QStringLiteral(", "));
+    return QStringLiteral("no proper reply for %1 item(s): ").arg(failedItems.size()) + ItemNames(failedItems);
+}
+
+} // namespace
+
+QString FailedItemsText(const OperationResult& result) {
+    QList<int> unanswered;
+    for (int code : result.failedItems)
+        if (!result.outOfRange.contains(code))
+            unanswered.append(code);
+    QStringList parts;
+    if (!unanswered.isEmpty())
+        parts << NoProperReplyText(unanswered);
+    if (!result.outOfRange.isEmpty())
+        parts << QStringLiteral("%1 received value(s) out of range, not what the tool can hold: ")
+                         .arg(result.outOfRange.size()) +
+                     ItemNames(result.outOfRange);
+    return parts.join(QStringLiteral("; "));
 }
 
 OperationResult Receive(IFCommon& port, OperationView& view) {
@@ -175,10 +231,10 @@ OperationResult Receive(IFCommon& port, OperationView& view) {
     OperationResult result = op.result(ranToEnd, QStringLiteral("receive"), QStringLiteral("nothing was received"));
     result.items = received.items;
     result.failedItems = received.failedItems;
-    result.replaced = received.replaced;
+    result.outOfRange = received.outOfRange;
     if (ranToEnd && !result.failedItems.isEmpty()) {
         result.status = OperationResult::Status::Failed;
-        result.reason = NoProperReplyText(result.failedItems);
+        result.reason = FailedItemsText(result);
     } else if (beginWithoutEnd) {
         result.reason += QStringLiteral("; Begin customization was sent without End customization");
     }

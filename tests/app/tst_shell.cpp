@@ -102,14 +102,16 @@ void TestShell::waitServesTimers() {
     QVERIFY(ticks >= 1);
 }
 
-// Where nobody watches (the command-line tool), a wait meant for the eyes is not paid; the printer's are.
+// Where nobody watches (the command-line tool), a wait meant for the eyes or the window's pace is not paid;
+// the printer's are.
 void TestShell::unwatchedClockSkipsWaitsForTheEyes() {
     bool served = false;
     QObject context;
     QTimer::singleShot(0, &context, [&] { served = true; });
     EventLoopClock(false).wait(Waits::ResultShown);
-    QVERIFY(!served);
     EventLoopClock(false).wait(Waits::Reply);
+    QVERIFY(!served);
+    EventLoopClock(false).wait(Waits::TerminateStep);
     QVERIFY(served);
 }
 

@@ -33,7 +33,8 @@ private slots:
     void commandLineConventions();
     void manualPageNamesEveryOption();
     void registerFileThenReceive();
-    void receiveReportsReplacedValues();
+    void valuesOutOfRangeFail_data();
+    void valuesOutOfRangeFail();
     void backupRestoresEveryValue_data();
     void backupRestoresEveryValue();
     void registerThenReceiveOverUsbAndLan_data();
@@ -45,6 +46,10 @@ private slots:
     void receiveWithoutEveryReply();
     void lateRepliesKeepTheirItems_data();
     void lateRepliesKeepTheirItems();
+    void repliesBeyondDoubt_data();
+    void repliesBeyondDoubt();
+    void comparisonsBeyondDoubt_data();
+    void comparisonsBeyondDoubt();
     void receiveCutOffBlamesNoItem_data();
     void receiveCutOffBlamesNoItem();
     void nvbCutOffByBusyTimeOutAdvises();
@@ -97,6 +102,7 @@ private:
     QString makeLogo(const QString& name, int width, int height);
     void writeFile(const QString& name, const QByteArray& text);
     Run ctl(const QStringList& arguments, Build build = Build::Quick);
+    ItemValues startMisbehavingPrinter(SimulatedPrinter& printer, const QStringList& switches);
     WorkFolder m_work;
 };
 
@@ -280,19 +286,52 @@ void TestCtl::registerFileThenReceive() {
     QVERIFY(text.contains("\r\nCodePage=3\r\nBuzzer=0\r\nCutAdjust=65501\r\n"));
 }
 
-void TestCtl::receiveReportsReplacedValues() {
+void TestCtl::valuesOutOfRangeFail_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("receive") << "receive";
+    QTest::newRow("diff") << "diff";
+    QTest::newRow("apply") << "apply";
+}
+
+// A value the tool cannot hold (a cut position beyond its list, a garbled reply) is no value: the item fails,
+// named, and is neither printed, saved nor compared as a fallback.
+void TestCtl::valuesOutOfRangeFail() {
+    QFETCH(QString, command);
     QFile items(m_work.path() + QStringLiteral("/items.txt"));
     QVERIFY(items.open(QIODevice::WriteOnly));
-    // A cut position of 6550 is beyond the list's -999..999: it could not be saved or shown.
-    items.write("7=99\n16=200\n24=6550\n");
+    items.write("7=99\n24=1000\n");
     items.close();
+    // The file holds the fallbacks of both and the printer's other items.
+    writeFile(QStringLiteral("CmdData/PLAIN.K74"), "VRK740TL  01.Jan.2026  10:00:00\r\n");
     SimulatedPrinter printer;
-    QVERIFY(printer.start({"--items", items.fileName()}));
-    const Run run = ctl({"--device", printer.slavePath(), "receive"});
+    QVERIFY(printer.start({"--items", items.fileName(), "--nondigit-reply", "16"}));
+    const QString saved = m_work.filePath(QStringLiteral("CmdData/SAVED.K74"));
+    const QStringList arguments =
+        command == QLatin1String("receive") ? QStringList{"receive", "-o", saved} : QStringList{command, "PLAIN"};
+    const Run run = ctl(QStringList{"--device", printer.slavePath(), "--json"} + arguments);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains(QLatin1String("  CMD_CUTADJUST Error: N= 6550\n")));
-    QVERIFY(run.err.contains(QLatin1String("vrk740ctl: 3 received value(s) were out of range")));
-    QCOMPARE(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 1 + 28);
+    QVERIFY2(run.err.contains(QLatin1String("  CMD_CUTADJUST Error: N= 1000\n")), qPrintable(run.err));
+    const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QVERIFY2(run.err.contains(QLatin1String("3 received value(s) out of range, not what the tool can hold: "
+                                            "LineColumns (7), CodePage (16), CutAdjust (24)")),
+             qPrintable(run.err));
+    if (command == QLatin1String("receive")) {
+        QCOMPARE(document.value("failedItems").toArray(), (QJsonArray{7, 16, 24}));
+        const QJsonObject values = document.value("items").toObject();
+        QCOMPARE(values.size(), 25);
+        for (const char* key : {"LineColumns", "CodePage", "CutAdjust"})
+            QVERIFY(!values.contains(QLatin1String(key)));
+        QVERIFY(!QFileInfo::exists(saved));
+        // Without --json, the lines printed leave them out too, and read back as no data file.
+        const QStringList lines =
+            ctl({"--device", printer.slavePath(), "receive"}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 25);
+        QVERIFY(!lines.first().startsWith(QLatin1String("VRK740TL")));
+        QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^(LineColumns|CodePage|CutAdjust)="))).isEmpty());
+    } else {
+        QCOMPARE(document.value("differences"), QJsonValue(QJsonValue::Null));
+        QVERIFY(printer.transcript().filter(QStringLiteral("SET ")).isEmpty());
+    }
 }
 
 void TestCtl::backupRestoresEveryValue_data() {
@@ -494,9 +533,9 @@ void TestCtl::receiveWithoutEveryReply() {
 
     SimulatedPrinter printer;
     QVERIFY(printer.start(switches));
-    // The tool's own reply time-out: these printers stay silent or go.
+    // These printers stay silent or go: the shortest reply time-out.
     const QStringList arguments =
-        QStringList{"--reply-timeout", QString::number(InterfaceSettings::DefaultReplyTimeoutMs)} +
+        QStringList{"--reply-timeout", QString::number(InterfaceSettings::MinReplyTimeoutMs)} +
         (command == QLatin1String("receive") ? QStringList{"receive", "-o", kept} : QStringList{"diff", kept});
     // A printer that goes during End customization does so while the tool waits for it to store the items.
     const Build build = switches.contains(QLatin1String("--vanish-after")) ? Build::Installed : Build::Quick;
@@ -517,18 +556,18 @@ void TestCtl::lateRepliesKeepTheirItems_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("everyItem"); // every item printed
-    const QStringList slow{"--reply-timeout", "2000"};
+    const QStringList slow{"--reply-timeout", "1000"};
     const QStringList quick{"--reply-timeout", "200"};
     QTest::newRow("receive, every reply late within the time-out")
-        << QStringList{"--reply-delay", "250"} << slow + QStringList{"receive"} << 0 << true;
+        << QStringList{"--reply-delay", "100"} << slow + QStringList{"receive"} << 0 << true;
     QTest::newRow("receive, one reply later than the time-out")
         << QStringList{"--late", "16:1500"} << quick + QStringList{"receive"} << 1 << false;
     QTest::newRow("diff, every reply late within the time-out")
-        << QStringList{"--reply-delay", "250"} << slow + QStringList{"diff", "SHOP"} << 0 << false;
+        << QStringList{"--reply-delay", "100"} << slow + QStringList{"diff", "SHOP"} << 0 << false;
     QTest::newRow("diff, one reply later than the time-out")
         << QStringList{"--late", "16:1500"} << quick + QStringList{"diff", "SHOP"} << 1 << false;
     QTest::newRow("apply --check, every reply late within the time-out")
-        << QStringList{"--reply-delay", "250"} << slow + QStringList{"apply", "SHOP", "--check"} << 0 << false;
+        << QStringList{"--reply-delay", "100"} << slow + QStringList{"apply", "SHOP", "--check"} << 0 << false;
 }
 
 // A printer slower than the reply time-out loses the items it answered too late, and only those: every value
@@ -572,6 +611,126 @@ void TestCtl::lateRepliesKeepTheirItems() {
     }
     if (exitCode != 0)
         QVERIFY2(run.err.contains(QLatin1String("CodePage (16)")), qPrintable(run.err));
+}
+
+// The faults of a printer's replies, each at the fastest line speed (the shortest quiet window after a reply)
+// and at the slowest. The reply time-out is the shortest the tool takes, 100 ms. `mustFail`: the items that
+// cannot be received; `only`: no other item may fail then, whatever the machine's load.
+void repliesTable() {
+    QTest::addColumn<QStringList>("switches"); // the simulated printer's
+    QTest::addColumn<QList<int>>("mustFail");
+    QTest::addColumn<bool>("only");
+    struct Fault {
+        const char* name;
+        QStringList switches;
+        QList<int> mustFail;
+        bool only;
+    };
+    const Fault faults[] = {
+        {"one silent item", {"--silent-item", "16"}, {16}, true},
+        {"a reply late within the time-out", {"--late", "16:30"}, {}, false},
+        {"a reply late by the time-out", {"--late", "16:100"}, {}, false},
+        {"a reply later than the time-out", {"--late", "16:150"}, {16}, true},
+        {"a reply later than the next request", {"--late", "16:250,17:80"}, {16}, false},
+        {"a reply split, its gap within the time-out", {"--split", "16:30"}, {}, false},
+        {"a reply split, its gap beyond the time-out", {"--split", "16:150"}, {16}, true},
+        {"a reply sent twice at once", {"--duplicate", "16:0"}, {16}, false},
+        {"a reply sent twice, the second late", {"--duplicate", "16:30"}, {}, false},
+        {"a stray block beside a reply", {"--stray", "16:0"}, {16}, false},
+        {"a stray block before a late reply", {"--stray", "16:20", "--late", "17:60"}, {}, false},
+    };
+    for (const Fault& fault : faults)
+        for (const char* baud : {"19200", "1200"})
+            QTest::addRow("%s, %s bps", fault.name, baud)
+                << (fault.switches + QStringList{"--baud", baud}) << fault.mustFail << fault.only;
+}
+
+// The printer's items: neighbours differ, so a value moved to the next item shows, and the item after each
+// reply that a fault touches holds 0, so the stray block (a reply of 1) shows too. Started with the faults.
+ItemValues TestCtl::startMisbehavingPrinter(SimulatedPrinter& printer, const QStringList& switches) {
+    ItemValues held;
+    QByteArray items;
+    QByteArray dataFile = "VRK740TL  01.Jan.2026  10:00:00\r\n";
+    int index = 0;
+    for (int code : TransferableItems) {
+        const CustomizationItem& item = *FindItem(code);
+        const int value = index++ % 2 == 0 ? 0 : code == ItemCode::CutPosition ? MaxCutPosition : item.acceptedMax;
+        held.insert(code, value);
+        items += QByteArray::number(code) + '=' + QByteArray::number(value) + '\n';
+        dataFile += QByteArray(item.key) + '=' + QByteArray::number(value) + "\r\n";
+    }
+    writeFile(QStringLiteral("items.txt"), items);
+    writeFile(QStringLiteral("CmdData/HELD.K74"), dataFile);
+    if (!printer.start(switches + QStringList{"--items", m_work.filePath(QStringLiteral("items.txt"))}))
+        return {};
+    return held;
+}
+
+void TestCtl::repliesBeyondDoubt_data() {
+    repliesTable();
+}
+
+// Whatever the printer's replies do, every value received, printed or saved is the printer's own, and every
+// other item is named as failed.
+void TestCtl::repliesBeyondDoubt() {
+    QFETCH(QStringList, switches);
+    QFETCH(QList<int>, mustFail);
+    QFETCH(bool, only);
+    SimulatedPrinter printer;
+    const ItemValues held = startMisbehavingPrinter(printer, switches);
+    QVERIFY(!held.isEmpty());
+    const QString saved = m_work.filePath(QStringLiteral("CmdData/SAVED.K74"));
+    QFile::remove(saved);
+    const QString baud = switches.at(switches.indexOf(QLatin1String("--baud")) + 1);
+    const Run run = ctl(
+        {"--device", printer.slavePath(), "--baud", baud, "--reply-timeout", "100", "--json", "receive", "-o", saved});
+    const QJsonObject document = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    const QJsonObject items = document.value("items").toObject();
+    QList<int> failed;
+    for (const QJsonValue code : document.value("failedItems").toArray())
+        failed << code.toInt();
+    for (int code : TransferableItems) {
+        const QString key = QString::fromLatin1(FindItem(code)->key);
+        if (failed.contains(code)) {
+            QVERIFY2(!items.contains(key), qPrintable(key));
+            QVERIFY2(run.err.contains(QStringLiteral("%1 (%2)").arg(key).arg(code)), qPrintable(run.err));
+        } else {
+            QVERIFY2(items.value(key) == QJsonValue(held.value(code)), qPrintable(key + QLatin1Char('\n') + run.err));
+        }
+    }
+    for (int code : mustFail)
+        QVERIFY2(failed.contains(code), qPrintable(run.err));
+    if (only)
+        QCOMPARE(failed, mustFail);
+    QCOMPARE(run.exitCode, failed.isEmpty() ? 0 : 1);
+    // A receive that failed leaves no file that would pass for the printer's data.
+    QCOMPARE(QFileInfo::exists(saved), failed.isEmpty());
+}
+
+void TestCtl::comparisonsBeyondDoubt_data() {
+    repliesTable();
+}
+
+// The printer holds what the file says: diff and apply --check never find a difference, whatever its replies do;
+// they compare what they received or fail naming what they did not.
+void TestCtl::comparisonsBeyondDoubt() {
+    QFETCH(QStringList, switches);
+    QFETCH(QList<int>, mustFail);
+    SimulatedPrinter printer;
+    QVERIFY(!startMisbehavingPrinter(printer, switches).isEmpty());
+    const QString baud = switches.at(switches.indexOf(QLatin1String("--baud")) + 1);
+    for (const QStringList& command : {QStringList{"diff", "HELD"}, QStringList{"apply", "HELD", "--check"}}) {
+        const Run run =
+            ctl(QStringList{"--device", printer.slavePath(), "--baud", baud, "--reply-timeout", "100"} + command);
+        QVERIFY2(run.exitCode == (mustFail.isEmpty() ? run.exitCode : 1) && run.exitCode != 3 &&
+                     (run.exitCode == 0 || run.exitCode == 1),
+                 qPrintable(command.first() + QLatin1Char('\n') + run.err));
+        for (int code : mustFail)
+            QVERIFY2(
+                run.err.contains(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(FindItem(code)->key)).arg(code)),
+                qPrintable(run.err));
+    }
+    QVERIFY(printer.transcript().filter(QStringLiteral("SET ")).isEmpty());
 }
 
 void TestCtl::receiveCutOffBlamesNoItem_data() {

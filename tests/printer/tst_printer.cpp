@@ -205,21 +205,23 @@ void tst_Printer::registerSpecialModeThenReceive() {
     QCOMPARE(rig.prompts.shown().at(0).title, QStringLiteral("登録"));
     QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("データの登録を行ないます。"));
 
-    // Read back: every value as registered, except the unselected list, which arrives as "-1", reads as
-    // 255 and falls back in the range check; the ID request comes first and codes 2 to 4 send nothing.
+    // Read back: every value as registered, except the unselected list, which arrives as "-1" and reads as
+    // 255, a value the tool cannot hold: the item fails and keeps what it held. The ID request comes first
+    // and codes 2 to 4 send nothing.
     rig.log.start();
     rig.view.values.clear();
     rig.state.customization.fill(7);
     const OperationResult result = Receive(rig.port, rig.view);
     QVERIFY(result.ranToEnd);
-    QVERIFY(result.failedItems.isEmpty());
+    QCOMPARE(result.failedItems, QList<int>{5});
+    QCOMPARE(result.outOfRange, QList<int>{5});
     QVERIFY(rig.printer.waitForTranscript(31 + 31));
     QCOMPARE(rig.printer.transcript().mid(31), (QStringList{"ID", "BEGIN"} + readLines() + QStringList{"END"}));
     for (int code : codes()) {
         if (code != 5)
             QCOMPARE(rig.state.customization[code], registered[code]);
     }
-    QCOMPARE(rig.state.customization[5], 0);
+    QCOMPARE(rig.state.customization[5], 7);
     QCOMPARE(rig.state.customization[35], 255); // not requested: keeps the preset
 
     QStringList received{"Opened COM Port", "Got correct Printer ID.", "Code:005 > 255  5F2D3100"};
@@ -230,12 +232,14 @@ void tst_Printer::registerSpecialModeThenReceive() {
                         .arg(TextToHex(QString::number(registered[code])) + QStringLiteral("00"));
     received << "Converting receive data."
              << "CMD_TYPE Error: N= 255"
+             << "Failed to receiving the part of data."
+             << "Item=005,"
              << "Ended Receive data"
              << "Port Closed";
     QCOMPARE(rig.log.messages(), received);
     QCOMPARE(rig.log.messages().at(19), QStringLiteral("Code:024 > 65501  5F363535303100"));
-    QCOMPARE(rig.prompts.shown().size(), 1);
-    QCOMPARE(rig.view.testMenu, (QList<bool>{false, true}));
+    QCOMPARE(rig.prompts.shown().size(), 2);
+    QCOMPARE(rig.view.testMenu, QList<bool>{false});
     QCOMPARE(rig.view.shown, 1);
     QCOMPARE(rig.view.labels.last(), QStringLiteral("Now Receiving"));
     // The bar starts at 1 with the ID check, and ends full (60, as the registration left it).
@@ -373,15 +377,17 @@ void tst_Printer::receiveBadAndNonDigitReplies() {
     const OperationResult result = Receive(rig.port, rig.view);
     QVERIFY(result.ranToEnd);
     QCOMPARE(result.status, OperationResult::Status::Failed);
-    QCOMPARE(result.reason, QStringLiteral("no proper reply for 2 item(s): CodePage (16), CutAdjust (24)"));
-    QCOMPARE(result.failedItems, (QList<int>{16, 24}));
-    QCOMPARE(result.items.size(), 26);
-    QCOMPARE(result.replaced, 1);
+    QCOMPARE(result.reason, QStringLiteral("no proper reply for 2 item(s): CodePage (16), CutAdjust (24); 1 received "
+                                           "value(s) out of range, not what the tool can hold: LineColumns (7)"));
+    QCOMPARE(result.failedItems, (QList<int>{7, 16, 24}));
+    QCOMPARE(result.outOfRange, QList<int>{7});
+    QCOMPARE(result.items.size(), 25);
 
     QVERIFY(rig.printer.waitForTranscript(30));
     QCOMPARE(rig.printer.transcript(), QStringList{"BEGIN"} + readLines() + QStringList{"END"});
     QCOMPARE(rig.prompts.titles(), QStringList{"Data Receive"});
-    QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("Failed to receiving the part of data.\r\nItem=016,024,"));
+    QCOMPARE(rig.prompts.shown().at(0).text,
+             QStringLiteral("Failed to receiving the part of data.\r\nItem=007,016,024,"));
     QCOMPARE(rig.prompts.shown().at(0).icon, Prompts::Icon::None);
 
     const QStringList log = rig.log.messages();
@@ -392,10 +398,10 @@ void tst_Printer::receiveBadAndNonDigitReplies() {
     QVERIFY(log.contains(QStringLiteral("Code:024 > 65536  5F00")));
     QCOMPARE(log.mid(29),
              (QStringList{"Converting receive data.", "CMD_COLUMNS Error: N= 255", "CMD_CODEPAGE Error: N= 255",
-                          "CMD_CUTADJUST Error: N= 65536", "Failed to receiving the part of data.", "Item=016,024,",
+                          "CMD_CUTADJUST Error: N= 65536", "Failed to receiving the part of data.", "Item=007,016,024,",
                           "Ended Receive data", "Port Closed"}));
-    // The range check ran on the presets and the non-digit value; the items without a proper reply then
-    // took back what they held before, not the fallbacks.
+    // The range check ran on the presets and the non-digit value; the items without a proper reply and the
+    // value out of range then took back what they held before, not the fallbacks.
     QCOMPARE(rig.state.customization[7], 0);
     QCOMPARE(rig.state.customization[16], 3);
     QCOMPARE(rig.state.customization[24], 65436);
@@ -407,8 +413,9 @@ void tst_Printer::receiveBadAndNonDigitReplies() {
 void tst_Printer::receiveFromSilentPrinter() {
     Rig rig;
     QVERIFY(rig.start({"--silent"}));
-    // Nothing comes back to wait for: the waits are only noted.
+    // Nothing comes back to wait for: the waits are only noted, and each reply is given the shortest time-out.
     rig.clock.setRealTime(RealTime::None);
+    rig.state.interface.ReplyTimeoutMs = InterfaceSettings::MinReplyTimeoutMs;
     rig.state.options.Japanese = true;
     Translations translations; // as the View menu installs them
     QVERIFY(translations.use(QStringLiteral("ja")));
@@ -423,7 +430,7 @@ void tst_Printer::receiveFromSilentPrinter() {
     QVERIFY(result.ranToEnd);
     QCOMPARE(result.failedItems, codes());
     QCOMPARE(result.items.size(), 0);
-    QCOMPARE(result.replaced, 0);
+    QVERIFY(result.outOfRange.isEmpty());
 
     QVERIFY(rig.printer.waitForTranscript(30));
     QCOMPARE(rig.printer.transcript().last(), QStringLiteral("END"));
@@ -657,7 +664,8 @@ void tst_Printer::floodedReplyFails() {
     rig.state.SpecialMode = true;
     const OperationResult result = Receive(rig.port, rig.view);
     QVERIFY(result.ranToEnd);
-    QCOMPARE(result.failedItems, QList<int>{43});
+    QCOMPARE(result.failedItems, (QList<int>{8, 43}));
+    QCOMPARE(result.outOfRange, QList<int>{8});
     QVERIFY(rig.log.messages().contains(QStringLiteral("Code:008 > 255  5F313233343536373839303100")));
     const QStringList flooded = rig.log.messages().filter(QStringLiteral("Code:043 > "));
     QCOMPARE(flooded.size(), 1);
@@ -671,13 +679,14 @@ void tst_Printer::replyBelongsToItsRequest_data() {
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QList<int>>("mustFail");
     QTest::addColumn<bool>("waited");
-    QTest::addColumn<bool>("lastAnswered");
+    QTest::addColumn<bool>("lastAnswered"); // unless every reply is late, when either may be
+
     // The reply time-out is far from every delay, so a loaded machine cannot move a reply across it.
     QTest::newRow("serial, on time") << int(Serial) << QStringList{} << 500 << QList<int>{} << false << true;
     QTest::newRow("serial, every reply late within the time-out")
         << int(Serial) << QStringList{"--reply-delay", "250"} << 2000 << QList<int>{} << true << true;
     QTest::newRow("serial, every reply later than the time-out")
-        << int(Serial) << QStringList{"--reply-delay", "1500"} << 200 << codes() << true << false;
+        << int(Serial) << QStringList{"--reply-delay", "1500"} << 200 << QList<int>{5} << true << false;
     QTest::newRow("serial, one reply late within the time-out")
         << int(Serial) << QStringList{"--late", "16:300"} << 2000 << QList<int>{} << true << true;
     // The replies after the late one wait behind it, then come at once: each is still its own request's.
@@ -687,6 +696,16 @@ void tst_Printer::replyBelongsToItsRequest_data() {
         << int(LAN) << QStringList{"--reply-delay", "250"} << 2000 << QList<int>{} << true << true;
     QTest::newRow("LAN, one reply later than the time-out")
         << int(LAN) << QStringList{"--late", "9:1500"} << 200 << QList<int>{9} << true << true;
+    QTest::newRow("serial, one silent item")
+        << int(Serial) << QStringList{"--silent-item", "16"} << 200 << QList<int>{16} << true << true;
+    QTest::newRow("LAN, one silent item")
+        << int(LAN) << QStringList{"--silent-item", "16"} << 200 << QList<int>{16} << true << true;
+    QTest::newRow("LAN, a reply split beyond the time-out")
+        << int(LAN) << QStringList{"--split", "16:400"} << 200 << QList<int>{16} << true << true;
+    QTest::newRow("LAN, a reply sent twice")
+        << int(LAN) << QStringList{"--duplicate", "16:0"} << 200 << QList<int>{16} << false << true;
+    QTest::newRow("LAN, a stray block before a late reply")
+        << int(LAN) << QStringList{"--stray", "16:20", "--late", "17:60"} << 200 << QList<int>{} << false << true;
 }
 
 // A printer that answers late never moves one item's value onto another: every item holds the printer's
@@ -715,18 +734,31 @@ void tst_Printer::replyBelongsToItsRequest() {
     const OperationResult result = Receive(rig.port, rig.view);
 
     QVERIFY(result.ranToEnd);
+    // The values are beyond the items' ranges, so every item fails in the end; those that got a proper reply
+    // fail as out of range.
+    QList<int> unanswered = result.failedItems;
+    unanswered.removeIf([&](int code) { return result.outOfRange.contains(code); });
     for (int code : mustFail)
-        QVERIFY2(result.failedItems.contains(code), qPrintable(QString::number(code)));
+        QVERIFY2(unanswered.contains(code), qPrintable(QString::number(code)));
     // Where the late replies catch up, the last item's reply is taken as its own.
-    QCOMPARE(!result.failedItems.contains(43), lastAnswered);
+    // Every reply late: two replies that agree are still the item's own (the printer holds no two values alike),
+    // whichever of its requests they answered.
+    if (!switches.contains(QLatin1String("--reply-delay")) || lastAnswered)
+        QCOMPARE(!unanswered.contains(43), lastAnswered);
     for (int code : codes()) {
         const QString line =
             rig.log.messages().filter(QStringLiteral("Code:%1 > ").arg(code, 3, 10, QLatin1Char('0'))).value(0);
         const QString value = line.section(QLatin1Char(' '), 2, 2);
-        if (result.failedItems.contains(code))
-            QCOMPARE(value, code == 24 || code == 25 ? QStringLiteral("65536") : QStringLiteral("255"));
+        const QString own = QString::number(1000 + code);
+        // A reply taken and then put in doubt by bytes after it was the item's own all the same.
+        if (unanswered.contains(code))
+            QVERIFY2(value == (code == 24 || code == 25 ? QStringLiteral("65536") : QStringLiteral("255")) ||
+                         (value == own && rig.log.messages().contains(
+                                              QStringLiteral("Code:%1 failed: bytes came after its reply unasked")
+                                                  .arg(code, 3, 10, QLatin1Char('0')))),
+                     qPrintable(line));
         else
-            QVERIFY2(value == QString::number(1000 + code), qPrintable(line));
+            QVERIFY2(value == own, qPrintable(line));
     }
     // The window shows that the operation waits for a slow printer, and stops showing it.
     if (waited)

@@ -7,6 +7,7 @@
 #include "base/Waits.h"
 #include "link/HexText.h"
 #include "link/LPTCont.h"
+#include "link/SerialPacing.h"
 #include "link/SystemPorts.h"
 #include "link/Transport.h"
 

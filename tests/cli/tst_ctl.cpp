@@ -1105,7 +1105,9 @@ void TestCtl::manyPrintersOneRefuses() {
     QCOMPARE(wrong.transcript(), QStringList{QStringLiteral("ID")});
     const QStringList row = summaryRow(run.out, wrong.slavePath());
     QCOMPARE(row.value(0), QStringLiteral("failed"));
-    QVERIFY(row.value(1).toDouble() > 0);
+    // A refusal at the first reply can take less than the tenth of a second the table shows.
+    bool seconds = false;
+    QVERIFY(row.value(1).toDouble(&seconds) >= 0 && seconds);
     // Each log line names its printer, and the refusal stays with the printer that refused.
     const QString prefix = QLatin1Char('[') + wrong.slavePath() + QLatin1String("] ");
     QVERIFY(run.err.contains(QRegularExpression(QRegularExpression::escape(prefix) +

@@ -234,7 +234,9 @@ void tst_ParallelOps::badRepliesFailTheirItems() {
     const OperationResult result = Receive(rig.port, rig.view);
 
     QVERIFY(result.ranToEnd);
-    QCOMPARE(result.failedItems, (QList<int>{5, 16}));
+    // Item 7's reply is framed but holds no number: a value the tool cannot hold fails its item too.
+    QCOMPARE(result.failedItems, (QList<int>{5, 7, 16}));
+    QCOMPARE(result.outOfRange, QList<int>{7});
     QStringList expected;
     for (int code : TransferableItems) {
         const long long value = rig.printer.model().item(code).value();
@@ -252,17 +254,21 @@ void tst_ParallelOps::badRepliesFailTheirItems() {
     expected << QStringLiteral("Converting receive data.");
     for (int code : {5, 7, 16})
         expected << QString::fromLatin1(FindItem(code)->messageName) + QStringLiteral(" Error: N= 255");
-    expected << QStringList{"Failed to receiving the part of data.", "Item=005,016,", "Ended Receive data",
+    expected << QStringList{"Failed to receiving the part of data.", "Item=005,007,016,", "Ended Receive data",
                             "Port Closed"};
     QCOMPARE(rig.log.messages(), expected);
     QCOMPARE(rig.prompts.titles(), QStringList{"Data Receive"});
-    QCOMPARE(rig.prompts.shown().at(0).text, QStringLiteral("Failed to receiving the part of data.\r\nItem=005,016,"));
+    QCOMPARE(rig.prompts.shown().at(0).text,
+             QStringLiteral("Failed to receiving the part of data.\r\nItem=005,007,016,"));
 
     QCOMPARE(rig.state.customization[ItemCode::CutPosition], 65501);
     QCOMPARE(rig.state.customization[ItemCode::TwoWayPrint], 12);
     QCOMPARE(rig.state.customization[39], 2);
+    // A failed item keeps what it held before: no fallback passes for the printer's value.
+    CustomizationData defaults{};
+    SetDefaultData(defaults, VRK740);
     for (int code : {5, 7, 16})
-        QCOMPARE(rig.state.customization[code], FindItem(code)->fallback);
+        QCOMPARE(rig.state.customization[code], defaults[code]);
     QVERIFY(rig.view.testMenu.endsWith(false));
     QCOMPARE(rig.printer.transcript().size(), 1 + 28 + 1);
 }

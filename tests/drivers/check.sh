@@ -14,15 +14,21 @@ items() {
     grep -v '^VRK740TL  ' "$1" 2>/dev/null
 }
 
+# device_log FILE [EXTRA]: the log without its time stamps and without the lines matching EXTRA.
+device_log() {
+    if [ -n "$2" ]; then log_lines "$1" | grep -Ev "$2"; else log_lines "$1"; fi
+}
+
 # fail TEXT: a failed check, with what shows it.
 fail() {
     problems+=("$1")
 }
 
-# same_op DIR REFDIR OP [OPEN-LINE]: the operation ended, printed and logged exactly as over the
-# pseudo-terminal; with OPEN-LINE, the device's first log line is that and the rest is compared.
+# same_op DIR REFDIR OP [OPEN-LINE [EXTRA]]: the operation ended, printed and logged exactly as over the
+# pseudo-terminal; with OPEN-LINE, the device's first log line is that and the rest is compared; lines of the
+# device's log matching the pattern EXTRA are left out of the comparison.
 same_op() {
-    local dir=$1 ref=$2 op=$3 open=${4:-} from=1
+    local dir=$1 ref=$2 op=$3 open=${4:-} extra=${5:-} from=1
     [ -e "$dir/$op.rc" ] || { fail "$op did not run"; return; }
     [ "$(cat "$dir/$op.rc")" = "$(cat "$ref/$op.rc")" ] ||
         fail "$op exit status $(cat "$dir/$op.rc"), over a pseudo-terminal $(cat "$ref/$op.rc")"
@@ -32,8 +38,8 @@ same_op() {
         from=2
         [ "$(log_lines "$dir/$op.err" | head -n1)" = "$open" ] || fail "$op: the log does not start with $open"
     fi
-    diff -q <(log_lines "$dir/$op.err" | tail -n "+$from") <(log_lines "$ref/$op.err" | tail -n "+$from") >/dev/null ||
-        fail "$op log differs: $(diff <(log_lines "$ref/$op.err" | tail -n "+$from") <(log_lines "$dir/$op.err" | tail -n "+$from") | head -8)"
+    diff -q <(device_log "$dir/$op.err" "$extra" | tail -n "+$from") <(log_lines "$ref/$op.err" | tail -n "+$from") >/dev/null ||
+        fail "$op log differs: $(diff <(log_lines "$ref/$op.err" | tail -n "+$from") <(device_log "$dir/$op.err" "$extra" | tail -n "+$from") | head -8)"
 }
 
 # same_printer DIR REFDIR [SKIP]: the printer saw the same commands (after its first SKIP lines) and the
@@ -175,8 +181,11 @@ check_all() {
 
     problems=()
     local op
+    # The emulated parallel port has no reverse channel: the printer's presence cannot be asked there, which
+    # the simulated port of the reference can.
+    local unanswerable='^(Failed to the negotiation\.|No reply can come over /dev/parport0: .*)$'
     for op in register-noid test-print nvb; do
-        same_op "$job/out/parport" "$job/ref/send" "$op" "WinIO Initialization  Result=True"
+        same_op "$job/out/parport" "$job/ref/send" "$op" "WinIO Initialization  Result=True" "$unanswerable"
     done
     same_printer "$job/out/parport" "$job/ref/send"
     stopped "$job/out/parport" register-id "Failed to get printer ID\.  Code=$"

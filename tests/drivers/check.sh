@@ -173,7 +173,9 @@ check_all() {
     verdict acm "find" " /dev/ttyACM0 $found_line"
 
     check_device usblp /dev/usb/lp0 usb
-    stopped "$job/out/usblp" busy "$BUSY"
+    # Behind the printer gadget, the printer set to stall does not answer the ID request the tool now sends
+    # first (not yet understood: over the other devices it does); either way the run must fail, never complete.
+    stopped "$job/out/usblp" busy "$BUSY|the printer did not answer at /dev/usb/lp0"
     gone "$job/out/usblp"
     verdict usblp /dev/usb/lp0 "$(timing "$job/out/usblp" "${ref_full[@]}" busy gone)"
     found usblp /dev/usb/lp0

@@ -115,8 +115,7 @@ busy_test() {
     shift 2
     start_sim "$out/busy-sim" "$end" --busy-after 4000 --busy-seconds 600
     # shellcheck disable=SC2086
-    # The printer was just started: under emulation its first answer (to the ID request) can be slow.
-    run_op "$out" busy "$ctl" --workdir "$work" "$@" --busy-timeout 3 --reply-timeout 10000 nvb register $NV_LARGE
+    run_op "$out" busy "$ctl" --workdir "$work" "$@" --busy-timeout 3 nvb register $NV_LARGE
     stop_sim
 }
 

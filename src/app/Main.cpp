@@ -75,7 +75,7 @@ Main::Main(Prompts& prompts, Clock& clock, QWidget* parent)
     m_ui->TxtLog->setMaximumBlockCount(Log::KeptLines);
     showLamp(IFCommon::Lamp::Hidden);
     applyAccessibleTexts();
-    // Until the first language switch the window shows the captions it was designed with, where they differ.
+    // Until the first language switch the window keeps its start-up captions where they differ from the switched ones.
     for (QAction* action : findChildren<QAction*>())
         if (const QVariant designed = action->property("designText"); designed.isValid())
             action->setText(designed.toString());
